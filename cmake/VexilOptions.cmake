@@ -1,0 +1,17 @@
+# Compiler settings shared by every target of the project. Targets link
+# vexil_options privately; nothing here touches global flags.
+add_library(vexil_options INTERFACE)
+target_compile_features(vexil_options INTERFACE cxx_std_20)
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_compile_options(vexil_options INTERFACE -Wall -Wextra)
+    if(VEXIL_WERROR)
+        target_compile_options(vexil_options INTERFACE -Werror)
+    endif()
+    if(VEXIL_SANITIZE)
+        target_compile_options(vexil_options INTERFACE
+            -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+        target_link_options(vexil_options INTERFACE -fsanitize=address,undefined)
+    endif()
+elseif(MSVC)
+    target_compile_options(vexil_options INTERFACE /W4 /utf-8)
+endif()

@@ -1,0 +1,75 @@
+#include "AssignmentFile.h"
+
+#include "Errors.h"
+#include "FileAccess.h"
+#include "TextLines.h"
+#include "Utilities.h"
+
+#include <algorithm>
+
+namespace vexil {
+
+std::uint16_t MapSegmentWord(std::uint16_t word, const Assignment& assignment)
+{
+    std::uint16_t result = 0;
+    for (int i = 0; i < SegmentCount; ++i) {
+        if ((word & SegmentMasks[i]) == SegmentMasks[i])
+            result |= static_cast<std::uint16_t>(1u << (assignment[i] & 0x0F));
+    }
+    return result;
+}
+
+std::string FormatAssignmentFile(const Assignment& assignment)
+{
+    std::string bytes;
+    bytes += AssignmentSignature;
+    bytes += "\r\n";
+    for (int i = 0; i < SegmentCount; ++i) {
+        bytes += SegmentLetters[i];
+        bytes += '=';
+        bytes += std::to_string(assignment[i]);
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+void ApplyAssignmentFile(std::string_view bytes, Assignment& values)
+{
+    LineReader reader(bytes);
+    std::string scratch;
+    if (reader.next(scratch) != AssignmentSignature)
+        throw FormatError("Wrong file format");
+
+    while (!reader.atEnd()) {
+        const std::string_view line = reader.next(scratch);
+        const std::size_t equals = line.find('=');
+        if (equals == std::string_view::npos)
+            continue;
+        const std::string_view name = TrimControl(line.substr(0, equals));
+        const std::int32_t value = ParseInteger(TrimControl(line.substr(equals + 1)));
+
+        int segment = -1;
+        if (name.size() == 1) {
+            const char letter = static_cast<char>(
+                name[0] >= 'A' && name[0] <= 'Z' ? name[0] - 'A' + 'a' : name[0]);
+            const auto found = std::find(SegmentLetters.begin(), SegmentLetters.end(), letter);
+            if (found != SegmentLetters.end())
+                segment = static_cast<int>(found - SegmentLetters.begin());
+        }
+        if (segment < 0)
+            throw FormatError("Unknown segment '" + std::string(name) + "'");
+        values[segment] = static_cast<std::uint8_t>(std::clamp(value, 0, 15));
+    }
+}
+
+void WriteAssignmentFile(const std::filesystem::path& path, const Assignment& assignment)
+{
+    WriteFileAtomically(path, FormatAssignmentFile(assignment));
+}
+
+void ReadAssignmentFile(const std::filesystem::path& path, Assignment& values)
+{
+    ApplyAssignmentFile(ReadWholeFile(path), values);
+}
+
+} // namespace vexil

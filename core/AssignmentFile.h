@@ -1,0 +1,50 @@
+#pragma once
+
+// The segment-to-bit assignment of the export and its file (.sea):
+//
+//   Vexil_SegmentAssignment_V1.0
+//   a=0                 one line per segment a..r: "%s=%d" of letter and bit number
+//   ...
+//   r=13
+//
+// Every line ends with CR LF. The reader applies the lines in order: lines
+// without "=" are skipped; name and value are trimmed of codes 0..32; the value
+// is read in the integer text syntax and limited to 0..15; the name is a segment
+// letter in either case.
+
+#include "SegmentsUnit.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace vexil {
+
+inline constexpr std::string_view AssignmentSignature = "Vexil_SegmentAssignment_V1.0";
+
+// Output bit of each segment, indexed like SegmentLetters.
+using Assignment = std::array<std::uint8_t, SegmentCount>;
+
+// Each segment on its own bit: a on 0 up to r on 13.
+inline constexpr Assignment DefaultAssignment
+    = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13 };
+
+// Remaps a segment word: for each lit segment i, sets bit assignment[i] of the
+// result. Segments sharing a bit merge into it; bits 14 and 15 are dropped.
+std::uint16_t MapSegmentWord(std::uint16_t word, const Assignment& assignment);
+
+// The exact bytes of the file.
+std::string FormatAssignmentFile(const Assignment& assignment);
+
+// Applies the lines of the file bytes, in order, to the fourteen values. On a
+// failure (FormatError "Wrong file format" or "Unknown segment 'NAME'", or a
+// ConversionError) the lines before the failing one stay applied.
+void ApplyAssignmentFile(std::string_view bytes, Assignment& values);
+
+// File versions of the two above; the writer is atomic.
+void WriteAssignmentFile(const std::filesystem::path& path, const Assignment& assignment);
+void ReadAssignmentFile(const std::filesystem::path& path, Assignment& values);
+
+} // namespace vexil

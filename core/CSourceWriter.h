@@ -1,0 +1,40 @@
+#pragma once
+
+// C source export of a charset: a commented constant table (two tables for the
+// code-and-data layout) for microcontroller firmware. Every line ends with CR LF;
+// text is one byte per character (Windows-1252).
+
+#include "AssignmentFile.h"
+#include "CharsetUnit.h"
+
+#include <string>
+
+namespace vexil {
+
+enum TExportFormat {
+    efByteArray = 0, // two data bytes per entry
+    efByteArrayWithCode = 1, // code and two data bytes per entry
+    efWordArray = 2, // one 16-bit value per entry
+    efCodeAndDataArrays = 3, // a byte array of codes, then an array of 16-bit values
+};
+
+struct CSourceSettings {
+    TExportFormat format = efByteArrayWithCode;
+    bool highByteFirst = true;
+    std::string arrayName = "charset"; // written as given, unchecked
+    std::string precedingCode; // lines separated by CR LF or LF
+    std::string succeedingCode;
+    Assignment assignment = DefaultAssignment;
+    // Text after "// " on the fourth header line: the date, and the time unless it
+    // is midnight exactly. The caller builds it so that output is reproducible.
+    std::string dateLine;
+};
+
+// The complete file text for the charset under the settings.
+std::string WriteCSource(const Charset& charset, const CSourceSettings& settings);
+
+// The fourth header line's text from the pieces the caller formats with its
+// locale: "date time", or "date" alone when hours, minutes and seconds are zero.
+std::string MakeDateLine(const std::string& date, const std::string& time, bool midnight);
+
+} // namespace vexil

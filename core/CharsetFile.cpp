@@ -1,0 +1,102 @@
+#include "CharsetFile.h"
+
+#include "Errors.h"
+#include "FileAccess.h"
+#include "TextLines.h"
+#include "Utilities.h"
+
+namespace vexil {
+
+namespace {
+
+    constexpr std::string_view StartMarker = "[START]";
+    constexpr std::string_view EndMarker = "[END]";
+    constexpr std::string_view LineEnd = "\r\n";
+
+    // Clears the changed flag however the read ends.
+    struct ChangedFlagReset {
+        Charset& charset;
+        ~ChangedFlagReset() { charset.setCharsetChanged(false); }
+    };
+
+    TCharEntry ParseEntryLine(std::string_view line)
+    {
+        // Without a comma the code text is empty and the data text the whole line.
+        const std::size_t comma = line.find(',');
+        const std::string_view codeText
+            = comma == std::string_view::npos ? std::string_view() : line.substr(0, comma);
+        const std::string_view dataText
+            = comma == std::string_view::npos ? line : line.substr(comma + 1);
+        const std::int32_t code = ParseInteger(TrimControl(codeText));
+        const std::int32_t data = ParseInteger(TrimControl(dataText));
+        return { static_cast<std::uint8_t>(code & 0xFF), static_cast<std::uint16_t>(data & 0xFFFF) };
+    }
+
+} // namespace
+
+std::string FormatCharsetFile(const Charset& charset)
+{
+    std::string bytes;
+    bytes.reserve(39 + 14 * charset.size());
+    bytes += CharsetSignature;
+    bytes += LineEnd;
+    bytes += StartMarker;
+    bytes += LineEnd;
+    for (const TCharEntry& entry : charset.entries()) {
+        bytes += "0x";
+        AppendHex(bytes, entry.Code, 2);
+        bytes += ", 0x";
+        AppendHex(bytes, entry.Data, 4);
+        bytes += LineEnd;
+    }
+    bytes += EndMarker;
+    bytes += LineEnd;
+    return bytes;
+}
+
+void ParseCharsetFile(std::string_view bytes, Charset& charset)
+{
+    ChangedFlagReset reset { charset };
+    ClearCharset(charset);
+
+    LineReader reader(bytes);
+    std::string scratch;
+    if (reader.next(scratch) != CharsetSignature)
+        throw FormatError("Wrong file format");
+
+    for (;;) {
+        if (reader.atEnd())
+            throw FormatError("Unexpected end of file");
+        if (reader.next(scratch) == StartMarker)
+            break;
+    }
+
+    // A well-formed file has 14 bytes per entry line; reserving avoids regrowth.
+    charset.reserve(reader.remaining() / 14);
+    for (;;) {
+        if (reader.atEnd())
+            throw FormatError("Unexpected end of file");
+        const std::string_view line = reader.next(scratch);
+        if (line == EndMarker)
+            break;
+        if (line.empty() || line.front() == ';')
+            continue;
+        charset.append(ParseEntryLine(line));
+    }
+}
+
+void ReadCharsetFile(const std::filesystem::path& path, Charset& charset)
+{
+    ChangedFlagReset reset { charset };
+    ClearCharset(charset);
+    const std::string bytes = ReadWholeFile(path);
+    ParseCharsetFile(bytes, charset);
+}
+
+void WriteCharsetFile(const std::filesystem::path& path, Charset& charset)
+{
+    WriteFileAtomically(path, FormatCharsetFile(charset));
+    charset.setCharsetChanged(false);
+}
+
+} // namespace vexil

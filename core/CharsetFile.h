@@ -1,0 +1,43 @@
+#pragma once
+
+// The charset file (.chs):
+//
+//   VexilCharsetFile_V1.0
+//   [START]
+//   0x41, 0x0C37        one line per entry: "0x%.2X, 0x%.4X" of code and segment word
+//   [END]
+//
+// Every line ends with CR LF. The reader also takes LF line ends, drops a lone
+// CR, treats 0x1A at the start of a line as the end of the file, skips any lines
+// between the signature and "[START]", skips entry lines that begin with ";" or
+// are empty, and reads each number of an entry line in the integer text syntax,
+// keeping its low 8 (code) or 16 (data) bits. Nothing after "[END]" is read.
+
+#include "CharsetUnit.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace vexil {
+
+inline constexpr std::string_view CharsetSignature = "VexilCharsetFile_V1.0";
+
+// The exact bytes of the file for a charset.
+std::string FormatCharsetFile(const Charset& charset);
+
+// Replaces the charset's entries with those of the file bytes. Throws FormatError
+// or ConversionError; the entries read before the failure stay. The changed flag
+// is false afterwards in every case.
+void ParseCharsetFile(std::string_view bytes, Charset& charset);
+
+// Empties the charset, then reads the named file into it. On failure the entries
+// read so far stay and the error propagates; the changed flag ends false.
+void ReadCharsetFile(const std::filesystem::path& path, Charset& charset);
+
+// Writes the charset to the named file atomically and clears the changed flag
+// once the file is in place. On failure the flag keeps its value and the old
+// file stays untouched.
+void WriteCharsetFile(const std::filesystem::path& path, Charset& charset);
+
+} // namespace vexil

@@ -1,0 +1,35 @@
+#include "CharsetUnit.h"
+
+#include <utility>
+
+namespace vexil {
+
+void Charset::overwrite(std::size_t position, TCharEntry entry)
+{
+    m_entries.at(position) = entry;
+}
+
+void Charset::remove(std::size_t position)
+{
+    if (position < m_entries.size())
+        m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(position));
+}
+
+void Charset::moveUp(std::size_t position)
+{
+    if (position > 0 && position < m_entries.size())
+        std::swap(m_entries[position - 1], m_entries[position]);
+}
+
+void Charset::moveDown(std::size_t position)
+{
+    if (position + 1 < m_entries.size())
+        std::swap(m_entries[position], m_entries[position + 1]);
+}
+
+void ClearCharset(Charset& charset)
+{
+    charset.clear();
+}
+
+} // namespace vexil

@@ -1,0 +1,51 @@
+#pragma once
+
+// The ordered list of characters the user builds, and its changed flag.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace vexil {
+
+struct TCharEntry {
+    std::uint8_t Code = 0; // character code under which the display stores the pattern
+    std::uint16_t Data = 0; // segment word
+    friend bool operator==(const TCharEntry&, const TCharEntry&) = default;
+};
+
+// Entries in the user's order; codes need not be unique and the list is never
+// sorted. The list operations leave the changed flag alone: each command decides
+// itself whether its change marks the charset as changed.
+class Charset {
+public:
+    std::size_t size() const { return m_entries.size(); }
+    bool empty() const { return m_entries.empty(); }
+    const TCharEntry& at(std::size_t position) const { return m_entries.at(position); }
+    const TCharEntry& operator[](std::size_t position) const { return m_entries[position]; }
+    const std::vector<TCharEntry>& entries() const { return m_entries; }
+
+    bool charsetChanged() const { return m_changed; }
+    void setCharsetChanged(bool changed) { m_changed = changed; }
+
+    void append(TCharEntry entry) { m_entries.push_back(entry); }
+    void reserve(std::size_t count) { m_entries.reserve(count); }
+    // Positions must be below size(); callers check them first.
+    void overwrite(std::size_t position, TCharEntry entry);
+    void remove(std::size_t position);
+    // Exchanges the entry with its neighbour towards the start (position > 0)
+    // or towards the end (position + 1 < size()).
+    void moveUp(std::size_t position);
+    void moveDown(std::size_t position);
+
+    void clear() { m_entries.clear(); }
+
+private:
+    std::vector<TCharEntry> m_entries;
+    bool m_changed = false;
+};
+
+// Releases every entry; the changed flag stays as it is, callers set it.
+void ClearCharset(Charset& charset);
+
+} // namespace vexil

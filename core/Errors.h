@@ -1,0 +1,38 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace vexil {
+
+// Base of every error the core raises. what() is the exact text the user sees,
+// before the error box adds its full stop (see UserMessage).
+class VexilError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A text that is not an integer: "'TEXT' is not a valid integer value".
+class ConversionError : public VexilError {
+public:
+    using VexilError::VexilError;
+};
+
+// A file whose content breaks its format: "Wrong file format",
+// "Unexpected end of file", "Unknown segment 'x'".
+class FormatError : public VexilError {
+public:
+    using VexilError::VexilError;
+};
+
+// A failed file operation; the message names the operation, the file and the cause.
+class IoError : public VexilError {
+public:
+    using VexilError::VexilError;
+};
+
+// The text an error box shows for an error message: a full stop is appended
+// when the last character sorts after ".".
+std::string UserMessage(const std::string& message);
+
+} // namespace vexil

@@ -1,0 +1,214 @@
+#include "FileAccess.h"
+
+#include "Errors.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace vexil {
+
+namespace {
+
+    std::string Cause(int error) { return std::generic_category().message(error); }
+
+    [[noreturn]] void Fail(const char* action, const std::filesystem::path& path, int error)
+    {
+        throw IoError(std::string("Cannot ") + action + " file \"" + DisplayPath(path)
+            + "\": " + Cause(error));
+    }
+
+    // A name beside the target that no one else uses: ".name.XXXXXX.tmp".
+    std::filesystem::path TemporaryName(const std::filesystem::path& target, unsigned attempt)
+    {
+        static constexpr char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+        std::random_device device;
+        std::minstd_rand generator(device() ^ (static_cast<unsigned>(::getpid()) << 8) ^ attempt);
+        std::string suffix(6, 'x');
+        for (char& c : suffix)
+            c = alphabet[generator() % (sizeof(alphabet) - 1)];
+        std::filesystem::path name = target;
+        name.replace_filename("." + target.filename().string() + "." + suffix + ".tmp");
+        return name;
+    }
+
+    class Descriptor {
+    public:
+        explicit Descriptor(int fd)
+            : m_fd(fd)
+        {
+        }
+        ~Descriptor()
+        {
+            if (m_fd >= 0)
+                ::close(m_fd);
+        }
+        Descriptor(const Descriptor&) = delete;
+        Descriptor& operator=(const Descriptor&) = delete;
+        int get() const { return m_fd; }
+        int release()
+        {
+            int fd = m_fd;
+            m_fd = -1;
+            return fd;
+        }
+
+    private:
+        int m_fd;
+    };
+
+} // namespace
+
+std::string DisplayPath(const std::filesystem::path& path)
+{
+    return path.string();
+}
+
+std::string ReadWholeFile(const std::filesystem::path& path)
+{
+    int fd;
+    do
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        Fail("open", path, errno);
+    Descriptor file(fd);
+
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        Fail("read", path, errno);
+    if (S_ISDIR(info.st_mode))
+        Fail("open", path, EISDIR);
+
+    std::string bytes;
+    if (info.st_size > 0)
+        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            Fail("read", path, errno);
+        }
+        if (count == 0)
+            break;
+        bytes.append(buffer, static_cast<std::size_t>(count));
+    }
+    return bytes;
+}
+
+int FileOps::create(const std::filesystem::path& path, int& fd)
+{
+    // 0666 lets the umask decide, as for any new file the user makes.
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    return fd < 0 ? errno : 0;
+}
+
+int FileOps::write(int fd, const char* data, std::size_t size, std::size_t& written)
+{
+    const ssize_t count = ::write(fd, data, size);
+    if (count < 0) {
+        written = 0;
+        return errno;
+    }
+    written = static_cast<std::size_t>(count);
+    return 0;
+}
+
+int FileOps::flush(int fd)
+{
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+int FileOps::close(int fd)
+{
+    return ::close(fd) == 0 ? 0 : errno;
+}
+
+int FileOps::rename(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes)
+{
+    FileOps ops;
+    WriteFileAtomically(path, bytes, ops);
+}
+
+void WriteFileAtomically(
+    const std::filesystem::path& requested, std::string_view bytes, FileOps& ops)
+{
+    // Through a symbolic link the file it points to is replaced, not the link.
+    std::error_code ignored;
+    const std::filesystem::path path = std::filesystem::is_symlink(requested, ignored)
+        ? std::filesystem::weakly_canonical(requested, ignored)
+        : requested;
+    if (path.filename().empty())
+        Fail("create", path, EISDIR);
+
+    // An existing target passes its permissions on to the new file.
+    struct stat existing {};
+    const bool replacing = ::stat(path.c_str(), &existing) == 0;
+    if (replacing && S_ISDIR(existing.st_mode))
+        Fail("create", path, EISDIR);
+
+    std::filesystem::path temporary;
+    int fd = -1;
+    int error = EEXIST;
+    for (unsigned attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+        temporary = TemporaryName(path, attempt);
+        error = ops.create(temporary, fd);
+    }
+    if (error != 0)
+        Fail("create", path, error);
+
+    Descriptor file(fd);
+    auto failAndRemove = [&](const char* action, int cause) {
+        if (file.get() >= 0)
+            ops.close(file.release());
+        ::unlink(temporary.c_str());
+        Fail(action, path, cause);
+    };
+
+    if (replacing && ::fchmod(fd, existing.st_mode & 07777) != 0)
+        failAndRemove("create", errno);
+
+    // Large files go out in chunks so a full disk is noticed at once.
+    constexpr std::size_t chunk = 1 << 20;
+    std::size_t offset = 0;
+    while (offset < bytes.size()) {
+        const std::size_t size = std::min(chunk, bytes.size() - offset);
+        std::size_t written = 0;
+        error = ops.write(fd, bytes.data() + offset, size, written);
+        if (error == EINTR)
+            continue;
+        if (error == 0 && written == 0)
+            error = ENOSPC;
+        if (error != 0)
+            failAndRemove("write", error);
+        offset += written;
+    }
+    if ((error = ops.flush(fd)) != 0)
+        failAndRemove("write", error);
+    if ((error = ops.close(file.release())) != 0)
+        failAndRemove("write", error);
+    if ((error = ops.rename(temporary, path)) != 0)
+        failAndRemove("replace", error);
+
+    // Make the rename itself durable; a failure here changes nothing the user sees.
+    std::filesystem::path folder = path.parent_path();
+    if (folder.empty())
+        folder = ".";
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
+} // namespace vexil

@@ -1,0 +1,37 @@
+#pragma once
+
+// Whole-file reading and atomic whole-file writing. Errors are IoError with
+// messages such as: Cannot create file "/x/y.chs": Permission denied
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace vexil {
+
+std::string ReadWholeFile(const std::filesystem::path& path);
+
+// The steps of an atomic write, so that tests can make any one of them fail.
+// Each returns 0 on success or an errno value.
+class FileOps {
+public:
+    virtual ~FileOps() = default;
+    // Creates a new file exclusively; returns a descriptor in fd.
+    virtual int create(const std::filesystem::path& path, int& fd);
+    virtual int write(int fd, const char* data, std::size_t size, std::size_t& written);
+    virtual int flush(int fd);
+    virtual int close(int fd);
+    virtual int rename(const std::filesystem::path& from, const std::filesystem::path& to);
+};
+
+// Writes bytes to a temporary file beside the target, flushes it to disk and
+// renames it over the target. The target keeps its permissions. On any failure
+// the temporary file is removed, the old target stays as it was, and IoError is
+// thrown.
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, FileOps& ops);
+
+// The file name as error messages show it.
+std::string DisplayPath(const std::filesystem::path& path);
+
+} // namespace vexil

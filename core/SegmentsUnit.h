@@ -1,0 +1,84 @@
+#pragma once
+
+// The 16-bit segment word of one 14-segment character and the outlines of the
+// fourteen segments on the reference picture.
+//
+// Bit i (0..13) is segment i with letter SegmentLetters[i]; bits 14 and 15 are
+// no segment. They are kept and shown, but never drawn, hit or exported.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace vexil {
+
+using SegmentWord = std::uint16_t;
+
+inline constexpr int SegmentCount = 14;
+
+inline constexpr std::array<std::uint16_t, SegmentCount> SegmentMasks = { 0x0001, 0x0002, 0x0004,
+    0x0008, 0x0010, 0x0020, 0x0040, 0x0080, 0x0100, 0x0200, 0x0400, 0x0800, 0x1000, 0x2000 };
+
+inline constexpr std::array<char, SegmentCount> SegmentLetters
+    = { 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'j', 'k', 'm', 'n', 'p', 'r' };
+
+// All fourteen segments lit, bits 14 and 15 clear.
+inline constexpr SegmentWord AllSegments = 0x3FFF;
+
+// Size of the reference picture in pixels.
+inline constexpr int ReferenceWidth = 97;
+inline constexpr int ReferenceHeight = 141;
+
+// The four editor operations on a word.
+constexpr SegmentWord ToggleSegment(SegmentWord word, int segment)
+{
+    return static_cast<SegmentWord>(word ^ (1u << segment));
+}
+constexpr SegmentWord FillSegments() { return AllSegments; }
+constexpr SegmentWord ClearSegments() { return 0; }
+constexpr SegmentWord InvertSegments(SegmentWord word)
+{
+    return static_cast<SegmentWord>(word ^ AllSegments);
+}
+constexpr bool IsSegmentLit(SegmentWord word, int segment)
+{
+    return (word & SegmentMasks[segment]) == SegmentMasks[segment];
+}
+
+// "0x" and four upper-case hex digits: "0x3FFF".
+std::string SegmentWordHex(SegmentWord word);
+// "0b" and sixteen binary digits, bit 15 first: "0b0011111111111111".
+std::string SegmentWordBinary(SegmentWord word);
+
+// A point of the reference picture, or of a canvas after scaling and offset.
+struct TPoint {
+    std::int32_t X = 0;
+    std::int32_t Y = 0;
+    friend bool operator==(const TPoint&, const TPoint&) = default;
+};
+using TPointArray = std::vector<TPoint>;
+
+// Segment outlines as flat coordinate lists x0, y0, x1, y1, ... in picture pixels.
+// No two outlines overlap, so a point lies in at most one of them.
+extern const std::array<std::span<const std::int32_t>, SegmentCount> SegmentPolygons;
+
+// Scales every coordinate, rounding the double-precision product to the nearest
+// integer with exact halves going to the even neighbour.
+TPointArray ScalePolygon(std::span<const std::int32_t> polygon, double factor);
+void ScalePolygon(std::span<const std::int32_t> polygon, double factor, TPointArray& result);
+
+// Shifts the points in place.
+void OffsetPolygon(TPointArray& points, std::int32_t dx, std::int32_t dy);
+
+// Even-odd point-in-polygon test on picture coordinates. A point on the outline
+// counts as inside when it lies on the left or top edge of a pixel span, the usual
+// raster convention.
+bool PolygonContains(std::span<const std::int32_t> polygon, std::int32_t x, std::int32_t y);
+
+// The mask of every segment whose outline contains the picture point (x, y);
+// a click toggles exactly these bits (word ^ HitSegments(x, y)).
+SegmentWord HitSegments(std::int32_t x, std::int32_t y);
+
+} // namespace vexil

@@ -1,0 +1,50 @@
+#pragma once
+
+// Character codes: the one integer text syntax, the printable test, the text
+// forms of codes, and the Windows-1252 table between codes and characters.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vexil {
+
+// Integer text syntax: leading spaces; then either a sign followed by decimal
+// digits, or a hex prefix ("$", "x", "X", "0x", "0X") followed by hex digits, or
+// decimal digits alone. Nothing may follow the digits. Decimal must fit a signed
+// 32-bit value; hex may have up to eight significant digits and is read as the
+// 32-bit pattern (0xFFFFFFFF is -1).
+std::optional<std::int32_t> TryParseInteger(std::string_view text);
+
+// As TryParseInteger; an invalid text throws ConversionError
+// "'TEXT' is not a valid integer value" with the text as passed.
+std::int32_t ParseInteger(std::string_view text);
+
+// True for 33..126 and for 167, 176 and 180 (the section sign, the degree sign
+// and the acute accent).
+bool IsPrintableChar(std::uint8_t code);
+
+// Removes characters with codes 0..32 at both ends.
+std::string_view TrimControl(std::string_view text);
+
+// Appends value, read as unsigned 32-bit, as upper-case hex with at least
+// minDigits digits: printf's "%.<minDigits>X".
+void AppendHex(std::string& out, std::uint32_t value, int minDigits);
+
+// "0x%.2X" of the full value: 65 gives "0x41", 321 "0x141", -1 "0xFFFFFFFF".
+std::string CodeHexText(std::int32_t value);
+// "0x%.4X", used when a grid row fills the code field: 65 gives "0x0041".
+std::string CodeHexText4(std::int32_t value);
+// Grid Code column, UTF-8: "0x41 (A)" for a printable code, "0x0A" otherwise.
+std::string CodeCellText(std::uint8_t code);
+
+// The Windows-1252 character of a code, as a Unicode code point. The five codes
+// that the set leaves undefined map to the C1 controls of the same value.
+char32_t Cp1252ToUnicode(std::uint8_t code);
+// The code of a Unicode character in Windows-1252, if the set has it.
+std::optional<std::uint8_t> UnicodeToCp1252(char32_t character);
+// The UTF-8 text of one code's character.
+std::string Cp1252CharUtf8(std::uint8_t code);
+
+} // namespace vexil

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QDialog>
+
+class QRadioButton;
+
+// Asks for the export target; the only one is a C source file.
+class Tdlg_selectFormat : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tdlg_selectFormat(QWidget* parent = nullptr);
+    // 0 for "C Source-File (Byte array)", -1 for no choice.
+    int GetSelectedFormat() const;
+
+private:
+    QRadioButton* rbtn_selection_1 = nullptr;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+// The one seam between the windows and the modal boxes and file dialogs they
+// show. The program passes QtUserDialogs; tests pass a scripted implementation
+// that answers and records what was shown.
+
+#include <QString>
+#include <QUrl>
+
+class QWidget;
+
+struct FileRequest {
+    enum Mode { Open, Save };
+    Mode mode = Open;
+    QString title;
+    QString filter; // Qt form: "Charset files [*.chs] (*.chs);;All files [*.*] (*)"
+    QString defaultSuffix; // added to a typed name that has none
+    QString initialPath; // the full name last accepted, or empty
+    bool confirmOverwrite = true; // Save only
+};
+
+class UserDialogs {
+public:
+    virtual ~UserDialogs() = default;
+    // The chosen file's full name, or an empty string when the user cancelled.
+    virtual QString askFileName(QWidget* parent, const FileRequest& request) = 0;
+    // Critical box captioned "Vexilmark" with one OK button; message shown as given.
+    virtual void showError(QWidget* parent, const QString& message) = 0;
+    // Plain box captioned "Vexilmark", no icon, one OK button.
+    virtual void showNotice(QWidget* parent, const QString& message) = 0;
+    // Question box captioned "Vexilmark" with Yes (default) and Cancel; true for Yes.
+    virtual bool askYesCancel(QWidget* parent, const QString& message) = 0;
+    // Asks the desktop to open a web address in the default browser.
+    virtual void openUrl(const QUrl& url) = 0;
+};
+
+class QtUserDialogs : public UserDialogs {
+public:
+    QString askFileName(QWidget* parent, const FileRequest& request) override;
+    void showError(QWidget* parent, const QString& message) override;
+    void showNotice(QWidget* parent, const QString& message) override;
+    bool askYesCancel(QWidget* parent, const QString& message) override;
+    void openUrl(const QUrl& url) override;
+};
+
+// Shows an error that escaped a command: the message gets a full stop when its
+// last character sorts after ".".
+void ShowErrorMessage(UserDialogs& dialogs, QWidget* parent, const QString& message);
