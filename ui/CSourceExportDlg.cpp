@@ -1,5 +1,55 @@
 #include "CSourceExportDlg.h"
 
+#include "DateLine.h"
+#include "ExportPlacement.h"
+#include "ExportText.h"
+#include "FileAccess.h"
+#include "SegmentPainter.h"
+#include "UserDialogs.h"
+#include "Utilities.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+const QString ExportFilter = QStringLiteral("c source file [*.c] (*.c);;All files [*.*] (*)");
+const QString AssignmentFilter = QStringLiteral("Segment assignment (*.sea);;All files (*)");
+
+std::filesystem::path LocalPath(const QString& fileName)
+{
+    return std::filesystem::path(QFile::encodeName(fileName).toStdString());
+}
+
+// A label sized to its text, or of the given width with its text centred.
+QLabel* AddLabel(QWidget* parent, const QString& text, int left, int top, int centredWidth = 0)
+{
+    auto* label = new QLabel(text, parent);
+    if (centredWidth > 0) {
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        label->setGeometry(left, top, centredWidth, 13);
+    } else {
+        label->adjustSize();
+        label->move(left, top);
+    }
+    return label;
+}
+
+} // namespace
+
 Tdlg_cSourceFileExport::Tdlg_cSourceFileExport(
     const vexil::Charset& charset, UserDialogs& dialogs, QWidget* parent)
     : QDialog(parent)
@@ -7,4 +57,327 @@ Tdlg_cSourceFileExport::Tdlg_cSourceFileExport(
     , m_dialogs(dialogs)
 {
     setObjectName("dlg_cSourceFileExport");
+    setWindowTitle("C Source-File export");
+    setFixedSize(513, 374);
+
+    createFormatControls();
+    createAssignmentControls();
+
+    bbtn_startExport = new QPushButton(QIcon(":/glyphs/start-export.svg"), "Start Export", this);
+    bbtn_startExport->setObjectName("bbtn_startExport");
+    bbtn_startExport->setGeometry(8, 344, 97, 25);
+    bbtn_startExport->setIconSize(QSize(16, 16));
+    bbtn_startExport->setToolTip("Start exporting charset to file.");
+
+    OKBtn = new QPushButton("Close", this);
+    OKBtn->setObjectName("OKBtn");
+    OKBtn->setGeometry(431, 344, 75, 25);
+    OKBtn->setDefault(true);
+    OKBtn->setToolTip("Close this dialog.");
+
+    connect(bbtn_startExport, &QPushButton::clicked, this,
+        &Tdlg_cSourceFileExport::bbtn_startExportClick);
+    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+
+    QWidget* previous = rbtn_byteArrayWOCode;
+    for (QWidget* next : std::initializer_list<QWidget*> {
+             chbx_highByteFirst, memo_preceding, labed_arrayName, memo_succeeding }) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
+    for (QSpinBox* spin : m_segmentBits) {
+        setTabOrder(previous, spin);
+        previous = spin;
+    }
+    for (QWidget* next : std::initializer_list<QWidget*> {
+             bbtn_assignmentSave, bbtn_assignmentLoad, bbtn_startExport, OKBtn }) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
+}
+
+void Tdlg_cSourceFileExport::createFormatControls()
+{
+    grbx_format = new QGroupBox("Format", this);
+    grbx_format->setObjectName("grbx_format");
+    grbx_format->setGeometry(8, 8, 241, 137);
+
+    // Captions name the layouts; the first two object names say the opposite.
+    m_formatButtons = new QButtonGroup(this);
+    m_formatButtons->setExclusive(true);
+    const auto addFormatButton = [this](const char* name, const QString& caption, int top) {
+        auto* button = new QRadioButton(caption, grbx_format);
+        button->setObjectName(name);
+        button->setGeometry(8, top, 217, 17);
+        m_formatButtons->addButton(button);
+        return button;
+    };
+    rbtn_byteArrayCode = addFormatButton("rbtn_byteArrayCode", "Byte array without code", 24);
+    rbtn_byteArrayWOCode = addFormatButton("rbtn_byteArrayWOCode", "Byte array with code", 40);
+    rbtn_wordArrayWOCode = addFormatButton("rbtn_wordArrayWOCode", "Word array without code", 56);
+    rbtn_structArray
+        = addFormatButton("rbtn_structArray", "2 arrays: code = byte[]; data = word[]", 72);
+    rbtn_byteArrayWOCode->setChecked(true);
+
+    Label19 = AddLabel(grbx_format, "(appends _code and _data to array names)", 24, 88);
+    Label19->setObjectName("Label19");
+
+    chbx_highByteFirst = new QCheckBox("High byte first", grbx_format);
+    chbx_highByteFirst->setObjectName("chbx_highByteFirst");
+    chbx_highByteFirst->setGeometry(8, 112, 225, 17);
+    chbx_highByteFirst->setChecked(true);
+    chbx_highByteFirst->setToolTip(
+        "High byte is written first. If not checked low byte is written first.");
+
+    Label21 = AddLabel(this, "preceding code", 8, 151);
+    Label21->setObjectName("Label21");
+    memo_preceding = new QPlainTextEdit(this);
+    memo_preceding->setObjectName("memo_preceding");
+    memo_preceding->setGeometry(8, 165, 241, 55);
+    memo_preceding->setToolTip("Code that is placed in front of the table definition (e.g. "
+                               "__flash to place into flash segment)");
+    Label21->setBuddy(memo_preceding);
+
+    labed_arrayName = new QLineEdit("charset", this);
+    labed_arrayName->setObjectName("labed_arrayName");
+    labed_arrayName->setGeometry(8, 237, 241, 21);
+    labed_arrayName->setToolTip("Name of the table. Only used allowed characters.");
+    QLabel* arrayNameLabel = AddLabel(this, "Array name", 8, 0);
+    arrayNameLabel->setObjectName("labed_arrayNameLabel");
+    arrayNameLabel->move(8, labed_arrayName->y() - 1 - arrayNameLabel->height());
+    arrayNameLabel->setBuddy(labed_arrayName);
+
+    Label20 = AddLabel(this, "succeeding code", 8, 262);
+    Label20->setObjectName("Label20");
+    memo_succeeding = new QPlainTextEdit(this);
+    memo_succeeding->setObjectName("memo_succeeding");
+    memo_succeeding->setGeometry(8, 276, 241, 55);
+    memo_succeeding->setToolTip("Code that is placed after the table definition (e.g. __text "
+                                "to change back into text segment)");
+    Label20->setBuddy(memo_succeeding);
+
+    // Code keeps its own lines, and Tab moves on as in the other fields.
+    for (QPlainTextEdit* memo : { memo_preceding, memo_succeeding }) {
+        memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+        memo->setTabChangesFocus(true);
+    }
+}
+
+void Tdlg_cSourceFileExport::createAssignmentControls()
+{
+    grbx_assignment = new QGroupBox("Assignment", this);
+    grbx_assignment->setObjectName("grbx_assignment");
+    grbx_assignment->setGeometry(256, 8, 249, 329);
+    grbx_assignment->setToolTip("Assignment of segments to bit in output data.");
+
+    Image1 = new QLabel(grbx_assignment);
+    Image1->setObjectName("Image1");
+    Image1->setGeometry(8, 16, vexil::ReferenceWidth, vexil::ReferenceHeight);
+    Image1->setPixmap(ReferencePicture(devicePixelRatioF()));
+
+    AddLabel(grbx_assignment, "Segment", 8, 160, 49);
+    AddLabel(grbx_assignment, "Bit No.", 72, 160);
+    AddLabel(grbx_assignment, "Segment", 128, 16, 49);
+    AddLabel(grbx_assignment, "Bit No.", 192, 16);
+
+    for (int segment = 0; segment < vexil::SegmentCount; ++segment) {
+        // a to d fill the left column under the picture, e to r the right one.
+        const bool leftColumn = segment < 4;
+        const int left = leftColumn ? 8 : 128;
+        const int top = leftColumn ? 176 + 24 * segment : 32 + 24 * (segment - 4);
+        const char letter = vexil::SegmentLetters[static_cast<std::size_t>(segment)];
+
+        AddLabel(grbx_assignment, QString(QChar(letter)), left, top + 5, 49);
+        auto* spin = new QSpinBox(grbx_assignment);
+        spin->setObjectName(QStringLiteral("sed_seg%1Bit").arg(QChar(letter).toUpper()));
+        spin->setGeometry(left + 64, top, 44, 22);
+        spin->setRange(0, 15);
+        spin->setValue(segment);
+        // A value out of range, or a cleared text, is put right when the field is left.
+        spin->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+        connect(spin, &QSpinBox::valueChanged, this, &Tdlg_cSourceFileExport::AssignmentChange);
+        m_segmentBits[static_cast<std::size_t>(segment)] = spin;
+    }
+
+    lab_assignmentName = new QLabel("-", grbx_assignment);
+    lab_assignmentName->setObjectName("lab_assignmentName");
+    lab_assignmentName->setGeometry(8, 276, 233, 13);
+    lab_assignmentName->setAlignment(Qt::AlignCenter);
+    lab_assignmentName->setBackgroundRole(QPalette::ToolTipBase);
+    lab_assignmentName->setForegroundRole(QPalette::ToolTipText);
+    lab_assignmentName->setAutoFillBackground(true);
+    lab_assignmentName->setToolTip("Name of the assignment file");
+
+    bbtn_assignmentSave = new QPushButton(QIcon(":/icons/save.svg"), "Save", grbx_assignment);
+    bbtn_assignmentSave->setObjectName("bbtn_assignmentSave");
+    bbtn_assignmentSave->setGeometry(8, 296, 89, 25);
+    bbtn_assignmentSave->setToolTip("Save assignment to a file.");
+
+    bbtn_assignmentLoad = new QPushButton(QIcon(":/icons/open.svg"), "Load", grbx_assignment);
+    bbtn_assignmentLoad->setObjectName("bbtn_assignmentLoad");
+    bbtn_assignmentLoad->setGeometry(152, 296, 91, 25);
+    bbtn_assignmentLoad->setToolTip("Load assignment from a file.");
+
+    for (QPushButton* button : { bbtn_assignmentSave, bbtn_assignmentLoad })
+        button->setIconSize(QSize(16, 16));
+
+    connect(bbtn_assignmentSave, &QPushButton::clicked, this,
+        &Tdlg_cSourceFileExport::bbtn_assignmentSaveClick);
+    connect(bbtn_assignmentLoad, &QPushButton::clicked, this,
+        &Tdlg_cSourceFileExport::bbtn_assignmentLoadClick);
+}
+
+int Tdlg_cSourceFileExport::GetExportFormat() const
+{
+    const std::array<const QRadioButton*, 4> buttons
+        = { rbtn_byteArrayCode, rbtn_byteArrayWOCode, rbtn_wordArrayWOCode, rbtn_structArray };
+    for (std::size_t format = 0; format < buttons.size(); ++format) {
+        if (buttons[format]->isChecked())
+            return static_cast<int>(format);
+    }
+    return -1;
+}
+
+void Tdlg_cSourceFileExport::ReadAssignment()
+{
+    Assignment = spinValues();
+}
+
+vexil::Assignment Tdlg_cSourceFileExport::spinValues() const
+{
+    vexil::Assignment values {};
+    for (std::size_t segment = 0; segment < m_segmentBits.size(); ++segment) {
+        // The text, not value(): a cleared field still holds its last value.
+        const auto bit = vexil::TryParseInteger(m_segmentBits[segment]->cleanText().toStdString());
+        values[segment] = static_cast<std::uint8_t>(std::clamp(bit.value_or(0), 0, 15));
+    }
+    return values;
+}
+
+std::uint16_t Tdlg_cSourceFileExport::MapSegmentWord(std::uint16_t word) const
+{
+    return vexil::MapSegmentWord(word, Assignment);
+}
+
+vexil::CSourceSettings Tdlg_cSourceFileExport::CurrentSettings()
+{
+    ReadAssignment();
+    vexil::CSourceSettings settings;
+    // The group keeps one button checked; the fallback is the initial layout.
+    const int format = GetExportFormat();
+    settings.format
+        = format < 0 ? vexil::efByteArrayWithCode : static_cast<vexil::TExportFormat>(format);
+    settings.highByteFirst = chbx_highByteFirst->isChecked();
+    settings.arrayName = ExportTextBytes(labed_arrayName->text());
+    settings.precedingCode = ExportTextBytes(memo_preceding->toPlainText());
+    settings.succeedingCode = ExportTextBytes(memo_succeeding->toPlainText());
+    settings.assignment = Assignment;
+    settings.dateLine = CurrentExportDateLine();
+    return settings;
+}
+
+void Tdlg_cSourceFileExport::showEvent(QShowEvent* event)
+{
+    CenterOnScreen(*this);
+    QDialog::showEvent(event);
+}
+
+void Tdlg_cSourceFileExport::showError(const std::exception& error)
+{
+    ShowErrorMessage(m_dialogs, this, QString::fromStdString(error.what()));
+}
+
+void Tdlg_cSourceFileExport::bbtn_startExportClick()
+{
+    FileRequest request;
+    request.mode = FileRequest::Save;
+    request.title = "Export to file";
+    request.filter = ExportFilter;
+    request.defaultSuffix = "c";
+    request.initialPath = m_exportFileName;
+    request.confirmOverwrite = true;
+    const QString fileName = m_dialogs.askFileName(this, request);
+    if (fileName.isEmpty())
+        return;
+    m_exportFileName = fileName;
+
+    try {
+        const vexil::CSourceSettings settings = CurrentSettings();
+        vexil::WriteFileAtomically(LocalPath(fileName), vexil::WriteCSource(m_charset, settings));
+    } catch (const std::exception& error) {
+        showError(error);
+    }
+}
+
+void Tdlg_cSourceFileExport::bbtn_assignmentSaveClick()
+{
+    FileRequest request;
+    request.mode = FileRequest::Save;
+    request.title = "Save segment assignment";
+    request.filter = AssignmentFilter;
+    request.defaultSuffix = "sea";
+    request.initialPath = m_assignmentSaveFileName;
+    request.confirmOverwrite = true;
+    const QString fileName = m_dialogs.askFileName(this, request);
+    if (fileName.isEmpty())
+        return;
+    m_assignmentSaveFileName = fileName;
+
+    ReadAssignment();
+    try {
+        vexil::WriteAssignmentFile(LocalPath(fileName), Assignment);
+    } catch (const std::exception& error) {
+        showError(error);
+        return;
+    }
+    lab_assignmentName->setText(QFileInfo(fileName).fileName());
+}
+
+void Tdlg_cSourceFileExport::bbtn_assignmentLoadClick()
+{
+    FileRequest request;
+    request.mode = FileRequest::Open;
+    request.title = "Load segment assignment";
+    request.filter = AssignmentFilter;
+    request.defaultSuffix = "sea";
+    request.initialPath = m_assignmentLoadFileName;
+    request.confirmOverwrite = false;
+    const QString fileName = m_dialogs.askFileName(this, request);
+    if (fileName.isEmpty())
+        return;
+    m_assignmentLoadFileName = fileName;
+
+    std::string bytes;
+    try {
+        bytes = vexil::ReadWholeFile(LocalPath(fileName));
+    } catch (const std::exception& error) {
+        showError(error);
+        return;
+    }
+
+    lab_assignmentName->setText("-");
+    // The file's lines apply over the values the spin edits hold; Assignment
+    // itself follows at the next export or save.
+    vexil::Assignment values = spinValues();
+    bool loaded = false;
+    QString failure;
+    try {
+        vexil::ApplyAssignmentFile(bytes, values);
+        loaded = true;
+    } catch (const std::exception& error) {
+        failure = QString::fromStdString(error.what());
+    }
+    // Lines before a failing one stay applied.
+    for (std::size_t segment = 0; segment < m_segmentBits.size(); ++segment)
+        m_segmentBits[segment]->setValue(values[segment]);
+
+    if (loaded)
+        lab_assignmentName->setText(QFileInfo(fileName).fileName());
+    else
+        ShowErrorMessage(m_dialogs, this, failure);
+}
+
+void Tdlg_cSourceFileExport::AssignmentChange()
+{
+    lab_assignmentName->setText("-");
 }

@@ -1,20 +1,87 @@
 #pragma once
 
 #include "AssignmentFile.h"
+#include "CSourceWriter.h"
 #include "CharsetUnit.h"
 
 #include <QDialog>
+#include <QString>
 
+#include <array>
+#include <cstdint>
+
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
 class UserDialogs;
 
-// Export settings, the segment-to-bit assignment and "Start Export".
+// Export settings, the segment-to-bit assignment and "Start Export". The dialog
+// lives for the whole run, so every setting lasts from one opening to the next.
 class Tdlg_cSourceFileExport : public QDialog {
     Q_OBJECT
 public:
-    Tdlg_cSourceFileExport(const vexil::Charset& charset, UserDialogs& dialogs,
-        QWidget* parent = nullptr);
+    Tdlg_cSourceFileExport(
+        const vexil::Charset& charset, UserDialogs& dialogs, QWidget* parent = nullptr);
+
+    // 0..3 for the checked layout button, in the order of TExportFormat; -1 for none.
+    int GetExportFormat() const;
+    // Takes the spin edits' present values into Assignment. A text that is not an
+    // integer, an empty one included, counts as bit 0.
+    void ReadAssignment();
+    // The segment word remapped through Assignment.
+    std::uint16_t MapSegmentWord(std::uint16_t word) const;
+    // Every setting of the dialog at this moment, for an export now.
+    vexil::CSourceSettings CurrentSettings();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void bbtn_startExportClick();
+    void bbtn_assignmentSaveClick();
+    void bbtn_assignmentLoadClick();
+    void AssignmentChange();
+    vexil::Assignment spinValues() const;
+    void showError(const std::exception& error);
+    void createFormatControls();
+    void createAssignmentControls();
+
     const vexil::Charset& m_charset;
     UserDialogs& m_dialogs;
+
+    vexil::Assignment Assignment = vexil::DefaultAssignment;
+    // The full name last accepted in each file dialog.
+    QString m_exportFileName;
+    QString m_assignmentSaveFileName;
+    QString m_assignmentLoadFileName;
+
+    QGroupBox* grbx_format = nullptr;
+    QButtonGroup* m_formatButtons = nullptr;
+    QRadioButton* rbtn_byteArrayCode = nullptr;
+    QRadioButton* rbtn_byteArrayWOCode = nullptr;
+    QRadioButton* rbtn_wordArrayWOCode = nullptr;
+    QRadioButton* rbtn_structArray = nullptr;
+    QLabel* Label19 = nullptr;
+    QCheckBox* chbx_highByteFirst = nullptr;
+    QLabel* Label21 = nullptr;
+    QPlainTextEdit* memo_preceding = nullptr;
+    QLineEdit* labed_arrayName = nullptr;
+    QLabel* Label20 = nullptr;
+    QPlainTextEdit* memo_succeeding = nullptr;
+    QPushButton* bbtn_startExport = nullptr;
+    QPushButton* OKBtn = nullptr;
+
+    QGroupBox* grbx_assignment = nullptr;
+    QLabel* Image1 = nullptr;
+    // sed_segABit .. sed_segRBit, in the order of SegmentLetters.
+    std::array<QSpinBox*, vexil::SegmentCount> m_segmentBits {};
+    QLabel* lab_assignmentName = nullptr;
+    QPushButton* bbtn_assignmentSave = nullptr;
+    QPushButton* bbtn_assignmentLoad = nullptr;
 };

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+class QFrame;
+class QPushButton;
 class QRadioButton;
 
 // Asks for the export target; the only one is a C source file.
@@ -12,6 +14,12 @@ public:
     // 0 for "C Source-File (Byte array)", -1 for no choice.
     int GetSelectedFormat() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    QFrame* Bevel1 = nullptr;
     QRadioButton* rbtn_selection_1 = nullptr;
+    QPushButton* OKBtn = nullptr;
+    QPushButton* CancelBtn = nullptr;
 };

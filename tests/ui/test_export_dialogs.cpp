@@ -1,0 +1,469 @@
+// The two export dialogs driven as a user drives them: clicks and keys on the
+// real widgets, files in a temporary folder, file dialogs answered by script.
+
+#include "AssignmentFile.h"
+#include "CSourceExportDlg.h"
+#include "DateLine.h"
+#include "ScriptedDialogs.h"
+#include "SelectFormatDlg.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Pins the date line of every export made while it lives.
+class ScopedSourceDateEpoch {
+public:
+    explicit ScopedSourceDateEpoch(const QByteArray& value)
+        : m_had(qEnvironmentVariableIsSet("SOURCE_DATE_EPOCH"))
+        , m_old(qgetenv("SOURCE_DATE_EPOCH"))
+    {
+        qputenv("SOURCE_DATE_EPOCH", value);
+    }
+    ~ScopedSourceDateEpoch()
+    {
+        if (m_had)
+            qputenv("SOURCE_DATE_EPOCH", m_old);
+        else
+            qunsetenv("SOURCE_DATE_EPOCH");
+    }
+
+private:
+    bool m_had;
+    QByteArray m_old;
+};
+
+// 2010-03-15 16:41:07 UTC, the moment of the golden files.
+constexpr qint64 PinnedEpoch = 1268671267;
+
+std::string ReadBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll().toStdString();
+}
+
+void WriteBytes(const QString& path, const std::string& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+std::vector<std::string> Lines(const std::string& bytes)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(bytes.substr(start, end - start));
+    if (start < bytes.size())
+        lines.push_back(bytes.substr(start));
+    return lines;
+}
+
+std::string Golden(const char* name)
+{
+    return ReadBytes(QStringLiteral(VEXIL_TEST_DATA_DIR "/golden/") + name);
+}
+
+// The fourth line holds the date and time of the export.
+std::vector<std::string> LinesWithoutDate(const std::string& bytes)
+{
+    std::vector<std::string> lines = Lines(bytes);
+    if (lines.size() > 3)
+        lines[3] = "// <date>";
+    return lines;
+}
+
+// Types over the field's whole text, one key per character; unlike
+// QTest::keyClicks this also types characters beyond Latin-1.
+void TypeInto(QWidget* field, const QString& text)
+{
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(field, Qt::Key_Delete);
+    for (const QChar character : text)
+        QTest::sendKeyEvent(
+            QTest::Click, field, Qt::Key_unknown, QString(character), Qt::NoModifier);
+}
+
+void ShowActive(QWidget& window)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+const char* const SpinNames[vexil::SegmentCount] = { "sed_segABit", "sed_segBBit", "sed_segCBit",
+    "sed_segDBit", "sed_segEBit", "sed_segFBit", "sed_segGBit", "sed_segHBit", "sed_segJBit",
+    "sed_segKBit", "sed_segMBit", "sed_segNBit", "sed_segPBit", "sed_segRBit" };
+
+class ExportDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        // The worked example: 'A' and code 1 with the segments g and m.
+        m_charset.append({ 0x41, 0x0477 });
+        m_charset.append({ 0x01, 0x0440 });
+        m_dialog = std::make_unique<Tdlg_cSourceFileExport>(m_charset, m_dialogs);
+        ShowActive(*m_dialog);
+    }
+
+    template <typename T> T* Child(const char* name)
+    {
+        T* widget = m_dialog->findChild<T*>(name);
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    QSpinBox* Spin(int segment) { return Child<QSpinBox>(SpinNames[segment]); }
+    QString AssignmentLabel() { return Child<QLabel>("lab_assignmentName")->text(); }
+    // Radio buttons and check boxes react to clicks on their box or caption
+    // only, so those are clicked near their left end.
+    void Click(const char* name)
+    {
+        auto* button = Child<QAbstractButton>(name);
+        const bool pushButton = qobject_cast<QPushButton*>(button) != nullptr;
+        const QPoint point = pushButton ? button->rect().center() : QPoint(8, button->height() / 2);
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, point);
+    }
+
+    std::vector<int> SpinValues()
+    {
+        std::vector<int> values;
+        for (int segment = 0; segment < vexil::SegmentCount; ++segment)
+            values.push_back(Spin(segment)->value());
+        return values;
+    }
+
+    // Clicks "Start Export" and answers the save dialog with the file.
+    std::string ExportTo(const QString& fileName)
+    {
+        const QString path = m_dir.filePath(fileName);
+        m_dialogs.fileAnswers.push_back(path);
+        Click("bbtn_startExport");
+        return ReadBytes(path);
+    }
+    void SaveAssignment(const QString& fileName)
+    {
+        m_dialogs.fileAnswers.push_back(m_dir.filePath(fileName));
+        Click("bbtn_assignmentSave");
+    }
+    void LoadAssignment(const QString& fileName)
+    {
+        m_dialogs.fileAnswers.push_back(m_dir.filePath(fileName));
+        Click("bbtn_assignmentLoad");
+    }
+
+    ScopedSourceDateEpoch m_epoch { QByteArray::number(PinnedEpoch) };
+    QTemporaryDir m_dir;
+    vexil::Charset m_charset;
+    ScriptedDialogs m_dialogs;
+    std::unique_ptr<Tdlg_cSourceFileExport> m_dialog;
+};
+
+TEST(SelectFormatDialog, OkLeadsOnWithTheCSourceTargetAndCancelOrEscapeDoNot)
+{
+    Tdlg_selectFormat dialog;
+    EXPECT_EQ(dialog.windowTitle(), "Select format");
+    EXPECT_EQ(dialog.size(), QSize(313, 214));
+    auto* choice = dialog.findChild<QRadioButton*>("rbtn_selection_1");
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(choice->text(), "C Source-File (Byte array)");
+
+    ShowActive(dialog);
+    EXPECT_TRUE(choice->isChecked());
+    QTest::mouseClick(dialog.findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.GetSelectedFormat(), 0);
+
+    ShowActive(dialog);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("CancelBtn"), Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+
+    ShowActive(dialog);
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+
+    // Enter takes the default button, OK.
+    ShowActive(dialog);
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.GetSelectedFormat(), 0);
+}
+
+TEST_F(ExportDialogTest, TwoExportsInOneOpeningEachFollowTheSettingsOfTheirMoment)
+{
+    const std::string first = ExportTo("first.c");
+    ASSERT_EQ(m_dialogs.fileRequests.size(), 1);
+    const FileRequest request = m_dialogs.fileRequests.front();
+    EXPECT_EQ(request.mode, FileRequest::Save);
+    EXPECT_EQ(request.title, "Export to file");
+    EXPECT_EQ(request.filter, "c source file [*.c] (*.c);;All files [*.*] (*)");
+    EXPECT_EQ(request.defaultSuffix, "c");
+    EXPECT_TRUE(request.confirmOverwrite);
+    EXPECT_TRUE(request.initialPath.isEmpty());
+    EXPECT_EQ(LinesWithoutDate(first), LinesWithoutDate(Golden("example_byte_array_with_code.c")));
+
+    Click("rbtn_structArray");
+    Click("chbx_highByteFirst");
+    const std::string second = ExportTo("second.c");
+    EXPECT_EQ(m_dialogs.fileRequests.back().initialPath, m_dir.filePath("first.c"));
+    EXPECT_EQ(
+        LinesWithoutDate(second), LinesWithoutDate(Golden("example_code_and_data_low_first.c")));
+
+    EXPECT_TRUE(m_dialog->isVisible());
+    EXPECT_TRUE(m_dialogs.errors.isEmpty());
+}
+
+TEST_F(ExportDialogTest, DateLineComesFromSourceDateEpochInTheSystemFormats)
+{
+    const auto lines = Lines(ExportTo("dated.c"));
+    ASSERT_GT(lines.size(), 3u);
+    const QDateTime moment = QDateTime::fromSecsSinceEpoch(PinnedEpoch, QTimeZone::utc());
+    EXPECT_EQ(lines[3], "// " + ExportDateLine(moment, QLocale::system()));
+}
+
+TEST_F(ExportDialogTest, ArrayNameAndCodeTextsAreWrittenInWindows1252WithCrLf)
+{
+    Click("rbtn_byteArrayCode");
+    TypeInto(Child<QLineEdit>("labed_arrayName"), QString::fromUtf8("font_\u00e4\u20ac\u03a9"));
+    auto* preceding = Child<QPlainTextEdit>("memo_preceding");
+    preceding->setFocus();
+    QTest::keyClicks(preceding, "#pragma once");
+    QTest::keyClick(preceding, Qt::Key_Return);
+    QTest::keyClicks(preceding, "__flash");
+    auto* succeeding = Child<QPlainTextEdit>("memo_succeeding");
+    succeeding->setFocus();
+    QTest::keyClicks(succeeding, "__text");
+    QTest::keyClick(succeeding, Qt::Key_Return);
+
+    const auto lines = Lines(ExportTo("named.c"));
+    // Header, three empty lines, the two format lines, then the preceding code.
+    const std::vector<std::string> expected = {
+        "// Format:",
+        "//   data high-byte, data low-byte",
+        "#pragma once",
+        "__flash",
+        "const unsigned char font_\xE4\x80?[] =",
+        "{",
+        "    0x04, 0x77,",
+        "    0x04, 0x40 ",
+        "};",
+        "__text",
+        "",
+        "",
+        "",
+        "",
+    };
+    ASSERT_GE(lines.size(), 7u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 7, lines.end()), expected);
+}
+
+TEST_F(ExportDialogTest, AllSegmentsOnOneBitMapEveryEntryToThatBit)
+{
+    for (int segment = 0; segment < vexil::SegmentCount; ++segment)
+        TypeInto(Spin(segment), "5");
+    Click("rbtn_wordArrayWOCode");
+    const auto lines = Lines(ExportTo("one-bit.c"));
+    ASSERT_GT(lines.size(), 15u);
+    EXPECT_EQ(lines[8], "//   16 bit values with high-byte first");
+    EXPECT_EQ(lines[10], "const unsigned int charset[] =");
+    EXPECT_EQ(lines[12], "    0x0020,");
+    EXPECT_EQ(lines[13], "    0x0020 ");
+}
+
+TEST_F(ExportDialogTest, EverySettingSurvivesCloseAndReopen)
+{
+    Click("rbtn_wordArrayWOCode");
+    Click("chbx_highByteFirst");
+    TypeInto(Child<QLineEdit>("labed_arrayName"), "glyphs");
+    Child<QPlainTextEdit>("memo_preceding")->setFocus();
+    QTest::keyClicks(Child<QPlainTextEdit>("memo_preceding"), "__flash");
+    Child<QPlainTextEdit>("memo_succeeding")->setFocus();
+    QTest::keyClicks(Child<QPlainTextEdit>("memo_succeeding"), "__text");
+    TypeInto(Spin(0), "12");
+    SaveAssignment("kept.sea");
+    ExportTo("before.c");
+
+    Click("OKBtn");
+    ASSERT_FALSE(m_dialog->isVisible());
+    ShowActive(*m_dialog);
+
+    EXPECT_TRUE(Child<QRadioButton>("rbtn_wordArrayWOCode")->isChecked());
+    EXPECT_EQ(m_dialog->GetExportFormat(), vexil::efWordArray);
+    EXPECT_FALSE(Child<QCheckBox>("chbx_highByteFirst")->isChecked());
+    EXPECT_EQ(Child<QLineEdit>("labed_arrayName")->text(), "glyphs");
+    EXPECT_EQ(Child<QPlainTextEdit>("memo_preceding")->toPlainText(), "__flash");
+    EXPECT_EQ(Child<QPlainTextEdit>("memo_succeeding")->toPlainText(), "__text");
+    EXPECT_EQ(Spin(0)->value(), 12);
+    EXPECT_EQ(AssignmentLabel(), "kept.sea");
+
+    const auto lines = Lines(ExportTo("after.c"));
+    EXPECT_EQ(m_dialogs.fileRequests.back().initialPath, m_dir.filePath("before.c"));
+    ASSERT_GT(lines.size(), 15u);
+    EXPECT_EQ(lines[8], "//   16 bit values with low-byte first");
+    EXPECT_EQ(lines[9], "__flash");
+    EXPECT_EQ(lines[10], "const unsigned int glyphs[] =");
+    // 'A' keeps b, c, e, f, g and m and moves a from bit 0 to bit 12: 0x1476.
+    EXPECT_EQ(lines[12], "    0x7614,");
+    EXPECT_EQ(lines[15], "__text");
+}
+
+TEST_F(ExportDialogTest, CancelledOrFailedExportWritesNothingAndKeepsTheDialogOpen)
+{
+    Click("bbtn_startExport"); // the script has no answer: cancelled
+    EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(m_dialogs.errors.isEmpty());
+
+    const std::string bytes = ExportTo("missing-folder/x.c");
+    EXPECT_TRUE(bytes.empty());
+    ASSERT_EQ(m_dialogs.errors.size(), 1);
+    EXPECT_TRUE(m_dialogs.errors.front().contains("x.c")) << m_dialogs.errors.front().toStdString();
+    EXPECT_TRUE(m_dialog->isVisible());
+    EXPECT_EQ(m_dialog->GetExportFormat(), vexil::efByteArrayWithCode);
+}
+
+TEST_F(ExportDialogTest, SavedAssignmentLoadsBackWithItsNameInTheLabel)
+{
+    EXPECT_EQ(AssignmentLabel(), "-");
+    const std::vector<int> chosen = { 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2 };
+    for (int segment = 0; segment < vexil::SegmentCount; ++segment)
+        TypeInto(Spin(segment), QString::number(chosen[static_cast<std::size_t>(segment)]));
+    SaveAssignment("reverse.sea");
+
+    ASSERT_EQ(m_dialogs.fileRequests.size(), 1);
+    EXPECT_EQ(m_dialogs.fileRequests[0].mode, FileRequest::Save);
+    EXPECT_EQ(m_dialogs.fileRequests[0].title, "Save segment assignment");
+    EXPECT_EQ(m_dialogs.fileRequests[0].defaultSuffix, "sea");
+    EXPECT_TRUE(m_dialogs.fileRequests[0].confirmOverwrite);
+    EXPECT_EQ(AssignmentLabel(), "reverse.sea");
+    EXPECT_EQ(ReadBytes(m_dir.filePath("reverse.sea")),
+        "Vexil_SegmentAssignment_V1.0\r\na=15\r\nb=14\r\nc=13\r\nd=12\r\ne=11\r\nf=10\r\ng=9\r\n"
+        "h=8\r\nj=7\r\nk=6\r\nm=5\r\nn=4\r\np=3\r\nr=2\r\n");
+
+    QTest::keyClick(Spin(3), Qt::Key_Up);
+    EXPECT_EQ(AssignmentLabel(), "-");
+    for (int segment = 0; segment < vexil::SegmentCount; ++segment)
+        TypeInto(Spin(segment), "0");
+
+    LoadAssignment("reverse.sea");
+    EXPECT_EQ(m_dialogs.fileRequests.back().mode, FileRequest::Open);
+    EXPECT_EQ(m_dialogs.fileRequests.back().title, "Load segment assignment");
+    EXPECT_EQ(SpinValues(), chosen);
+    EXPECT_EQ(AssignmentLabel(), "reverse.sea");
+    EXPECT_TRUE(m_dialogs.errors.isEmpty());
+
+    // Each file dialog opens with the name last accepted in it.
+    SaveAssignment("again.sea");
+    EXPECT_EQ(m_dialogs.fileRequests.back().initialPath, m_dir.filePath("reverse.sea"));
+    LoadAssignment("again.sea");
+    EXPECT_EQ(m_dialogs.fileRequests.back().initialPath, m_dir.filePath("reverse.sea"));
+}
+
+TEST_F(ExportDialogTest, ClearedSpinEditCountsAsBitZero)
+{
+    TypeInto(Spin(2), "");
+    EXPECT_EQ(Spin(2)->cleanText(), "");
+    SaveAssignment("cleared.sea");
+    EXPECT_EQ(Lines(ReadBytes(m_dir.filePath("cleared.sea")))[3], "c=0");
+    EXPECT_EQ(Spin(2)->value(), 0);
+}
+
+struct LoadCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::pair<int, int>> changed; // segment, value; the rest keep 0 to 13
+    bool loads;
+    QString error;
+};
+
+TEST_F(ExportDialogTest, LoadsOfTrickyFilesLeaveSpinEditsAndLabelAsRequired)
+{
+    const std::string header = "Vexil_SegmentAssignment_V1.0\r\n";
+    const std::vector<LoadCase> cases = {
+        { "reverse order, blanks around '='",
+            header
+                + " r = 0 \r\np =1\r\n n= 2\r\nm\t=\t3\r\nk = 4\r\nj = 5\r\nh = 6\r\ng = 7\r\n"
+                  "f = 8\r\ne = 9\r\nd = 10\r\nc = 11\r\nb = 12\r\na = 13\r\n",
+            { { 0, 13 }, { 1, 12 }, { 2, 11 }, { 3, 10 }, { 4, 9 }, { 5, 8 }, { 6, 7 }, { 7, 6 },
+                { 8, 5 }, { 9, 4 }, { 10, 3 }, { 11, 2 }, { 12, 1 }, { 13, 0 } },
+            true, {} },
+        { "upper case and hex", header + "A = 0x0F\r\nB=$F\r\nR=$a\r\n",
+            { { 0, 15 }, { 1, 15 }, { 13, 10 } }, true, {} },
+        { "out of range values are limited", header + "a=20\nb=-3\n", { { 0, 15 }, { 1, 0 } }, true,
+            {} },
+        { "later line wins, lines without '=' skipped", header + "c=4\r\n\r\nnothing\r\nc=7\r\n",
+            { { 2, 7 } }, true, {} },
+        { "header only", header, {}, true, {} },
+        { "unknown name after a good line", header + "a=9\r\nz=3\r\nb=9\r\n", { { 0, 9 } }, false,
+            "Unknown segment 'z'" },
+        { "bad value after good lines", header + "a=9\r\nb=8\r\nc=seven\r\nd=9\r\n",
+            { { 0, 9 }, { 1, 8 } }, false, "'seven' is not a valid integer value." },
+        { "header with a trailing blank", "Vexil_SegmentAssignment_V1.0 \r\na=9\r\n", {}, false,
+            "Wrong file format." },
+        { "header in other case", "vexil_segmentassignment_v1.0\r\na=9\r\n", {}, false,
+            "Wrong file format." },
+        { "empty file", "", {}, false, "Wrong file format." },
+    };
+
+    for (const LoadCase& loadCase : cases) {
+        SCOPED_TRACE(loadCase.name);
+        for (int segment = 0; segment < vexil::SegmentCount; ++segment)
+            Spin(segment)->setValue(segment);
+        // A label that shows a name first, so that a failed load has to reset it.
+        SaveAssignment("before.sea");
+        ASSERT_EQ(AssignmentLabel(), "before.sea");
+        m_dialogs.errors.clear();
+
+        WriteBytes(m_dir.filePath("case.sea"), loadCase.bytes);
+        LoadAssignment("case.sea");
+
+        std::vector<int> expected;
+        for (int segment = 0; segment < vexil::SegmentCount; ++segment)
+            expected.push_back(segment);
+        for (const auto& [segment, value] : loadCase.changed)
+            expected[static_cast<std::size_t>(segment)] = value;
+        EXPECT_EQ(SpinValues(), expected);
+        EXPECT_EQ(AssignmentLabel(), loadCase.loads ? "case.sea" : "-");
+        if (loadCase.loads)
+            EXPECT_TRUE(m_dialogs.errors.isEmpty());
+        else
+            EXPECT_EQ(m_dialogs.errors.join('|').toStdString(), loadCase.error.toStdString());
+    }
+}
+
+TEST_F(ExportDialogTest, LoadOfAMissingFileReportsItAndKeepsTheLabel)
+{
+    TypeInto(Spin(4), "9");
+    SaveAssignment("kept.sea");
+    LoadAssignment("absent.sea");
+    ASSERT_EQ(m_dialogs.errors.size(), 1);
+    EXPECT_TRUE(m_dialogs.errors.front().contains("absent.sea"));
+    EXPECT_EQ(AssignmentLabel(), "kept.sea");
+    EXPECT_EQ(Spin(4)->value(), 9);
+}
+
+} // namespace

@@ -1,0 +1,21 @@
+#include "ExportText.h"
+
+#include "Utilities.h"
+
+#include <QList>
+
+std::string ExportTextBytes(const QString& text)
+{
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(text.size()));
+    for (const char32_t character : text.toUcs4()) {
+        if (character == U'\n') {
+            bytes += "\r\n";
+        } else if (const auto code = vexil::UnicodeToCp1252(character)) {
+            bytes += static_cast<char>(*code);
+        } else {
+            bytes += '?';
+        }
+    }
+    return bytes;
+}
