@@ -1,0 +1,172 @@
+#include "AssignmentFile.h"
+#include "Errors.h"
+#include "FileAccess.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+using namespace vexil;
+using vexil::test::ReadBytes;
+using vexil::test::TempDir;
+using vexil::test::WriteBytes;
+
+namespace {
+
+const std::string Header = "Vexil_SegmentAssignment_V1.0\r\n";
+
+const std::string DefaultFile = Header
+    + "a=0\r\nb=1\r\nc=2\r\nd=3\r\ne=4\r\nf=5\r\ng=6\r\nh=7\r\nj=8\r\nk=9\r\nm=10\r\nn=11\r\n"
+      "p=12\r\nr=13\r\n";
+
+// Values to start from that differ from the default in every place.
+constexpr Assignment Start = { 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5 };
+
+constexpr Assignment Reversed = { 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2 };
+
+Assignment With(Assignment values, int segment, int bit)
+{
+    values[segment] = static_cast<std::uint8_t>(bit);
+    return values;
+}
+
+enum class Fails { No, Format, Conversion };
+
+struct ApplyCase {
+    const char* name;
+    std::string bytes;
+    Assignment expected; // also after a failure
+    Fails fails = Fails::No;
+    std::string message = {};
+};
+
+} // namespace
+
+TEST(Assignment, MapSegmentWord)
+{
+    struct Case {
+        Assignment assignment;
+        std::uint16_t word;
+        std::uint16_t mapped;
+    };
+    Assignment allOnZero {};
+    Assignment allOnFifteen {};
+    allOnFifteen.fill(15);
+    const Assignment shared = With(With(DefaultAssignment, 10, 6), 11, 6); // m, n on g's bit
+
+    const Case cases[] = {
+        { DefaultAssignment, 0x0477, 0x0477 },
+        { DefaultAssignment, 0x3FFF, 0x3FFF },
+        { DefaultAssignment, 0xC001, 0x0001 }, // bits 14 and 15 dropped
+        { DefaultAssignment, 0xC000, 0x0000 },
+        { Reversed, 0x0477, 0xEE20 },
+        { Reversed, 0x3FFF, 0xFFFC },
+        { allOnZero, 0x0000, 0x0000 },
+        { allOnZero, 0x2000, 0x0001 },
+        { allOnZero, 0x3FFF, 0x0001 },
+        { allOnZero, 0x8000, 0x0000 },
+        { allOnFifteen, 0x0010, 0x8000 },
+        { shared, 0x0400, 0x0040 },
+        { shared, 0x0C40, 0x0040 },
+        { shared, 0x0C00 | 0x0001, 0x0041 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MapSegmentWord(c.word, c.assignment), c.mapped) << std::hex << c.word;
+}
+
+TEST(Assignment, FormatsTheDefaultAsFifteenLines)
+{
+    EXPECT_EQ(FormatAssignmentFile(DefaultAssignment), DefaultFile);
+    EXPECT_EQ(FormatAssignmentFile(Reversed),
+        Header
+            + "a=15\r\nb=14\r\nc=13\r\nd=12\r\ne=11\r\nf=10\r\ng=9\r\nh=8\r\nj=7\r\nk=6\r\nm=5\r\n"
+              "n=4\r\np=3\r\nr=2\r\n");
+}
+
+TEST(Assignment, ApplyCases)
+{
+    const ApplyCase cases[] = {
+        { "the writer's own file", DefaultFile, DefaultAssignment },
+        { "header only", Header, Start },
+        { "header only, without line end", "Vexil_SegmentAssignment_V1.0", Start },
+        { "reverse order, blanks around =, LF line ends",
+            "Vexil_SegmentAssignment_V1.0\nr = 13\np = 12\nn = 11\nm = 10\nk = 9\nj = 8\n"
+            "h = 7\ng = 6\nf = 5\ne = 4\nd = 3\nc = 2\nb = 1\na = 0\n",
+            DefaultAssignment },
+        { "upper-case names and tabs", Header + "A=3\r\n\tR\t=\t4\t\r\n",
+            With(With(Start, 0, 3), 13, 4) },
+        { "A = 0x0F", Header + "A = 0x0F\r\n", With(Start, 0, 15) },
+        { "a=$F", Header + "a=$F\r\n", With(Start, 0, 15) },
+        { "a=15", Header + "a=15\r\n", With(Start, 0, 15) },
+        { "a=20 is limited", Header + "a=20\r\n", With(Start, 0, 15) },
+        { "a=-3 is limited", Header + "a=-3\r\n", With(Start, 0, 0) },
+        { "a=$FFFFFFFF is -1", Header + "a=$FFFFFFFF\r\n", With(Start, 0, 0) },
+        { "the later line wins", Header + "a=3\r\nb=7\r\na=9\r\n", With(With(Start, 0, 9), 1, 7) },
+        { "lines without = are skipped", Header + "garbage\r\n\r\n; a note\r\nk=1\r\n",
+            With(Start, 9, 1) },
+        { "header with trailing blank", "Vexil_SegmentAssignment_V1.0 \r\na=1\r\n", Start,
+            Fails::Format, "Wrong file format" },
+        { "header in other case", "VEXIL_SEGMENTASSIGNMENT_V1.0\r\na=1\r\n", Start, Fails::Format,
+            "Wrong file format" },
+        { "empty file", "", Start, Fails::Format, "Wrong file format" },
+        { "unknown name", Header + "a=3\r\n x =1\r\nb=4\r\n", With(Start, 0, 3), Fails::Format,
+            "Unknown segment 'x'" },
+        { "unused letter i in upper case", Header + "I=1\r\n", Start, Fails::Format,
+            "Unknown segment 'I'" },
+        { "empty name", Header + "=1\r\n", Start, Fails::Format, "Unknown segment ''" },
+        { "bad value after good lines", Header + "a=3\r\nb=4\r\nc=zz\r\nd=6\r\n",
+            With(With(Start, 0, 3), 1, 4), Fails::Conversion, "'zz' is not a valid integer value" },
+        { "value split at the first =", Header + "a==3\r\n", Start, Fails::Conversion,
+            "'=3' is not a valid integer value" },
+        { "empty value", Header + "a=\r\n", Start, Fails::Conversion,
+            "'' is not a valid integer value" },
+        { "value read before the name", Header + "zz=abc\r\n", Start, Fails::Conversion,
+            "'abc' is not a valid integer value" },
+    };
+    for (const ApplyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Assignment values = Start;
+        try {
+            ApplyAssignmentFile(c.bytes, values);
+            EXPECT_EQ(c.fails, Fails::No) << "no error, expected: " << c.message;
+        } catch (const ConversionError& e) {
+            EXPECT_EQ(c.fails, Fails::Conversion);
+            EXPECT_EQ(std::string(e.what()), c.message);
+        } catch (const FormatError& e) {
+            EXPECT_EQ(c.fails, Fails::Format);
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+        EXPECT_EQ(values, c.expected);
+    }
+}
+
+TEST(Assignment, FileRoundTripInTheWritersForm)
+{
+    TempDir dir;
+    const auto path = dir / "a.sea";
+    WriteBytes(path, Header + "R = 2\r\nA=0x0F\r\nb=$e\r\n");
+    Assignment values = Reversed;
+    values[0] = 0;
+    values[1] = 0;
+    values[13] = 0;
+    ReadAssignmentFile(path, values);
+    EXPECT_EQ(values, Reversed);
+
+    WriteAssignmentFile(path, values);
+    EXPECT_EQ(ReadBytes(path), FormatAssignmentFile(Reversed));
+
+    const auto missing = dir / "missing.sea";
+    try {
+        ReadAssignmentFile(missing, values);
+        FAIL() << "no error";
+    } catch (const IoError& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("\"" + DisplayPath(missing) + "\": " + std::strerror(ENOENT)),
+            std::string::npos)
+            << message;
+    }
+    EXPECT_EQ(values, Reversed);
+}

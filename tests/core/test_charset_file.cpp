@@ -1,0 +1,245 @@
+#include "CharsetFile.h"
+#include "Errors.h"
+#include "FileAccess.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace vexil;
+using vexil::test::ReadBytes;
+using vexil::test::TempDir;
+using vexil::test::WriteBytes;
+
+namespace {
+
+using Entries = std::vector<TCharEntry>;
+
+Charset Make(const Entries& entries, bool changed = false)
+{
+    Charset charset;
+    for (const TCharEntry& e : entries)
+        charset.append(e);
+    charset.setCharsetChanged(changed);
+    return charset;
+}
+
+const std::string Sig = "VexilCharsetFile_V1.0\r\n";
+const std::string Head = Sig + "[START]\r\n";
+
+enum class Fails { No, Format, Conversion };
+
+struct ReadCase {
+    const char* name;
+    std::string bytes;
+    Entries entries; // what the charset holds afterwards, also after a failure
+    Fails fails = Fails::No;
+    std::string message = {};
+};
+
+std::string Conv(const std::string& text)
+{
+    return "'" + text + "' is not a valid integer value";
+}
+
+const TCharEntry A1 { 0x41, 0x0001 };
+
+std::vector<ReadCase> ReadCases()
+{
+    return {
+        // What the writer produces, and the wider forms the reader accepts.
+        { "crlf", Head + "0x41, 0x0C37\r\n0x01, 0x0440\r\n[END]\r\n",
+            { { 0x41, 0x0C37 }, { 0x01, 0x0440 } } },
+        { "lf only", "VexilCharsetFile_V1.0\n[START]\n0x41, 0x0C37\n0x01, 0x0440\n[END]\n",
+            { { 0x41, 0x0C37 }, { 0x01, 0x0440 } } },
+        { "end marker without line break", Head + "0x41, 0x0001\r\n[END]", { A1 } },
+        { "no entries", Head + "[END]\r\n", {} },
+        { "number forms and trimming",
+            Head + "65, 1\r\n$41,$1\r\n0x41 , 0x0001\r\n\t0x41\t,\t1 \x01\r\n[END]\r\n",
+            { A1, A1, A1, A1 } },
+        { "low bits kept", Head + "0x141, 0x10001\r\n-1, -1\r\n0xC000FF, 0xFFFFC001\r\n[END]\r\n",
+            { A1, { 0xFF, 0xFFFF }, { 0xFF, 0xC001 } } },
+        { "duplicates in file order", Head + "0x41, 2\r\n0x20, 0\r\n0x41, 1\r\n[END]\r\n",
+            { { 0x41, 2 }, { 0x20, 0 }, { 0x41, 1 } } },
+        { "comments", Head + ";note\r\n;0x41, zz\r\n;\r\n0x41, 1\r\n;[END]\r\n[END]\r\n", { A1 } },
+        { "empty lines skipped", Head + "\r\n0x41, 1\r\n\n\r\n[END]\r\n", { A1 } },
+        { "text before start and after end",
+            Sig + "garbage\r\n0x41, zz\r\n[start]\r\n[START]\r\n0x41, 1\r\n[END]\r\nzz, zz\r\n[END",
+            { A1 } },
+        { "lone CR dropped from the line", Sig + "[STA\rRT]\r\n0x4\r1, 0x0\r001\r\n[END]\r\r\n",
+            { A1 } },
+        { "very long comment", Head + ";" + std::string(100000, 'x') + "\r\n0x41, 1\r\n[END]\r\n",
+            { A1 } },
+        { "0x1A inside a line is a byte like others", Head + "0x41, 1\x1A\r\n[END]\r\n", { A1 } },
+
+        // Failures, with what stays in the charset.
+        { "empty file", "", {}, Fails::Format, "Wrong file format" },
+        { "signature with trailing blank", "VexilCharsetFile_V1.0 \r\n[START]\r\n[END]\r\n", {},
+            Fails::Format, "Wrong file format" },
+        { "signature after byte-order mark", "\xEF\xBB\xBF" + Head + "[END]\r\n", {}, Fails::Format,
+            "Wrong file format" },
+        { "signature in other case", "vexilcharsetfile_v1.0\r\n[START]\r\n[END]\r\n", {},
+            Fails::Format, "Wrong file format" },
+        { "signature on line 2", "\r\n" + Head + "[END]\r\n", {}, Fails::Format,
+            "Wrong file format" },
+        { "0x1A before the signature", "\x1A" + Head + "[END]\r\n", {}, Fails::Format,
+            "Wrong file format" },
+        { "signature only", "VexilCharsetFile_V1.0", {}, Fails::Format, "Unexpected end of file" },
+        { "start marker in lower case", Sig + "[start]\r\n0x41, 1\r\n[END]\r\n", {}, Fails::Format,
+            "Unexpected end of file" },
+        { "start marker is the last line", Sig + "[START]", {}, Fails::Format,
+            "Unexpected end of file" },
+        { "start marker is the last line, with line end", Head, {}, Fails::Format,
+            "Unexpected end of file" },
+        { "0x1A where the start marker should be", Sig + "\x1A[START]\r\n[END]\r\n", {},
+            Fails::Format, "Unexpected end of file" },
+        { "two entries, then the end", Head + "0x41, 1\r\n0x42, 2\r\n", { A1, { 0x42, 2 } },
+            Fails::Format, "Unexpected end of file" },
+        { "0x1A where the end marker should be", Head + "0x41, 1\r\n\x1A[END]\r\n", { A1 },
+            Fails::Format, "Unexpected end of file" },
+        { "end marker with trailing blank", Head + "0x41, 1\r\n[END] \r\n", { A1 },
+            Fails::Conversion, Conv("") },
+        { "code without comma", Head + "0x41, 1\r\n0x41\r\n[END]\r\n", { A1 }, Fails::Conversion,
+            Conv("") },
+        { "blank before the semicolon", Head + " ;note\r\n[END]\r\n", {}, Fails::Conversion,
+            Conv("") },
+        { "note after the data", Head + "0x41, 0x0001 ;note\r\n[END]\r\n", {}, Fails::Conversion,
+            Conv("0x0001 ;note") },
+        { "bad code after a good line", Head + "0x41, 1\r\nzz, 1\r\n0x43, 3\r\n[END]\r\n", { A1 },
+            Fails::Conversion, Conv("zz") },
+        { "further commas belong to the data", Head + "0x41,1,2\r\n[END]\r\n", {},
+            Fails::Conversion, Conv("1,2") },
+        { "comma only", Head + ",\r\n[END]\r\n", {}, Fails::Conversion, Conv("") },
+        { "empty data", Head + "0x41,\t\r\n[END]\r\n", {}, Fails::Conversion, Conv("") },
+        { "message quotes the trimmed text", Head + "  1 2 ,3\r\n[END]\r\n", {}, Fails::Conversion,
+            Conv("1 2") },
+    };
+}
+
+// Runs one read through the given call and checks entries, flag and error.
+template <typename Read> void CheckRead(const ReadCase& c, Read read)
+{
+    SCOPED_TRACE(c.name);
+    // A previous charset with unsaved changes: the read replaces it in every case.
+    Charset charset = Make({ { 0x99, 0x9999 }, { 0x98, 0x9898 } }, true);
+    try {
+        read(charset);
+        EXPECT_EQ(c.fails, Fails::No) << "no error, expected: " << c.message;
+    } catch (const ConversionError& e) {
+        EXPECT_EQ(c.fails, Fails::Conversion);
+        EXPECT_EQ(std::string(e.what()), c.message);
+    } catch (const FormatError& e) {
+        EXPECT_EQ(c.fails, Fails::Format);
+        EXPECT_EQ(std::string(e.what()), c.message);
+    }
+    EXPECT_EQ(charset.entries(), c.entries);
+    EXPECT_FALSE(charset.charsetChanged());
+}
+
+} // namespace
+
+TEST(CharsetFile, WriterBytes)
+{
+    const std::string single = Sig + "[START]\r\n0x41, 0x0C37\r\n[END]\r\n";
+    EXPECT_EQ(FormatCharsetFile(Make({ { 0x41, 0x0C37 } })), single);
+    EXPECT_EQ(single.size(), 53u);
+
+    EXPECT_EQ(FormatCharsetFile(Charset {}), "VexilCharsetFile_V1.0\r\n[START]\r\n[END]\r\n");
+    EXPECT_EQ(FormatCharsetFile(Charset {}).size(), 39u);
+
+    const Charset wide = Make({ { 0x00, 0x0000 }, { 0xFF, 0xC000 }, { 0x0A, 0xABCD } });
+    EXPECT_EQ(FormatCharsetFile(wide),
+        Head + "0x00, 0x0000\r\n0xFF, 0xC000\r\n0x0A, 0xABCD\r\n[END]\r\n");
+    EXPECT_EQ(FormatCharsetFile(wide).size(), 39u + 14u * 3);
+}
+
+TEST(CharsetFile, ParseCases)
+{
+    for (const ReadCase& c : ReadCases())
+        CheckRead(c, [&](Charset& charset) { ParseCharsetFile(c.bytes, charset); });
+}
+
+TEST(CharsetFile, ReadFileCases)
+{
+    TempDir dir;
+    for (const ReadCase& c : ReadCases()) {
+        const auto path = dir / "case.chs";
+        WriteBytes(path, c.bytes);
+        CheckRead(c, [&](Charset& charset) { ReadCharsetFile(path, charset); });
+    }
+}
+
+TEST(CharsetFile, ReadingAMissingFileEmptiesTheCharsetAndNamesTheFile)
+{
+    TempDir dir;
+    const auto path = dir / "missing.chs";
+    Charset charset = Make({ A1 }, true);
+    try {
+        ReadCharsetFile(path, charset);
+        FAIL() << "no error";
+    } catch (const IoError& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("\"" + DisplayPath(path) + "\": " + std::strerror(ENOENT)),
+            std::string::npos)
+            << message;
+    }
+    EXPECT_TRUE(charset.empty());
+    EXPECT_FALSE(charset.charsetChanged());
+}
+
+TEST(CharsetFile, RoundTripKeepsOrderAndDuplicates)
+{
+    TempDir dir;
+    const auto path = dir / "round.chs";
+    const Entries entries = { { 0x41, 0x0C37 }, { 0x00, 0xFFFF }, { 0x41, 0x8001 },
+        { 0xFF, 0x0000 }, { 0x41, 0x0C37 } };
+    Charset charset = Make(entries, true);
+    WriteCharsetFile(path, charset);
+    EXPECT_FALSE(charset.charsetChanged());
+    EXPECT_EQ(charset.entries(), entries);
+    EXPECT_EQ(ReadBytes(path), FormatCharsetFile(charset));
+    EXPECT_EQ(ReadBytes(path).size(), 39u + 14u * entries.size());
+
+    Charset back = Make({ { 0x99, 0x9999 } }, true);
+    ReadCharsetFile(path, back);
+    EXPECT_EQ(back.entries(), entries);
+    EXPECT_FALSE(back.charsetChanged());
+}
+
+TEST(CharsetFile, AFailedSaveKeepsTheFlagAndTheOldFile)
+{
+    TempDir dir;
+    Charset charset = Make({ A1 }, true);
+
+    // A folder that does not exist.
+    const auto nowhere = dir / "no-such-folder" / "a.chs";
+    try {
+        WriteCharsetFile(nowhere, charset);
+        FAIL() << "no error";
+    } catch (const IoError& e) {
+        EXPECT_EQ(std::string(e.what()),
+            "Cannot create file \"" + DisplayPath(nowhere) + "\": " + std::strerror(ENOENT));
+    }
+    EXPECT_TRUE(charset.charsetChanged());
+
+    // An existing file whose temporary companion cannot be made: a name so long
+    // that nothing longer fits in the folder.
+    const auto longName = dir / (std::string(250, 'n') + ".chs");
+    const std::string oldBytes = Head + "0x42, 0x0002\r\n[END]\r\n";
+    WriteBytes(longName, oldBytes);
+    EXPECT_THROW(WriteCharsetFile(longName, charset), IoError);
+    EXPECT_TRUE(charset.charsetChanged());
+    EXPECT_EQ(ReadBytes(longName), oldBytes);
+    EXPECT_EQ(dir.list().size(), 1u);
+
+    // A target that is a folder cannot be replaced.
+    std::filesystem::create_directory(dir / "folder.chs");
+    EXPECT_THROW(WriteCharsetFile(dir / "folder.chs", charset), IoError);
+    EXPECT_TRUE(charset.charsetChanged());
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.chs"));
+    EXPECT_EQ(dir.list().size(), 2u);
+}

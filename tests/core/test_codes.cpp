@@ -1,0 +1,180 @@
+#include "Errors.h"
+#include "Utilities.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+using namespace vexil;
+
+namespace {
+
+struct IntegerCase {
+    std::string text;
+    std::optional<std::int32_t> value; // nullopt: invalid
+};
+
+const IntegerCase IntegerCases[] = {
+    { "65", 65 },
+    { "  65", 65 },
+    { "65 ", std::nullopt },
+    { "\t65", std::nullopt },
+    { "$41", 65 },
+    { "0x41", 65 },
+    { "0X41", 65 },
+    { "x41", 65 },
+    { "X41", 65 },
+    { "$0041", 65 },
+    { "  0x41", 65 },
+    { "0xff", 255 },
+    { "$Ff", 255 },
+    { "0x141", 321 },
+    { "0", 0 },
+    { "007", 7 },
+    { "00x10", std::nullopt },
+    { "-5", -5 },
+    { "+5", 5 },
+    { "-0", 0 },
+    { "-$5", std::nullopt },
+    { "-0x5", std::nullopt },
+    { "- 5", std::nullopt },
+    { "+-5", std::nullopt },
+    { "--5", std::nullopt },
+    { "$-5", std::nullopt },
+    { "", std::nullopt },
+    { "   ", std::nullopt },
+    { "-", std::nullopt },
+    { "+", std::nullopt },
+    { "$", std::nullopt },
+    { "0x", std::nullopt },
+    { "x", std::nullopt },
+    { "$ 1", std::nullopt },
+    { "1.0", std::nullopt },
+    { "12h", std::nullopt },
+    { "zz", std::nullopt },
+    { "0xG1", std::nullopt },
+    { "6 5", std::nullopt },
+    { std::string("6\0"
+                  "5",
+          3),
+        std::nullopt },
+    { "2147483647", 2147483647 },
+    { "2147483648", std::nullopt },
+    { "99999999999999999999", std::nullopt },
+    { "-2147483648", INT32_MIN },
+    { "-2147483649", std::nullopt },
+    { "0002147483647", 2147483647 },
+    { "$FFFFFFFF", -1 },
+    { "0x80000000", INT32_MIN },
+    { "0x7FFFFFFF", INT32_MAX },
+    { "$000000001", 1 },
+    { "$100000000", std::nullopt },
+    { "0x000000000000FFFFFFFF", -1 },
+};
+
+} // namespace
+
+TEST(IntegerSyntax, TryParseInteger)
+{
+    for (const IntegerCase& c : IntegerCases) {
+        EXPECT_EQ(TryParseInteger(c.text), c.value) << "text '" << c.text << "'";
+    }
+}
+
+TEST(IntegerSyntax, ParseIntegerAgreesAndQuotesTheTextAsPassed)
+{
+    for (const IntegerCase& c : IntegerCases) {
+        if (c.value) {
+            EXPECT_EQ(ParseInteger(c.text), *c.value) << "text '" << c.text << "'";
+            continue;
+        }
+        if (c.text.find('\0') != std::string::npos) {
+            // what() ends at the NUL, so only the kind of error can be checked.
+            EXPECT_THROW(ParseInteger(c.text), ConversionError);
+            continue;
+        }
+        try {
+            ParseInteger(c.text);
+            ADD_FAILURE() << "no error for '" << c.text << "'";
+        } catch (const ConversionError& e) {
+            EXPECT_EQ(std::string(e.what()), "'" + c.text + "' is not a valid integer value");
+        }
+    }
+}
+
+TEST(Codes, PrintableTest)
+{
+    const std::pair<int, bool> cases[] = { { 0, false }, { 32, false }, { 33, true }, { 65, true },
+        { 126, true }, { 127, false }, { 128, false }, { 166, false }, { 167, true },
+        { 168, false }, { 175, false }, { 176, true }, { 177, false }, { 179, false },
+        { 180, true }, { 181, false }, { 255, false } };
+    for (auto [code, printable] : cases)
+        EXPECT_EQ(IsPrintableChar(static_cast<std::uint8_t>(code)), printable) << code;
+
+    int count = 0;
+    for (int code = 0; code < 256; ++code)
+        count += IsPrintableChar(static_cast<std::uint8_t>(code));
+    EXPECT_EQ(count, 94 + 3);
+
+    // Callers pass the low 8 bits of wider values: 321 and -191 are both 0x41.
+    EXPECT_TRUE(IsPrintableChar(static_cast<std::uint8_t>(321)));
+    EXPECT_TRUE(IsPrintableChar(static_cast<std::uint8_t>(-191)));
+}
+
+TEST(Codes, TextForms)
+{
+    EXPECT_EQ(CodeHexText(65), "0x41");
+    EXPECT_EQ(CodeHexText(5), "0x05");
+    EXPECT_EQ(CodeHexText(321), "0x141");
+    EXPECT_EQ(CodeHexText(-1), "0xFFFFFFFF");
+    EXPECT_EQ(CodeHexText4(65), "0x0041");
+    EXPECT_EQ(CodeHexText4(0x12345), "0x12345");
+
+    EXPECT_EQ(CodeCellText(0x41), "0x41 (A)");
+    EXPECT_EQ(CodeCellText(0x0A), "0x0A");
+    EXPECT_EQ(CodeCellText(0x20), "0x20");
+    EXPECT_EQ(CodeCellText(0xA7), "0xA7 (\xC2\xA7)");
+    EXPECT_EQ(CodeCellText(0xB4), "0xB4 (\xC2\xB4)");
+
+    std::string out = "x";
+    AppendHex(out, 0xABC, 4);
+    AppendHex(out, 0xFFFFFFFFu, 2);
+    EXPECT_EQ(out, "x0ABCFFFFFFFF");
+}
+
+TEST(Codes, Windows1252)
+{
+    // 0x80..0x9F differ from Latin-1; the undefined five stay C1 controls.
+    const std::pair<int, char32_t> cases[]
+        = { { 0x41, U'A' }, { 0x80, U'\u20AC' }, { 0x81, U'\u0081' }, { 0x8A, U'\u0160' },
+              { 0x9F, U'\u0178' }, { 0xA7, U'\u00A7' }, { 0xFF, U'\u00FF' } };
+    for (auto [code, character] : cases) {
+        EXPECT_EQ(Cp1252ToUnicode(static_cast<std::uint8_t>(code)), character) << code;
+        EXPECT_EQ(UnicodeToCp1252(character), code) << code;
+    }
+    EXPECT_EQ(UnicodeToCp1252(U'\u0080'), std::nullopt); // Latin-1 control, not in the set
+    EXPECT_EQ(UnicodeToCp1252(U'\u0100'), std::nullopt);
+    EXPECT_EQ(Cp1252CharUtf8(0x80), "\xE2\x82\xAC");
+    EXPECT_EQ(Cp1252CharUtf8(0x41), "A");
+}
+
+TEST(Codes, TrimControlRemovesCodesUpToBlank)
+{
+    EXPECT_EQ(TrimControl(" \t\x01 0x41 \r\x1F"), "0x41");
+    EXPECT_EQ(TrimControl("a b"), "a b");
+    EXPECT_EQ(TrimControl(" \t "), "");
+    EXPECT_EQ(TrimControl("\x7F"), "\x7F");
+}
+
+TEST(Errors, UserMessageAddsAFullStopAfterLettersOnly)
+{
+    EXPECT_EQ(
+        UserMessage("'zz' is not a valid integer value"), "'zz' is not a valid integer value.");
+    EXPECT_EQ(UserMessage("Wrong file format"), "Wrong file format.");
+    EXPECT_EQ(UserMessage("Unknown segment 'x'"), "Unknown segment 'x'"); // ' sorts before .
+    EXPECT_EQ(UserMessage("Done."), "Done.");
+    EXPECT_EQ(UserMessage("Disk full!"), "Disk full!");
+    EXPECT_EQ(UserMessage("Error 5"), "Error 5.");
+    EXPECT_EQ(UserMessage(""), "");
+}

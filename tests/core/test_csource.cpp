@@ -1,0 +1,193 @@
+#include "CSourceWriter.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace vexil;
+using vexil::test::ReadBytes;
+
+namespace {
+
+// The golden files come from outside the writer: the two worked examples are
+// written by hand, the layout files by tests/data/golden/generate.py.
+std::string Golden(const std::string& name)
+{
+    return ReadBytes(std::filesystem::path(VEXIL_TEST_DATA_DIR) / "golden" / name);
+}
+
+// Compares whole files and points at the first difference.
+void ExpectSameBytes(
+    const std::string& actual, const std::string& expected, const std::string& name)
+{
+    if (actual == expected)
+        return;
+    std::size_t at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at])
+        ++at;
+    const std::size_t from = at < 40 ? 0 : at - 40;
+    ADD_FAILURE() << name << ": first difference at byte " << at << " (sizes " << actual.size()
+                  << " and " << expected.size()
+                  << ")\nexpected: " << testing::PrintToString(expected.substr(from, 80))
+                  << "\nactual:   " << testing::PrintToString(actual.substr(from, 80));
+}
+
+Charset Make(const std::vector<TCharEntry>& entries)
+{
+    Charset charset;
+    for (const TCharEntry& e : entries)
+        charset.append(e);
+    return charset;
+}
+
+CSourceSettings Settings(TExportFormat format, bool highByteFirst)
+{
+    CSourceSettings s;
+    s.format = format;
+    s.highByteFirst = highByteFirst;
+    s.dateLine = "15.03.2010 16:41:07";
+    return s;
+}
+
+// Entry, header and line-ending details that the layout files exercise.
+Charset SpecialCharset()
+{
+    return Make({
+        { 0x41, 0x0477 }, // A
+        { 0x27, 0x0100 }, // apostrophe
+        { 0x5C, 0x2080 }, // backslash
+        { 0x0A, 0x3FFF }, // not printable
+        { 0xA7, 0xC009 }, // section sign, bits 14 and 15
+        { 0x20, 0x0C00 }, // blank; m and n share one output bit
+        { 0xB0, 0x0000 }, // degree sign
+        { 0xB4, 0x8000 }, // acute accent, last, bit 15 only
+    });
+}
+
+CSourceSettings SpecialSettings(TExportFormat format, bool highByteFirst)
+{
+    CSourceSettings s;
+    s.format = format;
+    s.highByteFirst = highByteFirst;
+    s.arrayName = "seg14_font";
+    s.precedingCode = "#include <stdint.h>\n#define FONT_SECTION";
+    s.succeedingCode = "/* end */";
+    s.assignment = { 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 5, 3, 2 };
+    s.dateLine = "01.02.2024 09:05:00";
+    return s;
+}
+
+const char* const LayoutNames[]
+    = { "byte_array", "byte_array_with_code", "word_array", "code_and_data" };
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    EXPECT_EQ(start, text.size()) << "text after the last CR LF";
+    return lines;
+}
+
+} // namespace
+
+TEST(CSourceWriter, WorkedExamples)
+{
+    const Charset charset = Make({ { 0x41, 0x0477 }, { 0x01, 0x0440 } });
+
+    ExpectSameBytes(WriteCSource(charset, Settings(efByteArrayWithCode, true)),
+        Golden("example_byte_array_with_code.c"), "byte array with code");
+    ExpectSameBytes(WriteCSource(charset, Settings(efCodeAndDataArrays, false)),
+        Golden("example_code_and_data_low_first.c"), "code and data, low byte first");
+}
+
+TEST(CSourceWriter, EveryLayoutAndByteOrder)
+{
+    const Charset charset = SpecialCharset();
+    for (int layout = 0; layout < 4; ++layout) {
+        for (bool high : { true, false }) {
+            const std::string name = "special_" + std::to_string(layout) + "_" + LayoutNames[layout]
+                + (high ? "_high.c" : "_low.c");
+            ExpectSameBytes(
+                WriteCSource(charset, SpecialSettings(static_cast<TExportFormat>(layout), high)),
+                Golden(name), name);
+        }
+    }
+}
+
+TEST(CSourceWriter, EmptyCharsetInEveryLayout)
+{
+    for (int layout = 0; layout < 4; ++layout) {
+        const std::string name
+            = "empty_" + std::to_string(layout) + "_" + LayoutNames[layout] + ".c";
+        ExpectSameBytes(
+            WriteCSource(Charset {}, Settings(static_cast<TExportFormat>(layout), true)),
+            Golden(name), name);
+    }
+}
+
+TEST(CSourceWriter, DateLineLeavesTheTimeOutAtMidnight)
+{
+    EXPECT_EQ(MakeDateLine("15.03.2010", "16:41:07", false), "15.03.2010 16:41:07");
+    EXPECT_EQ(MakeDateLine("15.03.2010", "00:00:00", true), "15.03.2010");
+    EXPECT_EQ(MakeDateLine("3/15/10", "12:00:00 AM", true), "3/15/10");
+
+    CSourceSettings s = Settings(efByteArray, true);
+    s.dateLine = MakeDateLine("16.03.2010", "00:00:00", true);
+    const std::vector<std::string> lines = Lines(WriteCSource(Make({ { 0x41, 1 } }), s));
+    ASSERT_GT(lines.size(), 4u);
+    EXPECT_EQ(lines[3], "// 16.03.2010");
+}
+
+TEST(CSourceWriter, CodeTextsKeepTheirLineBreaks)
+{
+    CSourceSettings s = Settings(efWordArray, true);
+    for (const std::string& text : { std::string("a\nb\n"), std::string("a\r\nb\r\n") }) {
+        s.precedingCode = text;
+        const std::vector<std::string> lines = Lines(WriteCSource(Charset {}, s));
+        // Header, three empty lines, two comment lines, then the code text.
+        ASSERT_GT(lines.size(), 12u);
+        EXPECT_EQ(lines[9], "a");
+        EXPECT_EQ(lines[10], "b");
+        EXPECT_EQ(lines[11], "") << "the text's own last line break gives an empty line";
+        EXPECT_EQ(lines[12], "const unsigned int charset[] =");
+    }
+}
+
+TEST(CSourceWriter, EmptyArrayNameIsWrittenAsIs)
+{
+    CSourceSettings s = Settings(efCodeAndDataArrays, true);
+    s.arrayName = "";
+    const std::string text = WriteCSource(Charset {}, s);
+    EXPECT_NE(text.find("\r\nconst unsigned char _code[] =\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\nconst unsigned int _data[] =\r\n"), std::string::npos);
+    EXPECT_NE(text.find("// Code part of charset ''\r\n"), std::string::npos);
+
+    s.format = efByteArray;
+    EXPECT_NE(
+        WriteCSource(Charset {}, s).find("\r\nconst unsigned char [] =\r\n"), std::string::npos);
+}
+
+TEST(CSourceWriter, CommentOnlyForPrintableCodes)
+{
+    CSourceSettings s = Settings(efCodeAndDataArrays, true);
+    for (int code = 0; code < 256; ++code) {
+        const auto c = static_cast<std::uint8_t>(code);
+        const std::vector<std::string> lines = Lines(WriteCSource(Make({ { c, 0 }, { c, 0 } }), s));
+        ASSERT_GT(lines.size(), 12u);
+        const std::string& first = lines[11]; // first entry of the code table
+        const bool printable
+            = (code >= 33 && code <= 126) || code == 167 || code == 176 || code == 180;
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%.2X", code);
+        const std::string bare = std::string("    ") + hex + ",";
+        if (printable)
+            EXPECT_EQ(first, bare + "          // '" + std::string(1, char(c)) + "'") << code;
+        else
+            EXPECT_EQ(first, bare) << code;
+    }
+}

@@ -1,0 +1,235 @@
+#include "Errors.h"
+#include "FileAccess.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace vexil;
+using vexil::test::ReadBytes;
+using vexil::test::TempDir;
+using vexil::test::WriteBytes;
+
+namespace {
+
+enum class Step { Create, FirstWrite, LaterWrite, Flush, Close, Rename };
+
+// The real steps, with one of them failing with the given error. Writes go out
+// a few bytes at a time so that a write can also fail after others succeeded.
+class FailingOps : public FileOps {
+public:
+    FailingOps(Step failing, int error)
+        : m_failing(failing)
+        , m_error(error)
+    {
+    }
+
+    int create(const std::filesystem::path& path, int& fd) override
+    {
+        if (m_failing == Step::Create)
+            return m_error;
+        return FileOps::create(path, fd);
+    }
+    int write(int fd, const char* data, std::size_t size, std::size_t& written) override
+    {
+        ++m_writes;
+        if ((m_failing == Step::FirstWrite && m_writes == 1)
+            || (m_failing == Step::LaterWrite && m_writes == 3)) {
+            written = 0;
+            return m_error;
+        }
+        return FileOps::write(fd, data, std::min<std::size_t>(size, 4), written);
+    }
+    int flush(int fd) override
+    {
+        if (m_failing == Step::Flush)
+            return m_error;
+        return FileOps::flush(fd);
+    }
+    int close(int fd) override
+    {
+        const int result = FileOps::close(fd); // the descriptor is gone either way
+        return m_failing == Step::Close ? m_error : result;
+    }
+    int rename(const std::filesystem::path& from, const std::filesystem::path& to) override
+    {
+        if (m_failing == Step::Rename)
+            return m_error;
+        return FileOps::rename(from, to);
+    }
+
+private:
+    Step m_failing;
+    int m_error;
+    int m_writes = 0;
+};
+
+// Short writes and an interrupted call, both of which a correct loop rides out.
+class ChoppyOps : public FileOps {
+public:
+    int write(int fd, const char* data, std::size_t size, std::size_t& written) override
+    {
+        if (++m_calls == 2) {
+            written = 0;
+            return EINTR;
+        }
+        return FileOps::write(fd, data, std::min<std::size_t>(size, 3), written);
+    }
+
+private:
+    int m_calls = 0;
+};
+
+mode_t ModeOf(const std::filesystem::path& path)
+{
+    struct stat info { };
+    EXPECT_EQ(::stat(path.c_str(), &info), 0);
+    return info.st_mode & 07777;
+}
+
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask)
+        : m_old(::umask(mask))
+    {
+    }
+    ~ScopedUmask() { ::umask(m_old); }
+
+private:
+    mode_t m_old;
+};
+
+const std::string OldBytes = "old contents\r\nline 2\r\n";
+const std::string NewBytes = "new contents, somewhat longer than the old ones\r\n";
+
+} // namespace
+
+TEST(AtomicWrite, ReplacesTheFileAndLeavesNothingElse)
+{
+    TempDir dir;
+    const auto target = dir / "a.chs";
+    WriteBytes(target, OldBytes);
+    WriteFileAtomically(target, NewBytes);
+    EXPECT_EQ(ReadBytes(target), NewBytes);
+    EXPECT_EQ(dir.list(), std::vector<std::string> { "a.chs" });
+
+    WriteFileAtomically(target, "");
+    EXPECT_EQ(ReadBytes(target), "");
+}
+
+TEST(AtomicWrite, ShortAndInterruptedWritesStillWriteEverything)
+{
+    TempDir dir;
+    const auto target = dir / "a.chs";
+    ChoppyOps ops;
+    WriteFileAtomically(target, NewBytes, ops);
+    EXPECT_EQ(ReadBytes(target), NewBytes);
+}
+
+TEST(AtomicWrite, AFailingStepKeepsTheOldFileAndRemovesTheTemporary)
+{
+    struct Case {
+        Step step;
+        int error;
+    };
+    const Case cases[] = {
+        { Step::Create, EACCES },
+        { Step::FirstWrite, ENOSPC },
+        { Step::LaterWrite, EIO },
+        { Step::Flush, EIO },
+        { Step::Close, EDQUOT },
+        { Step::Rename, EXDEV },
+    };
+    for (const Case& c : cases) {
+        for (bool existing : { true, false }) {
+            SCOPED_TRACE(testing::Message()
+                << "step " << static_cast<int>(c.step) << (existing ? ", old file" : ", new file"));
+            TempDir dir;
+            const auto target = dir / "a.chs";
+            if (existing)
+                WriteBytes(target, OldBytes);
+            FailingOps ops(c.step, c.error);
+            try {
+                WriteFileAtomically(target, NewBytes, ops);
+                ADD_FAILURE() << "no error";
+            } catch (const IoError& e) {
+                const std::string message = e.what();
+                EXPECT_NE(message.find("\"" + DisplayPath(target) + "\": "), std::string::npos)
+                    << message;
+                EXPECT_NE(message.find(std::strerror(c.error)), std::string::npos) << message;
+                if (c.step == Step::Create) {
+                    EXPECT_EQ(message,
+                        "Cannot create file \"" + DisplayPath(target)
+                            + "\": " + std::strerror(EACCES));
+                }
+            }
+            if (existing) {
+                EXPECT_EQ(ReadBytes(target), OldBytes);
+                EXPECT_EQ(dir.list(), std::vector<std::string> { "a.chs" });
+            } else {
+                EXPECT_TRUE(dir.list().empty());
+            }
+        }
+    }
+}
+
+TEST(AtomicWrite, MissingFolderNamesTheFile)
+{
+    TempDir dir;
+    const auto target = dir / "no-such-folder" / "a.chs";
+    try {
+        WriteFileAtomically(target, NewBytes);
+        FAIL() << "no error";
+    } catch (const IoError& e) {
+        EXPECT_EQ(std::string(e.what()),
+            "Cannot create file \"" + DisplayPath(target) + "\": " + std::strerror(ENOENT));
+    }
+    EXPECT_TRUE(dir.list().empty());
+}
+
+TEST(AtomicWrite, PermissionsFollowTheUmaskOrTheOldFile)
+{
+    TempDir dir;
+    {
+        ScopedUmask mask(027);
+        WriteFileAtomically(dir / "new.chs", NewBytes);
+    }
+    EXPECT_EQ(ModeOf(dir / "new.chs"), 0640u);
+
+    const auto existing = dir / "old.chs";
+    WriteBytes(existing, OldBytes);
+    for (mode_t mode : { mode_t(0640), mode_t(0604), mode_t(0600) }) {
+        ASSERT_EQ(::chmod(existing.c_str(), mode), 0);
+        ScopedUmask mask(022);
+        WriteFileAtomically(existing, NewBytes);
+        EXPECT_EQ(ModeOf(existing), mode);
+        EXPECT_EQ(ReadBytes(existing), NewBytes);
+    }
+}
+
+TEST(ReadWholeFile, ReadsBytesAndNamesAMissingFile)
+{
+    TempDir dir;
+    std::string bytes("a\r\nb\x1A\0c", 7);
+    bytes += std::string(200000, 'z');
+    WriteBytes(dir / "f.bin", bytes);
+    EXPECT_EQ(ReadWholeFile(dir / "f.bin"), bytes);
+
+    const auto missing = dir / "missing.chs";
+    try {
+        ReadWholeFile(missing);
+        FAIL() << "no error";
+    } catch (const IoError& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("\"" + DisplayPath(missing) + "\": " + std::strerror(ENOENT)),
+            std::string::npos)
+            << message;
+    }
+    EXPECT_THROW(ReadWholeFile(dir.path()), IoError);
+}
