@@ -28,8 +28,7 @@ inline constexpr std::string_view AssignmentSignature = "Vexil_SegmentAssignment
 using Assignment = std::array<std::uint8_t, SegmentCount>;
 
 // Each segment on its own bit: a on 0 up to r on 13.
-inline constexpr Assignment DefaultAssignment
-    = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13 };
+inline constexpr Assignment DefaultAssignment = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13 };
 
 // Remaps a segment word: for each lit segment i, sets bit assignment[i] of the
 // result. Segments sharing a bit merge into it; bits 14 and 15 are dropped.

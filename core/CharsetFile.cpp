@@ -29,7 +29,8 @@ namespace {
             = comma == std::string_view::npos ? line : line.substr(comma + 1);
         const std::int32_t code = ParseInteger(TrimControl(codeText));
         const std::int32_t data = ParseInteger(TrimControl(dataText));
-        return { static_cast<std::uint8_t>(code & 0xFF), static_cast<std::uint16_t>(data & 0xFFFF) };
+        return { static_cast<std::uint8_t>(code & 0xFF),
+            static_cast<std::uint16_t>(data & 0xFFFF) };
     }
 
 } // namespace

@@ -13,7 +13,10 @@ namespace vexil {
 
 namespace {
 
-    std::string Cause(int error) { return std::generic_category().message(error); }
+    std::string Cause(int error)
+    {
+        return std::generic_category().message(error);
+    }
 
     [[noreturn]] void Fail(const char* action, const std::filesystem::path& path, int error)
     {
@@ -77,7 +80,7 @@ std::string ReadWholeFile(const std::filesystem::path& path)
         Fail("open", path, errno);
     Descriptor file(fd);
 
-    struct stat info {};
+    struct stat info { };
     if (::fstat(fd, &info) != 0)
         Fail("read", path, errno);
     if (S_ISDIR(info.st_mode))
@@ -152,7 +155,7 @@ void WriteFileAtomically(
         Fail("create", path, EISDIR);
 
     // An existing target passes its permissions on to the new file.
-    struct stat existing {};
+    struct stat existing { };
     const bool replacing = ::stat(path.c_str(), &existing) == 0;
     if (replacing && S_ISDIR(existing.st_mode))
         Fail("create", path, EISDIR);

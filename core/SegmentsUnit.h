@@ -36,8 +36,14 @@ constexpr SegmentWord ToggleSegment(SegmentWord word, int segment)
 {
     return static_cast<SegmentWord>(word ^ (1u << segment));
 }
-constexpr SegmentWord FillSegments() { return AllSegments; }
-constexpr SegmentWord ClearSegments() { return 0; }
+constexpr SegmentWord FillSegments()
+{
+    return AllSegments;
+}
+constexpr SegmentWord ClearSegments()
+{
+    return 0;
+}
 constexpr SegmentWord InvertSegments(SegmentWord word)
 {
     return static_cast<SegmentWord>(word ^ AllSegments);
