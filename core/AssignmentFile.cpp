@@ -64,7 +64,14 @@ void ApplyAssignmentFile(std::string_view bytes, Assignment& values)
 
 void WriteAssignmentFile(const std::filesystem::path& path, const Assignment& assignment)
 {
-    WriteFileAtomically(path, FormatAssignmentFile(assignment));
+    FileOps ops;
+    WriteAssignmentFile(path, assignment, ops);
+}
+
+void WriteAssignmentFile(
+    const std::filesystem::path& path, const Assignment& assignment, FileOps& ops)
+{
+    WriteFileAtomically(path, FormatAssignmentFile(assignment), ops);
 }
 
 void ReadAssignmentFile(const std::filesystem::path& path, Assignment& values)

@@ -12,6 +12,7 @@
 // is read in the integer text syntax and limited to 0..15; the name is a segment
 // letter in either case.
 
+#include "FileAccess.h"
 #include "SegmentsUnit.h"
 
 #include <array>
@@ -44,6 +45,8 @@ void ApplyAssignmentFile(std::string_view bytes, Assignment& values);
 
 // File versions of the two above; the writer is atomic.
 void WriteAssignmentFile(const std::filesystem::path& path, const Assignment& assignment);
+void WriteAssignmentFile(
+    const std::filesystem::path& path, const Assignment& assignment, FileOps& ops);
 void ReadAssignmentFile(const std::filesystem::path& path, Assignment& values);
 
 } // namespace vexil

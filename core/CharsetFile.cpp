@@ -96,7 +96,14 @@ void ReadCharsetFile(const std::filesystem::path& path, Charset& charset)
 
 void WriteCharsetFile(const std::filesystem::path& path, Charset& charset)
 {
-    WriteFileAtomically(path, FormatCharsetFile(charset));
+    FileOps ops;
+    WriteCharsetFile(path, charset, ops);
+}
+
+void WriteCharsetFile(const std::filesystem::path& path, Charset& charset, FileOps& ops)
+{
+    WriteFileAtomically(path, FormatCharsetFile(charset), ops);
+    // Only a file that is completely in place counts as saved.
     charset.setCharsetChanged(false);
 }
 

@@ -14,6 +14,7 @@
 // keeping its low 8 (code) or 16 (data) bits. Nothing after "[END]" is read.
 
 #include "CharsetUnit.h"
+#include "FileAccess.h"
 
 #include <filesystem>
 #include <string>
@@ -39,5 +40,6 @@ void ReadCharsetFile(const std::filesystem::path& path, Charset& charset);
 // once the file is in place. On failure the flag keeps its value and the old
 // file stays untouched.
 void WriteCharsetFile(const std::filesystem::path& path, Charset& charset);
+void WriteCharsetFile(const std::filesystem::path& path, Charset& charset, FileOps& ops);
 
 } // namespace vexil

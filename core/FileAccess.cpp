@@ -34,7 +34,13 @@ namespace {
         for (char& c : suffix)
             c = alphabet[generator() % (sizeof(alphabet) - 1)];
         std::filesystem::path name = target;
-        name.replace_filename("." + target.filename().string() + "." + suffix + ".tmp");
+        // Built step by step: GCC 12 warns falsely about one long concatenation.
+        std::string file = ".";
+        file += target.filename().string();
+        file += '.';
+        file += suffix;
+        file += ".tmp";
+        name.replace_filename(file);
         return name;
     }
 

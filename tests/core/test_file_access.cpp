@@ -1,3 +1,5 @@
+#include "AssignmentFile.h"
+#include "CharsetFile.h"
 #include "Errors.h"
 #include "FileAccess.h"
 #include "TestFiles.h"
@@ -232,4 +234,31 @@ TEST(ReadWholeFile, ReadsBytesAndNamesAMissingFile)
             << message;
     }
     EXPECT_THROW(ReadWholeFile(dir.path()), IoError);
+}
+
+// A charset save that fails at its last steps must not claim the work is saved,
+// and the assignment writer goes through the same atomic path.
+TEST(AtomicWrite, FailedSavesOfBothFileKindsKeepTheOldFileAndTheFlag)
+{
+    for (Step step : { Step::Create, Step::LaterWrite, Step::Flush, Step::Close, Step::Rename }) {
+        SCOPED_TRACE(static_cast<int>(step));
+        TempDir dir;
+        const auto chs = dir / "set.chs";
+        const auto sea = dir / "map.sea";
+        WriteBytes(chs, OldBytes);
+        WriteBytes(sea, OldBytes);
+
+        Charset charset;
+        charset.append({ 0x41, 0x0477 });
+        charset.setCharsetChanged(true);
+        FailingOps charsetOps(step, EIO);
+        EXPECT_THROW(WriteCharsetFile(chs, charset, charsetOps), IoError);
+        EXPECT_TRUE(charset.charsetChanged());
+        EXPECT_EQ(ReadBytes(chs), OldBytes);
+
+        FailingOps assignmentOps(step, EIO);
+        EXPECT_THROW(WriteAssignmentFile(sea, DefaultAssignment, assignmentOps), IoError);
+        EXPECT_EQ(ReadBytes(sea), OldBytes);
+        EXPECT_EQ(dir.list(), (std::vector<std::string> { "map.sea", "set.chs" }));
+    }
 }
