@@ -1,5 +1,6 @@
 #include "AboutDlgUnit.h"
 
+#include "ExportWindow.h"
 #include "UserDialogs.h"
 
 #include <QEvent>
@@ -19,7 +20,7 @@ constexpr const char* VersionDate = "2010-01-23";
 constexpr int VersionRightEdge = 368;
 
 const char* const Description
-    = "Vexilpad is an editor for the character sets of 14-segment displays.\n"
+    = "This program is an editor for the character sets of 14-segment displays.\n"
       "\n"
       "It makes composing charsets for 14-segment displays, such as vacuum fluorescent "
       "or LED displays, quick and easy.\n"
@@ -34,13 +35,15 @@ const char* const Description
       "The program is free to use, at your own risk. Feedback and donations are welcome "
       "through the web site linked below.";
 
-// The address as the link shows it: without its scheme, and without the slash
-// that ends a bare host name.
+// The address as the link shows it: without its scheme and without a slash at
+// its end, as people write a site's address.
 QString LinkText(const QString& address)
 {
-    QString text = QUrl(address).toDisplayString(QUrl::RemoveScheme | QUrl::StripTrailingSlash);
+    QString text = QUrl(address).toDisplayString(QUrl::RemoveScheme);
     if (text.startsWith(QLatin1String("//")))
         text.remove(0, 2);
+    if (text.endsWith(QLatin1Char('/')))
+        text.chop(1);
     return text;
 }
 
@@ -58,6 +61,7 @@ Tdlg_About::Tdlg_About(UserDialogs& dialogs, QWidget* parent)
     setObjectName("dlg_About");
     setWindowTitle("About Vexilmark");
     setFixedSize(392, 249);
+    UseDialogLook(*this);
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName("Panel1");
@@ -90,8 +94,9 @@ Tdlg_About::Tdlg_About(UserDialogs& dialogs, QWidget* parent)
     linkFont.setUnderline(true);
     lab_wwwLink->setFont(linkFont);
     QPalette linkPalette = lab_wwwLink->palette();
-    linkPalette.setColor(QPalette::WindowText, Qt::blue);
+    linkPalette.setColor(QPalette::Link, Qt::blue);
     lab_wwwLink->setPalette(linkPalette);
+    lab_wwwLink->setForegroundRole(QPalette::Link);
     lab_wwwLink->setCursor(Qt::PointingHandCursor);
     lab_wwwLink->adjustSize();
     lab_wwwLink->move(8, 224);

@@ -1,8 +1,8 @@
 #include "CSourceExportDlg.h"
 
 #include "DateLine.h"
-#include "ExportPlacement.h"
 #include "ExportText.h"
+#include "ExportWindow.h"
 #include "FileAccess.h"
 #include "SegmentPainter.h"
 #include "UserDialogs.h"
@@ -59,6 +59,7 @@ Tdlg_cSourceFileExport::Tdlg_cSourceFileExport(
     setObjectName("dlg_cSourceFileExport");
     setWindowTitle("C Source-File export");
     setFixedSize(513, 374);
+    UseDialogLook(*this);
 
     createFormatControls();
     createAssignmentControls();
@@ -121,6 +122,13 @@ void Tdlg_cSourceFileExport::createFormatControls()
 
     Label19 = AddLabel(grbx_format, "(appends _code and _data to array names)", 24, 88);
     Label19->setObjectName("Label19");
+
+    // The longest captions reach the group's inner edge, where the check box ends.
+    constexpr int InnerRight = 233;
+    rbtn_structArray->resize(InnerRight - rbtn_structArray->x(), rbtn_structArray->height());
+    FitTextToWidth(*rbtn_structArray, rbtn_structArray->width());
+    FitTextToWidth(*Label19, InnerRight - Label19->x());
+    Label19->adjustSize();
 
     chbx_highByteFirst = new QCheckBox("High byte first", grbx_format);
     chbx_highByteFirst->setObjectName("chbx_highByteFirst");

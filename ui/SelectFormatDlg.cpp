@@ -1,6 +1,6 @@
 #include "SelectFormatDlg.h"
 
-#include "ExportPlacement.h"
+#include "ExportWindow.h"
 
 #include <QFrame>
 #include <QPushButton>
@@ -12,6 +12,7 @@ Tdlg_selectFormat::Tdlg_selectFormat(QWidget* parent)
     setObjectName("dlg_selectFormat");
     setWindowTitle("Select format");
     setFixedSize(313, 214);
+    UseDialogLook(*this);
 
     Bevel1 = new QFrame(this);
     Bevel1->setObjectName("Bevel1");

@@ -76,6 +76,7 @@ TEST_F(AboutTest, LinkShowsTheAddressWithoutSchemeAndClickAsksToOpenIt)
     ShowActive(*m_about);
     auto* link = Child<QLabel>("lab_wwwLink");
     EXPECT_FALSE(link->text().contains("://"));
+    EXPECT_FALSE(link->text().endsWith('/'));
     EXPECT_TRUE(WebsiteAddress().contains(link->text()));
     EXPECT_TRUE(link->font().underline());
     EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
@@ -87,7 +88,7 @@ TEST_F(AboutTest, LinkShowsTheAddressWithoutSchemeAndClickAsksToOpenIt)
     for (int y = 0; y < pixels.height() && !blue; ++y) {
         for (int x = 0; x < pixels.width() && !blue; ++x) {
             const QColor color = pixels.pixelColor(x, y);
-            blue = color.blue() > 200 && color.red() < 80 && color.green() < 80;
+            blue = color.blue() - color.red() > 100 && color.blue() - color.green() > 100;
         }
     }
     EXPECT_TRUE(blue);

@@ -1,0 +1,19 @@
+#pragma once
+
+// The look and placement that the export dialogs and the About box share.
+
+class QWidget;
+
+// The application's sans-serif at 8 points and the button-face background, as
+// the main window has them. Call before creating the children, so that labels
+// sized to their text measure it in this font.
+void UseDialogLook(QWidget& dialog);
+
+// Narrows the letter spacing of a control's text, no further than to 80 %,
+// until the control shows it within the width. The platform's sans-serif runs
+// wider than the face the layouts were drawn for.
+void FitTextToWidth(QWidget& control, int width);
+
+// Moves a window, before it appears, to the centre of the screen it is on.
+// The export dialogs open there rather than over the main window.
+void CenterOnScreen(QWidget& window);
