@@ -1,0 +1,66 @@
+// Painting the visible part of the charset grid costs the same for a small and a
+// huge charset: the view asks the model only for the rows it shows.
+
+#include "CharsetUnit.h"
+#include "UserDialogs.h"
+#include "main.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QImage>
+#include <QTableView>
+#include <QUrl>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Nothing in the benchmark asks the user anything.
+class SilentDialogs : public UserDialogs {
+public:
+    QString askFileName(QWidget*, const FileRequest&) override { return {}; }
+    void showError(QWidget*, const QString&) override { }
+    void showNotice(QWidget*, const QString&) override { }
+    bool askYesCancel(QWidget*, const QString&) override { return false; }
+    void openUrl(const QUrl&) override { }
+};
+
+void PaintVisibleGrid(benchmark::State& state)
+{
+    const auto entries = static_cast<std::size_t>(state.range(0));
+    vexil::Charset charset;
+    charset.reserve(entries);
+    // Every entry fully lit, so that each visible row costs the same to draw.
+    for (std::size_t i = 0; i < entries; ++i)
+        charset.append({ static_cast<std::uint8_t>(0x41 + i % 26), vexil::AllSegments });
+    SilentDialogs dialogs;
+    TForm1 window(charset, dialogs);
+    window.show();
+    auto* grid = window.findChild<QTableView*>(QStringLiteral("DrawGrid"));
+    QWidget* viewport = grid->viewport();
+    // Ten rows from the end: the view is full of entries for both sizes.
+    grid->scrollTo(
+        grid->model()->index(static_cast<int>(entries - 10), 1), QAbstractItemView::PositionAtTop);
+    QImage target(viewport->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        viewport->render(&target);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+    state.counters["entries"] = static_cast<double>(entries);
+}
+
+} // namespace
+
+BENCHMARK(PaintVisibleGrid)->Arg(10)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,386 @@
+// The charset grid and the commands on the charset: Add, Change, Delete, the
+// moves, the double click, New, Open and Save as.
+
+#include "test_main_window.h"
+
+#include <QElapsedTimer>
+#include <QHeaderView>
+
+using Grid = MainWindowTest;
+
+namespace {
+
+const QByteArray Signature = "VexilCharsetFile_V1.0\r\n[START]\r\n";
+const QByteArray Three = Signature + "0x41, 0x0001\r\n0x42, 0x0002\r\n0x43, 0x0004\r\n[END]\r\n";
+
+const QColor Silver(192, 192, 192);
+
+} // namespace
+
+class GridWithThree : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        open(writeFile("three.chs", Three));
+        ASSERT_EQ(charset.size(), 3u);
+    }
+    QString codes() const
+    {
+        QString result;
+        for (const vexil::TCharEntry& entry : charset.entries())
+            result += QChar(entry.Code);
+        return result;
+    }
+};
+
+TEST_F(Grid, AddOnAnEmptyCharsetFillsTheEmptyRowThenGrows)
+{
+    click("bbtn_fill");
+    typeInto("labed_codeHex", "0x41");
+    click("bbtn_AddCharacter");
+    ASSERT_EQ(charset.size(), 1u);
+    EXPECT_EQ(charset[0], (vexil::TCharEntry { 0x41, 0x3FFF }));
+    EXPECT_TRUE(charset.charsetChanged());
+    EXPECT_EQ(model()->rowCount(), 1);
+    EXPECT_EQ(cellText(0, 0), "0");
+    EXPECT_EQ(cellText(0, 1), "0x41 (A)");
+    EXPECT_EQ(cellText(0, 2), "0x3FFF");
+    EXPECT_EQ(text("lab_characterCount"), "1");
+    EXPECT_EQ(text("lab_saved"), "not saved");
+    // The editor keeps its contents, so the same character can be added again.
+    EXPECT_EQ(text("labed_codeHex"), "0x41");
+    EXPECT_EQ(window->CurrentData(), vexil::AllSegments);
+
+    click("bbtn_AddCharacter");
+    EXPECT_EQ(model()->rowCount(), 2);
+    EXPECT_EQ(cellText(1, 0), "1");
+    EXPECT_EQ(text("lab_characterCount"), "2");
+    EXPECT_EQ(window->SelectedRow(), 1);
+}
+
+TEST_F(Grid, AddStoresTheLowEightBitsOfTheCode)
+{
+    const struct {
+        const char* code;
+        std::uint8_t stored;
+        const char* cell;
+    } cases[] = {
+        { "0x141", 0x41, "0x41 (A)" },
+        { "-1", 0xFF, "0xFF" },
+        { "32", 0x20, "0x20" },
+        { "$0A", 0x0A, "0x0A" },
+        { "0xA7", 0xA7, "0xA7 (§)" },
+        { "0xB0", 0xB0, "0xB0 (°)" },
+        { "0xB4", 0xB4, "0xB4 (´)" },
+        { "0x80", 0x80, "0x80" },
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        typeInto("labed_codeHex", c.code);
+        click("bbtn_AddCharacter");
+        ASSERT_EQ(charset.size(), static_cast<std::size_t>(row + 1)) << c.code;
+        EXPECT_EQ(charset[row].Code, c.stored) << c.code;
+        EXPECT_EQ(cellText(row, 1), QString::fromUtf8(c.cell)) << c.code;
+        ++row;
+    }
+    EXPECT_TRUE(dialogs.notices.isEmpty());
+}
+
+TEST_F(Grid, AddRefusesAnInvalidCodeWithANotice)
+{
+    typeInto("labed_codeHex", "abc");
+    click("bbtn_AddCharacter");
+    EXPECT_EQ(dialogs.notices,
+        QStringList({ "Code (hex) is no valid number.\nValid range is 0x00 to 0xFF." }));
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    EXPECT_EQ(charset.size(), 0u);
+    EXPECT_FALSE(charset.charsetChanged());
+    EXPECT_EQ(text("lab_saved"), "");
+}
+
+TEST_F(Grid, CommandsOnAnEmptyCharsetDoNothing)
+{
+    for (const char* name :
+        { "act_charChange", "act_charDelete", "act_charMoveUp", "act_charMoveDown" })
+        action(name)->trigger();
+    doubleClickCell(0, 1);
+    EXPECT_EQ(charset.size(), 0u);
+    EXPECT_FALSE(charset.charsetChanged());
+    EXPECT_EQ(model()->rowCount(), 1);
+    EXPECT_EQ(text("lab_characterCount"), "0");
+    EXPECT_EQ(text("lab_saved"), "");
+    EXPECT_EQ(text("labed_codeHex"), "0x00");
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    EXPECT_TRUE(dialogs.notices.isEmpty());
+}
+
+TEST_F(GridWithThree, OpenShowsTheEntriesUnchanged)
+{
+    EXPECT_EQ(model()->rowCount(), 3);
+    EXPECT_EQ(cellText(2, 0), "2");
+    EXPECT_EQ(cellText(2, 1), "0x43 (C)");
+    EXPECT_EQ(cellText(2, 2), "0x0004");
+    EXPECT_EQ(text("lab_characterCount"), "3");
+    EXPECT_EQ(text("lab_saved"), "");
+    EXPECT_FALSE(charset.charsetChanged());
+}
+
+TEST_F(GridWithThree, ChangeWritesTheEditorIntoTheSelectedRow)
+{
+    clickCell(1, 2);
+    ASSERT_EQ(window->SelectedRow(), 2);
+    typeInto("labed_codeHex", "0x5A");
+    click("bbtn_fill");
+    click("bbtn_changeCharacter");
+    EXPECT_EQ(charset[1], (vexil::TCharEntry { 0x5A, 0x3FFF }));
+    EXPECT_EQ(cellText(1, 1), "0x5A (Z)");
+    EXPECT_EQ(cellText(1, 2), "0x3FFF");
+    EXPECT_EQ(text("lab_saved"), "not saved");
+    EXPECT_EQ(window->SelectedRow(), 2);
+}
+
+TEST_F(GridWithThree, ChangeWithAnInvalidCodeShowsTheConversionError)
+{
+    clickCell(1, 1);
+    typeInto("labed_codeHex", "abc");
+    click("bbtn_changeCharacter");
+    EXPECT_EQ(dialogs.errors, QStringList({ "'abc' is not a valid integer value." }));
+    EXPECT_EQ(charset[1], (vexil::TCharEntry { 0x42, 0x0002 }));
+    EXPECT_FALSE(charset.charsetChanged());
+    EXPECT_EQ(text("lab_saved"), "");
+}
+
+TEST_F(GridWithThree, DeleteKeepsTheRowNumberSelected)
+{
+    clickCell(1, 1);
+    click("bbtn_deleteCharacter");
+    EXPECT_EQ(codes(), "AC");
+    EXPECT_EQ(model()->rowCount(), 2);
+    EXPECT_EQ(window->SelectedRow(), 2);
+    EXPECT_TRUE(grid()->selectionModel()->isRowSelected(1, {}));
+    EXPECT_EQ(cellText(1, 1), "0x43 (C)");
+    EXPECT_EQ(text("lab_characterCount"), "2");
+    EXPECT_EQ(text("lab_saved"), "not saved");
+
+    // Deleting the last row selects the new last row.
+    click("bbtn_deleteCharacter");
+    EXPECT_EQ(codes(), "A");
+    EXPECT_EQ(window->SelectedRow(), 1);
+    EXPECT_TRUE(grid()->selectionModel()->isRowSelected(0, {}));
+
+    // The only entry: the header and one empty row stay.
+    click("bbtn_deleteCharacter");
+    EXPECT_EQ(codes(), "");
+    EXPECT_EQ(model()->rowCount(), 1);
+    EXPECT_EQ(cellText(0, 0), "");
+    EXPECT_EQ(text("lab_characterCount"), "0");
+    EXPECT_EQ(text("lab_saved"), "not saved");
+}
+
+TEST_F(GridWithThree, MovesCarryTheSelectionAndLeaveTheFlag)
+{
+    clickCell(0, 1);
+    click("bbtn_moveUp");
+    EXPECT_EQ(codes(), "ABC");
+    click("bbtn_moveDown");
+    EXPECT_EQ(codes(), "BAC");
+    EXPECT_EQ(window->SelectedRow(), 2);
+    click("bbtn_moveDown");
+    EXPECT_EQ(codes(), "BCA");
+    EXPECT_EQ(window->SelectedRow(), 3);
+    click("bbtn_moveDown");
+    EXPECT_EQ(codes(), "BCA");
+    EXPECT_EQ(window->SelectedRow(), 3);
+    click("bbtn_moveUp");
+    EXPECT_EQ(codes(), "BAC");
+    EXPECT_EQ(window->SelectedRow(), 2);
+    EXPECT_TRUE(grid()->selectionModel()->isRowSelected(1, {}));
+    EXPECT_EQ(cellText(1, 1), "0x41 (A)");
+    EXPECT_FALSE(charset.charsetChanged());
+    EXPECT_EQ(text("lab_saved"), "");
+}
+
+TEST_F(GridWithThree, DoubleClickLoadsTheSelectedEntryIntoTheEditor)
+{
+    doubleClickCell(1, 2);
+    EXPECT_EQ(window->SelectedRow(), 2);
+    EXPECT_EQ(text("labed_codeHex"), "0x0042");
+    EXPECT_EQ(text("labed_codeDec"), "66");
+    EXPECT_EQ(text("labed_codeAscii"), "B");
+    EXPECT_EQ(window->CurrentData(), 0x0002);
+    EXPECT_EQ(text("labed_dataHex"), "0x0002");
+    EXPECT_EQ(charset[1], (vexil::TCharEntry { 0x42, 0x0002 }));
+    EXPECT_FALSE(charset.charsetChanged());
+
+    // A click on the index column leaves the selection where it was, so the double
+    // click there loads the selected row.
+    doubleClickCell(0, 0);
+    EXPECT_EQ(window->SelectedRow(), 2);
+    EXPECT_EQ(text("labed_codeHex"), "0x0042");
+    clickCell(2, 3);
+    doubleClick(grid()->horizontalHeader()->viewport(), { 10, 5 });
+    EXPECT_EQ(window->SelectedRow(), 3);
+    EXPECT_EQ(text("labed_codeHex"), "0x0043");
+}
+
+TEST_F(GridWithThree, NewDiscardsWithoutAQuestion)
+{
+    click("bbtn_AddCharacter");
+    ASSERT_EQ(text("lab_saved"), "not saved");
+    clickCell(3, 1);
+    typeInto("labed_codeHex", "0x55");
+    action("act_FileNew")->trigger();
+    EXPECT_TRUE(dialogs.questions.isEmpty());
+    EXPECT_EQ(charset.size(), 0u);
+    EXPECT_FALSE(charset.charsetChanged());
+    EXPECT_EQ(model()->rowCount(), 1);
+    EXPECT_EQ(window->SelectedRow(), 1);
+    EXPECT_EQ(text("lab_characterCount"), "0");
+    EXPECT_EQ(text("lab_saved"), "");
+    // The editor keeps its contents.
+    EXPECT_EQ(text("labed_codeHex"), "0x55");
+}
+
+// A failed Open shows what was read before the failure, never the old charset,
+// and the labels say so before the error box appears.
+TEST_F(GridWithThree, FailedOpenUpdatesTheGridBeforeTheError)
+{
+    click("bbtn_AddCharacter");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int entries;
+        const char* error;
+    } cases[] = {
+        { "wrong.chs", "VexilCharsetFile_V2.0\r\n[START]\r\n[END]\r\n", 0, "Wrong file format." },
+        { "cut.chs", Signature + "0x30, 0x0001\r\n0x31, 0x0002\r\n", 2, "Unexpected end of file." },
+        { "bad.chs", Signature + "0x30, 0x0001\r\nzz, 1\r\n[END]\r\n", 1,
+            "'zz' is not a valid integer value." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString countAtError, savedAtError;
+        int rowsAtError = -1;
+        dialogs.atError = [&] {
+            countAtError = text("lab_characterCount");
+            savedAtError = text("lab_saved");
+            rowsAtError = model()->rowCount();
+        };
+        dialogs.errors.clear();
+        open(writeFile(c.name, c.bytes));
+        EXPECT_EQ(dialogs.errors, QStringList({ c.error }));
+        EXPECT_EQ(countAtError, QString::number(c.entries));
+        EXPECT_EQ(savedAtError, "");
+        EXPECT_EQ(rowsAtError, std::max(1, c.entries));
+        EXPECT_EQ(charset.size(), static_cast<std::size_t>(c.entries));
+        EXPECT_FALSE(charset.charsetChanged());
+        dialogs.atError = nullptr;
+    }
+    // A file that is not there.
+    dialogs.errors.clear();
+    open(folder.filePath("missing.chs"));
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains("missing.chs")) << dialogs.errors[0].toStdString();
+    EXPECT_EQ(text("lab_characterCount"), "0");
+    EXPECT_EQ(model()->rowCount(), 1);
+}
+
+TEST_F(GridWithThree, SaveAsWritesTheFileAndReadsBack)
+{
+    clickCell(0, 1);
+    typeInto("labed_codeHex", "0xB0");
+    click("bbtn_fill");
+    click("bbtn_AddCharacter");
+    click("bbtn_moveDown");
+    ASSERT_EQ(text("lab_saved"), "not saved");
+
+    const QString path = folder.filePath("saved.chs");
+    saveAs(path);
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('|').toStdString();
+    EXPECT_FALSE(charset.charsetChanged());
+    EXPECT_EQ(text("lab_saved"), "");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(),
+        Signature + "0x42, 0x0002\r\n0x41, 0x0001\r\n0x43, 0x0004\r\n0xB0, 0x3FFF\r\n[END]\r\n");
+    file.close();
+
+    action("act_FileNew")->trigger();
+    open(path);
+    EXPECT_EQ(codes(), QString::fromUtf8("BAC°"));
+    EXPECT_EQ(cellText(3, 1), QString::fromUtf8("0xB0 (°)"));
+    EXPECT_EQ(charset[3].Data, vexil::AllSegments);
+}
+
+TEST_F(GridWithThree, FailedSaveKeepsNotSavedAndTheOldFile)
+{
+    click("bbtn_AddCharacter");
+    const QString blocked = writeFile("blocked", "x");
+    dialogs.atError = [&] { EXPECT_EQ(text("lab_saved"), "not saved"); };
+    saveAs(blocked + "/saved.chs");
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(charset.charsetChanged());
+    EXPECT_EQ(text("lab_saved"), "not saved");
+}
+
+TEST_F(GridWithThree, PreviewIsBlackAndSilverInTheSelectedRow)
+{
+    clickCell(1, 1);
+    const QImage picture = gridPicture();
+    // Segment a at a fifth of its size runs from (5, 2) to (16, 2) in the cell,
+    // which starts two pixels in.
+    auto segmentA = [&](int row) { return cell(row, 3).topLeft() + QPoint(2 + 10, 2 + 2); };
+    // Rows 0 and 2: black on the window colour.
+    EXPECT_EQ(picture.pixelColor(segmentA(0)), QColor(Qt::black));
+    // Row 1 holds segment b only; row 2 segment c only.
+    EXPECT_NE(picture.pixelColor(segmentA(1)), QColor(Qt::black));
+    const QPoint segmentB = cell(1, 3).topLeft() + QPoint(2 + 16, 2 + 6);
+    EXPECT_EQ(picture.pixelColor(segmentB), Silver);
+    const QColor highlight = grid()->palette().color(QPalette::Highlight);
+    EXPECT_EQ(picture.pixelColor(cell(1, 3).topLeft() + QPoint(40, 20)), highlight);
+    EXPECT_EQ(picture.pixelColor(cell(1, 1).topLeft() + QPoint(50, 20)), highlight);
+    // The index column is never highlighted.
+    EXPECT_NE(picture.pixelColor(cell(1, 0).topLeft() + QPoint(50, 20)), highlight);
+
+    clickCell(0, 1);
+    const QImage after = gridPicture();
+    EXPECT_EQ(after.pixelColor(segmentA(0)), Silver);
+    EXPECT_EQ(after.pixelColor(segmentB), QColor(Qt::black));
+}
+
+// 100,000 entries open, scroll and select without delay: the grid asks only for
+// the rows it shows.
+TEST_F(Grid, AHundredThousandEntries)
+{
+    QByteArray bytes = Signature;
+    for (int i = 0; i < 100000; ++i)
+        bytes += QByteArray("0x") + QByteArray::number(i & 0xFF, 16).toUpper() + ", "
+            + QByteArray::number(i & 0x3FFF) + "\r\n";
+    bytes += "[END]\r\n";
+    const QString path = writeFile("large.chs", bytes);
+
+    QElapsedTimer timer;
+    timer.start();
+    open(path);
+    QApplication::processEvents();
+    EXPECT_LT(timer.elapsed(), 3000);
+    ASSERT_EQ(charset.size(), 100000u);
+    EXPECT_EQ(text("lab_characterCount"), "100000");
+
+    timer.restart();
+    grid()->setFocus();
+    QTest::keyClick(grid(), Qt::Key_End, Qt::ControlModifier);
+    QApplication::processEvents();
+    const QImage picture = gridPicture();
+    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_EQ(window->SelectedRow(), 100000);
+    EXPECT_EQ(grid()->rowAt(grid()->viewport()->height() - 1), 99999);
+    EXPECT_FALSE(picture.isNull());
+
+    timer.restart();
+    action("act_FileNew")->trigger();
+    QApplication::processEvents();
+    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_EQ(model()->rowCount(), 1);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+// Drawing of segment words, shared by the editor, the preview, the charset grid,
+// the export dialog and the command-line renderer.
+
+#include "SegmentsUnit.h"
+
+#include <QPixmap>
+
+class QPainter;
+
+// Fills and outlines the lit segments of data, in ascending bit order, with the
+// painter's current brush and pen. Each outline is scaled by factor (rounding
+// halves to even), then shifted by (x, y) in painter pixels. Bits 14 and 15 are
+// never drawn. Every corner of an outline is lit, also where the rasteriser would
+// leave the end of an edge out. The painter's settings are left as they are.
+void DrawSegments(QPainter& painter, vexil::SegmentWord data, int x, int y, double factor);
+
+// The reference picture of the 14-segment digit, 97 x 141 device-independent
+// pixels in grey levels, rendered from its vector source for the given device
+// pixel ratio so that it stays sharp on high-density screens.
+QPixmap ReferencePicture(qreal devicePixelRatio);

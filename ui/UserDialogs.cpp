@@ -1,0 +1,72 @@
+#include "UserDialogs.h"
+
+#include "Errors.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace {
+
+const QString Caption = QStringLiteral("Vexilmark");
+
+} // namespace
+
+QString QtUserDialogs::askFileName(QWidget* parent, const FileRequest& request)
+{
+    // Qt's own dialog everywhere, so that the title, the filters and the default
+    // suffix behave the same on every platform.
+    QFileDialog dialog(parent, request.title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setNameFilters(request.filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts));
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (request.mode == FileRequest::Open) {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+    }
+    if (!request.initialPath.isEmpty()) {
+        const QFileInfo last(request.initialPath);
+        dialog.setDirectory(last.absolutePath());
+        dialog.selectFile(last.fileName());
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? QString() : files.first();
+}
+
+void QtUserDialogs::showError(QWidget* parent, const QString& message)
+{
+    QMessageBox box(QMessageBox::Critical, Caption, message, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+void QtUserDialogs::showNotice(QWidget* parent, const QString& message)
+{
+    QMessageBox box(QMessageBox::NoIcon, Caption, message, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+bool QtUserDialogs::askYesCancel(QWidget* parent, const QString& message)
+{
+    QMessageBox box(
+        QMessageBox::Question, Caption, message, QMessageBox::Yes | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void QtUserDialogs::openUrl(const QUrl& url)
+{
+    QDesktopServices::openUrl(url);
+}
+
+void ShowErrorMessage(UserDialogs& dialogs, QWidget* parent, const QString& message)
+{
+    dialogs.showError(parent, QString::fromStdString(vexil::UserMessage(message.toStdString())));
+}
