@@ -80,7 +80,8 @@ Tdlg_cSourceFileExport::Tdlg_cSourceFileExport(
         &Tdlg_cSourceFileExport::bbtn_startExportClick);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
 
-    QWidget* previous = rbtn_byteArrayWOCode;
+    // Tab reaches the format group at its checked button, whichever it is.
+    QWidget* previous = rbtn_structArray;
     for (QWidget* next : std::initializer_list<QWidget*> {
              chbx_highByteFirst, memo_preceding, labed_arrayName, memo_succeeding }) {
         setTabOrder(previous, next);

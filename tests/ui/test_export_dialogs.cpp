@@ -332,6 +332,26 @@ TEST_F(ExportDialogTest, EverySettingSurvivesCloseAndReopen)
     EXPECT_EQ(lines[15], "__text");
 }
 
+TEST_F(ExportDialogTest, TabRunsThroughTheSpinEditsInSegmentOrderThenSaveAndLoad)
+{
+    Click("rbtn_structArray");
+    QStringList order { QApplication::focusWidget()->objectName() };
+    for (int step = 0; step < 23; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    QStringList expected { "rbtn_structArray", "chbx_highByteFirst", "memo_preceding",
+        "labed_arrayName", "memo_succeeding" };
+    for (const char* spin : SpinNames)
+        expected << spin;
+    expected << "bbtn_assignmentSave"
+             << "bbtn_assignmentLoad"
+             << "bbtn_startExport"
+             << "OKBtn"
+             << "rbtn_structArray";
+    EXPECT_EQ(order.join(' ').toStdString(), expected.join(' ').toStdString());
+}
+
 TEST_F(ExportDialogTest, CancelledOrFailedExportWritesNothingAndKeepsTheDialogOpen)
 {
     Click("bbtn_startExport"); // the script has no answer: cancelled
