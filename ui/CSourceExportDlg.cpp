@@ -374,7 +374,8 @@ void Tdlg_cSourceFileExport::bbtn_assignmentLoadClick()
         vexil::ApplyAssignmentFile(bytes, values);
         loaded = true;
     } catch (const std::exception& error) {
-        failure = QString::fromStdString(error.what());
+        // The message quotes the file's own bytes.
+        failure = Cp1252Text(error.what());
     }
     // Lines before a failing one stay applied.
     for (std::size_t segment = 0; segment < m_segmentBits.size(); ++segment)

@@ -19,3 +19,14 @@ std::string ExportTextBytes(const QString& text)
     }
     return bytes;
 }
+
+QString Cp1252Text(std::string_view bytes)
+{
+    QString text;
+    text.reserve(static_cast<qsizetype>(bytes.size()));
+    for (const char byte : bytes) {
+        const char32_t character = vexil::Cp1252ToUnicode(static_cast<std::uint8_t>(byte));
+        text += QString::fromUcs4(&character, 1);
+    }
+    return text;
+}

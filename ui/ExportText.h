@@ -1,11 +1,17 @@
 #pragma once
 
-// Text typed in the export dialog, as the bytes of the exported file.
+// Text typed in the export dialog as the bytes of the exported file, and bytes
+// read from a file as text.
 
 #include <QString>
 
 #include <string>
+#include <string_view>
 
 // Windows-1252 bytes of the text; every line break becomes CR LF, and a
 // character that the set lacks becomes '?'.
 std::string ExportTextBytes(const QString& text);
+
+// The text of Windows-1252 bytes, such as an error message that quotes a line
+// of an assignment file.
+QString Cp1252Text(std::string_view bytes);

@@ -442,6 +442,8 @@ TEST_F(ExportDialogTest, LoadsOfTrickyFilesLeaveSpinEditsAndLabelAsRequired)
             "Unknown segment 'z'" },
         { "bad value after good lines", header + "a=9\r\nb=8\r\nc=seven\r\nd=9\r\n",
             { { 0, 9 }, { 1, 8 } }, false, "'seven' is not a valid integer value." },
+        { "unknown name in Windows-1252", header + "\xE4=1\r\n", {}, false,
+            QString::fromUtf8("Unknown segment '\u00e4'") },
         { "header with a trailing blank", "Vexil_SegmentAssignment_V1.0 \r\na=9\r\n", {}, false,
             "Wrong file format." },
         { "header in other case", "vexil_segmentassignment_v1.0\r\na=9\r\n", {}, false,
