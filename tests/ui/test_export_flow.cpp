@@ -1,0 +1,113 @@
+// The road from the main window's Export button through "Select format" to the
+// C source export dialog, with both dialogs modal as in the program.
+
+#include "AboutDlgUnit.h"
+#include "CSourceExportDlg.h"
+#include "SelectFormatDlg.h"
+#include "test_main_window.h"
+
+#include <QEvent>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// Counts how often a window is shown.
+class ShowCounter : public QObject {
+public:
+    using QObject::QObject;
+    int shows = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++shows;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+class ExportFlowTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        selectFormat = new Tdlg_selectFormat(window.get());
+        exportDialog = new Tdlg_cSourceFileExport(charset, dialogs, window.get());
+        window->setDialogs(selectFormat, exportDialog, new Tdlg_About(dialogs, window.get()));
+        exportShows = new ShowCounter(exportDialog);
+        exportDialog->installEventFilter(exportShows);
+    }
+
+    // Runs step inside the modal loop of dialog once it is the active modal
+    // window. Should it never come, every modal window is closed so that the
+    // test ends instead of waiting for a person.
+    void whenModal(QDialog* dialog, std::function<void()> step, int triesLeft = 50)
+    {
+        QTimer::singleShot(10, window.get(), [this, dialog, step, triesLeft] {
+            if (QApplication::activeModalWidget() == dialog) {
+                step();
+            } else if (triesLeft > 0) {
+                whenModal(dialog, step, triesLeft - 1);
+            } else {
+                ADD_FAILURE() << dialog->objectName().toStdString() << " never came up";
+                while (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                    modal->reject();
+            }
+        });
+    }
+    void clickIn(QWidget* dialog, const char* name)
+    {
+        auto* button = dialog->findChild<QPushButton*>(QLatin1String(name));
+        ASSERT_NE(button, nullptr) << name;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    Tdlg_selectFormat* selectFormat = nullptr;
+    Tdlg_cSourceFileExport* exportDialog = nullptr;
+    ShowCounter* exportShows = nullptr;
+};
+
+TEST_F(ExportFlowTest, CancelOrEscapeInSelectFormatShowsNoExportDialog)
+{
+    whenModal(selectFormat, [this] { clickIn(selectFormat, "CancelBtn"); });
+    click("bbtn_export");
+    whenModal(selectFormat, [this] { QTest::keyClick(selectFormat, Qt::Key_Escape); });
+    click("bbtn_export");
+
+    EXPECT_FALSE(selectFormat->isVisible());
+    EXPECT_EQ(exportShows->shows, 0);
+}
+
+TEST_F(ExportFlowTest, OkOpensTheExportDialogWhoseExportLeavesTheCharsetNotSaved)
+{
+    addCharacter("0x41", 0x0477);
+    ASSERT_EQ(text("lab_saved"), "not saved");
+    const QString path = folder.filePath("flow.c");
+
+    whenModal(selectFormat, [this, path] {
+        EXPECT_TRUE(selectFormat->findChild<QRadioButton*>("rbtn_selection_1")->isChecked());
+        whenModal(exportDialog, [this, path] {
+            dialogs.fileAnswers.push_back(path);
+            clickIn(exportDialog, "bbtn_startExport");
+            clickIn(exportDialog, "OKBtn");
+        });
+        clickIn(selectFormat, "OKBtn");
+    });
+    click("bbtn_export");
+
+    EXPECT_EQ(exportShows->shows, 1);
+    EXPECT_FALSE(exportDialog->isVisible());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    // The only entry ends with a blank, then the comment's ten blanks.
+    const QByteArray entry = "    0x41, 0x04, 0x77 " + QByteArray(10, ' ') + "// 'A'\r\n";
+    EXPECT_TRUE(file.readAll().contains(entry));
+    EXPECT_EQ(text("lab_saved"), "not saved");
+    EXPECT_TRUE(charset.charsetChanged());
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+} // namespace
