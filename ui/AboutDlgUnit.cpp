@@ -20,7 +20,7 @@ constexpr const char* VersionDate = "2010-01-23";
 constexpr int VersionRightEdge = 368;
 
 const char* const Description
-    = "This program is an editor for the character sets of 14-segment displays.\n"
+    = "This is an editor for the charsets of 14-segment displays.\n"
       "\n"
       "It makes composing charsets for 14-segment displays, such as vacuum fluorescent "
       "or LED displays, quick and easy.\n"
