@@ -13,19 +13,23 @@
 #include "Utilities.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgGenerator>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 using namespace vexil;
@@ -44,11 +48,17 @@ constexpr const char* Usage = R"(Usage:
 list     prints one line per entry: index, code and segment word, separated by tabs.
 export   writes the C source that the editor's export writes with the same settings;
          the defaults are the editor's (byte-code, high byte first, name "charset",
-         each segment on its own bit). -o - writes to standard output. The date line
-         comes from SOURCE_DATE_EPOCH when it is set.
-render   draws every entry with its code, or with --text the text as a row of digits.
+         empty texts, each segment on its own bit). -o - writes to standard output.
+         The date line comes from SOURCE_DATE_EPOCH (seconds since 1970, UTC) when it
+         is set, in a format that does not depend on the language settings; otherwise
+         from the current time in the system's formats, as the editor writes it.
+render   draws every entry with its code, or with --text the text as a row of digits
+         (an unlit digit where the charset has no entry). N is a whole number from 1
+         to 16, the size of one digit in multiples of 90 x 134 pixels.
 check    reports duplicate codes, printable ASCII codes without an entry, segment
          words with bit 14 or 15 set and, with an assignment, segments sharing a bit.
+
+Options may also be written --option=VALUE; "--" ends the options.
 
 Exit status: 0 success (check: no findings), 1 a file failed (check: findings),
 2 usage error.
@@ -77,31 +87,61 @@ struct Arguments {
     }
 };
 
+bool Contains(const std::vector<std::string>& names, const std::string& name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The arguments after the command. "--option VALUE" and "--option=VALUE" are the
+// same; after "--" every argument is a file name, even one that begins with "-".
 Arguments ParseArguments(int argc, char** argv, const std::vector<std::string>& valueOptions,
     const std::vector<std::string>& flagOptions)
 {
     Arguments args;
+    bool optionsEnded = false;
     for (int i = 2; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool isValue
-            = std::find(valueOptions.begin(), valueOptions.end(), arg) != valueOptions.end();
-        const bool isFlag
-            = std::find(flagOptions.begin(), flagOptions.end(), arg) != flagOptions.end();
-        if (isValue) {
-            if (i + 1 >= argc)
+        std::string arg = argv[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            args.positional.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        std::optional<std::string> attached;
+        if (const auto equals = arg.find('='); arg.starts_with("--") && equals != arg.npos) {
+            attached = arg.substr(equals + 1);
+            arg.resize(equals);
+        }
+        if (Contains(valueOptions, arg)) {
+            if (!attached && i + 1 >= argc)
                 throw UsageError { "option " + arg + " needs a value" };
             if (args.values.count(arg))
                 throw UsageError { "option " + arg + " given twice" };
-            args.values[arg] = argv[++i];
-        } else if (isFlag) {
+            args.values[arg] = attached ? *attached : argv[++i];
+        } else if (Contains(flagOptions, arg)) {
+            if (attached)
+                throw UsageError { "option " + arg + " takes no value" };
             args.flags.push_back(arg);
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            throw UsageError { "unknown option " + arg };
         } else {
-            args.positional.push_back(arg);
+            throw UsageError { "unknown option " + arg };
         }
     }
     return args;
+}
+
+// "--help" anywhere among a command's options asks for the usage.
+bool HelpRequested(int argc, char** argv)
+{
+    for (int i = 2; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--")
+            return false;
+        if (arg == "--help" || arg == "-h")
+            return true;
+    }
+    return false;
 }
 
 std::string OneInput(const Arguments& args)
@@ -117,12 +157,32 @@ void WriteOut(std::FILE* stream, std::string_view bytes)
     std::fwrite(bytes.data(), 1, bytes.size(), stream);
 }
 
-int Fail(const std::exception& error)
+// The message as the editor's error box shows it, full stop included. A quoted
+// text from a file may hold bytes that are no UTF-8; they are replaced the same
+// way the box replaces them.
+int Fail(const std::string& message)
 {
     std::fflush(stdout);
-    const std::string message = UserMessage(error.what()) + "\n";
-    WriteOut(stderr, message);
+    const QByteArray shown = QString::fromStdString(UserMessage(message)).toLocal8Bit();
+    WriteOut(stderr, std::string_view(shown.constData(), static_cast<std::size_t>(shown.size())));
+    WriteOut(stderr, "\n");
     return 1;
+}
+
+int Fail(const std::exception& error)
+{
+    return Fail(std::string(error.what()));
+}
+
+// Everything for standard output has been written; a full disk or a closed pipe
+// is a failure of the command, not a success with a shortened result.
+int FinishOutput()
+{
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return 0;
+    const int error = errno ? errno : EIO;
+    return Fail(std::string("Cannot write to standard output: ") + std::strerror(error));
 }
 
 // Reads the charset; on a failure the entries read before it stay and the error
@@ -145,7 +205,6 @@ int RunList(int argc, char** argv)
 
     std::string out;
     out.reserve(charset.size() * 24);
-    std::string index;
     for (std::size_t i = 0; i < charset.size(); ++i) {
         out += std::to_string(i);
         out += '\t';
@@ -161,7 +220,7 @@ int RunList(int argc, char** argv)
     WriteOut(stdout, out);
     if (error)
         return Fail(*error);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return FinishOutput();
 }
 
 TExportFormat LayoutFromName(const std::string& name)
@@ -184,6 +243,32 @@ Assignment LoadAssignment(const std::string& file)
     return assignment;
 }
 
+// With SOURCE_DATE_EPOCH set the build wants the same file on every machine, so
+// the moment is formatted without regard to the language settings. A value that
+// is no number of seconds would quietly give the current time instead; it is
+// refused.
+std::string ExportDateLineForBuild()
+{
+    const QByteArray epoch = qgetenv("SOURCE_DATE_EPOCH");
+    if (epoch.isEmpty())
+        return CurrentExportDateLine();
+    const auto seconds = TryParseInteger(epoch.toStdString());
+    if (!seconds || *seconds < 0) {
+        throw UsageError { "SOURCE_DATE_EPOCH must be a number of seconds since 1970, not '"
+            + epoch.toStdString() + "'" };
+    }
+    return ExportDateLine(QDateTime::fromSecsSinceEpoch(*seconds, QTimeZone::utc()), QLocale::c());
+}
+
+// A code text as the export dialog's memo holds it: its lines separated by LF,
+// in the file's single-byte character set.
+std::string CodeTextBytes(const std::string& argument)
+{
+    QString text = QString::fromLocal8Bit(argument.c_str());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return ExportTextBytes(text);
+}
+
 int RunExport(int argc, char** argv)
 {
     const Arguments args = ParseArguments(argc, argv,
@@ -200,22 +285,22 @@ int RunExport(int argc, char** argv)
     // Arguments arrive in the locale's encoding; the file is Windows-1252.
     auto text = [&](const char* option, const char* fallback) {
         const auto given = args.value(option);
-        return given ? ExportTextBytes(QString::fromLocal8Bit(given->c_str())) : fallback;
+        return given ? CodeTextBytes(*given) : std::string(fallback);
     };
     settings.arrayName = text("--name", "charset");
     settings.precedingCode = text("--preceding", "");
     settings.succeedingCode = text("--succeeding", "");
+    settings.dateLine = ExportDateLineForBuild();
 
     try {
         if (const auto sea = args.value("--assignment"))
             settings.assignment = LoadAssignment(*sea);
         Charset charset;
         ReadCharsetFile(input, charset);
-        settings.dateLine = CurrentExportDateLine();
         const std::string source = WriteCSource(charset, settings);
         if (*output == "-") {
             WriteOut(stdout, source);
-            return std::fflush(stdout) == 0 ? 0 : 1;
+            return FinishOutput();
         }
         WriteFileAtomically(*output, source);
     } catch (const VexilError& error) {
@@ -238,6 +323,80 @@ bool EndsWith(const std::string& text, std::string_view suffix)
         [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
+constexpr int MaxScale = 16;
+
+std::string_view Bytes(const QByteArray& bytes)
+{
+    return { bytes.constData(), static_cast<std::size_t>(bytes.size()) };
+}
+
+// QSvgGenerator gives the size in millimetres, which viewers turn into pixels
+// at different resolutions; pixels are what the user asked for.
+QByteArray WithPixelSize(QByteArray svg, QSize size)
+{
+    const qsizetype root = svg.indexOf("<svg");
+    if (root < 0)
+        return svg;
+    for (const auto& [name, value] :
+        { std::pair { "width", size.width() }, std::pair { "height", size.height() } }) {
+        const qsizetype rootEnd = svg.indexOf('>', root);
+        const QByteArray key = QByteArray(" ") + name + "=\"";
+        const qsizetype at = svg.indexOf(key, root);
+        if (at < 0 || at > rootEnd)
+            continue;
+        const qsizetype start = at + key.size();
+        svg.replace(start, svg.indexOf('"', start) - start, QByteArray::number(value));
+    }
+    return svg;
+}
+
+// Vector drawing at the picture's own size; the scale only sets the size at
+// which a viewer shows it, so every outline keeps the table's exact corners.
+QByteArray RenderSvg(const std::vector<SheetCell>& cells, SheetLayout layout, int scale)
+{
+    layout.scale = 1.0;
+    const QSize viewBox = SheetSize(cells.size(), layout);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setResolution(96);
+    generator.setSize(viewBox * scale);
+    generator.setViewBox(QRect(QPoint(0, 0), viewBox));
+    generator.setTitle(QStringLiteral("Charset"));
+    QPainter painter(&generator);
+    painter.fillRect(QRect(QPoint(0, 0), viewBox), Qt::white);
+    PaintSheet(painter, cells, layout);
+    painter.end();
+    return WithPixelSize(bytes, viewBox * scale);
+}
+
+QByteArray RenderPng(const std::vector<SheetCell>& cells, SheetLayout layout, int scale)
+{
+    layout.scale = scale;
+    const QSize size = SheetSize(cells.size(), layout);
+    QImage image(size, QImage::Format_RGB32);
+    if (image.isNull()) {
+        throw VexilError("Cannot make a picture of " + std::to_string(size.width()) + " x "
+            + std::to_string(size.height()) + " pixels: Not enough memory");
+    }
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        // Antialiased pixels have their centres at half coordinates: without the
+        // half-pixel shift every straight 1-pixel outline would smear over two rows.
+        painter.translate(0.5, 0.5);
+        PaintSheet(painter, cells, layout);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        throw VexilError("Cannot encode the picture as PNG");
+    return bytes;
+}
+
 int RunRender(int argc, char** argv)
 {
     const Arguments args = ParseArguments(argc, argv, { "-o", "--text", "--scale" }, {});
@@ -248,12 +407,14 @@ int RunRender(int argc, char** argv)
     const bool svg = EndsWith(*output, ".svg");
     if (!svg && !EndsWith(*output, ".png"))
         throw UsageError { "the output file must end in .svg or .png" };
-    double scale = 1.0;
+    // Whole multiples keep every corner of the outlines on a pixel.
+    int scale = 1;
     if (const auto given = args.value("--scale")) {
-        char* end = nullptr;
-        scale = std::strtod(given->c_str(), &end);
-        if (end == given->c_str() || *end != '\0' || !(scale >= 0.1 && scale <= 32))
-            throw UsageError { "the scale must be a number from 0.1 to 32" };
+        const auto value = TryParseInteger(*given);
+        if (!value || *value < 1 || *value > MaxScale)
+            throw UsageError { "the scale must be a whole number from 1 to "
+                + std::to_string(MaxScale) + ", not '" + *given + "'" };
+        scale = *value;
     }
 
     // Fonts for the captions need a GUI application, but no display. Qt's own
@@ -268,7 +429,6 @@ int RunRender(int argc, char** argv)
         return Fail(*error);
 
     SheetLayout layout;
-    layout.scale = scale;
     std::vector<SheetCell> cells;
     if (const auto text = args.value("--text")) {
         cells = TextSheet(charset, QString::fromLocal8Bit(text->c_str()));
@@ -278,38 +438,11 @@ int RunRender(int argc, char** argv)
         cells = CharsetSheet(charset);
         layout.columns = 16;
     }
-    const QSize size = SheetSize(cells.size(), layout);
 
     try {
-        if (svg) {
-            QByteArray bytes;
-            {
-                QBuffer buffer(&bytes);
-                QSvgGenerator generator;
-                generator.setOutputDevice(&buffer);
-                generator.setSize(size);
-                generator.setResolution(96);
-                generator.setViewBox(QRect(QPoint(0, 0), size));
-                generator.setTitle(QStringLiteral("Charset"));
-                QPainter painter(&generator);
-                painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-                PaintSheet(painter, cells, layout);
-            }
-            WriteFileAtomically(*output, std::string_view(bytes.constData(), bytes.size()));
-        } else {
-            QImage image(size, QImage::Format_RGB32);
-            image.fill(Qt::white);
-            {
-                QPainter painter(&image);
-                painter.setRenderHint(QPainter::Antialiasing);
-                PaintSheet(painter, cells, layout);
-            }
-            QByteArray bytes;
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            image.save(&buffer, "PNG");
-            WriteFileAtomically(*output, std::string_view(bytes.constData(), bytes.size()));
-        }
+        const QByteArray bytes
+            = svg ? RenderSvg(cells, layout, scale) : RenderPng(cells, layout, scale);
+        WriteFileAtomically(*output, Bytes(bytes));
     } catch (const VexilError& error) {
         return Fail(error);
     }
@@ -334,6 +467,8 @@ int RunCheck(int argc, char** argv)
     for (const std::string& finding : findings)
         out += finding + "\n";
     WriteOut(stdout, out);
+    if (const int status = FinishOutput())
+        return status;
     return findings.empty() ? 0 : 1;
 }
 
@@ -345,11 +480,15 @@ int main(int argc, char** argv)
     try {
         if (command == "--help" || command == "-h" || command == "help") {
             WriteOut(stdout, Usage);
-            return 0;
+            return FinishOutput();
         }
         if (command == "--version") {
             WriteOut(stdout, "vexilpad-cli " VEXIL_VERSION "\n");
-            return 0;
+            return FinishOutput();
+        }
+        if (HelpRequested(argc, argv)) {
+            WriteOut(stdout, Usage);
+            return FinishOutput();
         }
         if (command == "list")
             return RunList(argc, argv);

@@ -1,0 +1,51 @@
+#pragma once
+
+// Runs vexilpad-cli as a separate process, as a shell or a build would, and
+// captures what it prints and its exit status.
+
+#include <QByteArray>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+struct CliResult {
+    int status = -1; // -1 when the program did not end normally
+    std::string out;
+    std::string err;
+};
+
+// The environment is the test's own without SOURCE_DATE_EPOCH, plus the given
+// variables; the working folder is the test's own unless one is given.
+inline CliResult RunCli(const QStringList& arguments,
+    const std::vector<std::pair<QString, QString>>& environment = {},
+    const QString& workingFolder = {})
+{
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    variables.remove(QStringLiteral("SOURCE_DATE_EPOCH"));
+    for (const auto& [name, value] : environment)
+        variables.insert(name, value);
+
+    QProcess process;
+    process.setProcessEnvironment(variables);
+    process.setProgram(QStringLiteral(VEXIL_CLI_PATH));
+    process.setArguments(arguments);
+    if (!workingFolder.isEmpty())
+        process.setWorkingDirectory(workingFolder);
+    process.start();
+    CliResult result;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    if (process.exitStatus() == QProcess::NormalExit)
+        result.status = process.exitCode();
+    result.out = process.readAllStandardOutput().toStdString();
+    result.err = process.readAllStandardError().toStdString();
+    return result;
+}

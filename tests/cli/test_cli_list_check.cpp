@@ -1,0 +1,201 @@
+// vexilpad-cli list and check, the usage errors, --help and --version, run as a
+// user runs them.
+
+#include "CliFiles.h"
+#include "RunCli.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string UsageHint = "Try 'vexilpad-cli --help' for more information.\n";
+
+TEST_F(CliTest, ListPrintsEachEntryInListOrderAsTheGridShowsIt)
+{
+    // A printable code, a control code, the degree sign, the blank, a repeat.
+    const QString chs = File("mixed.chs",
+        CharsetFileBytes(
+            { { 0x41, 0x0477 }, { 0x0A, 0x3FFF }, { 0xB0, 0xC001 }, { 0x20, 0 }, { 0x41, 1 } }));
+    const CliResult result = RunCli({ "list", chs });
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out,
+        "0\t0x41 (A)\t0x0477\n"
+        "1\t0x0A\t0x3FFF\n"
+        "2\t0xB0 (\xC2\xB0)\t0xC001\n"
+        "3\t0x20\t0x0000\n"
+        "4\t0x41 (A)\t0x0001\n");
+    EXPECT_EQ(result.err, "");
+
+    const CliResult empty = RunCli({ "list", File("empty.chs", CharsetFileBytes({})) });
+    EXPECT_EQ(empty.status, 0);
+    EXPECT_EQ(empty.out, "");
+}
+
+TEST_F(CliTest, ListOfABrokenFilePrintsTheEntriesBeforeTheFaultThenTheEditorsMessage)
+{
+    const std::string header = "VexilCharsetFile_V1.0\r\n[START]\r\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        { "signature", "VexilCharsetFile_V1.1\r\n[START]\r\n0x41, 1\r\n[END]\r\n", "",
+            "Wrong file format.\n" },
+        { "no end marker", header + "0x41, 0x0477\r\n0x42, 1\r\n",
+            "0\t0x41 (A)\t0x0477\n1\t0x42 (B)\t0x0001\n", "Unexpected end of file.\n" },
+        { "number", header + "0x41, 0x0477\r\n0x42, 12h\r\n0x43, 1\r\n[END]\r\n",
+            "0\t0x41 (A)\t0x0477\n", "'12h' is not a valid integer value.\n" },
+        { "empty file", "", "", "Wrong file format.\n" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliResult result = RunCli({ "list", File("broken.chs", c.bytes) });
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, c.err);
+    }
+
+    const QString missing = Path("missing.chs");
+    const CliResult result = RunCli({ "list", missing });
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err,
+        "Cannot open file \"" + missing.toStdString() + "\": No such file or directory.\n");
+}
+
+TEST_F(CliTest, UsageErrorsExitWithTwoAndSayWhatIsWrong)
+{
+    const QString chs = File("one.chs", CharsetFileBytes({ { 0x41, 1 } }));
+    const QString out = Path("out.c");
+    const struct {
+        QStringList arguments;
+        std::string message;
+    } cases[] = {
+        { {}, "no command given" },
+        { { "frobnicate" }, "unknown command frobnicate" },
+        { { "list" }, "no charset file given" },
+        { { "list", chs, chs }, "more than one charset file given" },
+        { { "list", chs, "--verbose" }, "unknown option --verbose" },
+        { { "export", chs }, "no output file given (-o OUT.c, or -o - for standard output)" },
+        { { "export", chs, "-o" }, "option -o needs a value" },
+        { { "export", chs, "-o", out, "-o", out }, "option -o given twice" },
+        { { "export", chs, "-o", out, "--layout", "dword" },
+            "unknown layout 'dword' (byte, byte-code, word or code-data)" },
+        { { "export", chs, "-o", out, "--low-byte-first=yes" },
+            "option --low-byte-first takes no value" },
+        { { "render", chs, "-o", Path("out.jpg") }, "the output file must end in .svg or .png" },
+        { { "render", chs, "-o", Path("out.png"), "--scale", "1.5" },
+            "the scale must be a whole number from 1 to 16, not '1.5'" },
+        { { "render", chs, "-o", Path("out.png"), "--scale=17" },
+            "the scale must be a whole number from 1 to 16, not '17'" },
+        { { "check", chs, "--assignment" }, "option --assignment needs a value" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const CliResult result = RunCli(c.arguments);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "vexilpad-cli: " + c.message + "\n" + UsageHint);
+    }
+    EXPECT_EQ(FolderContents(), QStringList { "one.chs" });
+}
+
+TEST_F(CliTest, HelpAndVersionAnswerOnStandardOutput)
+{
+    for (const QStringList& arguments : { QStringList { "--help" }, QStringList { "-h" },
+             QStringList { "export", "in.chs", "--help" } }) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const CliResult help = RunCli(arguments);
+        EXPECT_EQ(help.status, 0);
+        EXPECT_TRUE(help.out.starts_with("Usage:\n  vexilpad-cli list FILE.chs\n")) << help.out;
+        EXPECT_NE(help.out.find("Exit status"), std::string::npos);
+        EXPECT_EQ(help.err, "");
+    }
+    const CliResult version = RunCli({ "--version" });
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "vexilpad-cli 1.0.0.0\n");
+}
+
+TEST_F(CliTest, OptionsEndAtADoubleDashSoAFileNameMayBeginWithADash)
+{
+    File("-dash.chs", CharsetFileBytes({ { 0x41, 1 } }));
+    const CliResult plain = RunCli({ "list", "-dash.chs" }, {}, m_dir.path());
+    EXPECT_EQ(plain.status, 2);
+    EXPECT_EQ(plain.err, "vexilpad-cli: unknown option -dash.chs\n" + UsageHint);
+
+    const CliResult ended = RunCli({ "list", "--", "-dash.chs" }, {}, m_dir.path());
+    EXPECT_EQ(ended.status, 0);
+    EXPECT_EQ(ended.out, "0\t0x41 (A)\t0x0001\n");
+}
+
+// Every printable code but 'Z' and '~', then a second 'A' and the degree sign
+// with bit 15 set.
+std::vector<std::pair<int, int>> GappyEntries()
+{
+    std::vector<std::pair<int, int>> entries;
+    for (int code = 0x21; code <= 0x7D; ++code) {
+        if (code != 'Z')
+            entries.push_back({ code, 0x0001 });
+    }
+    entries.push_back({ 'A', 0x0477 });
+    entries.push_back({ 0xB0, 0x8001 });
+    return entries;
+}
+
+TEST_F(CliTest, CheckReportsDuplicatesGapsAndStrayBitsAndExitsWithOne)
+{
+    const QString chs = File("gappy.chs", CharsetFileBytes(GappyEntries()));
+    const CliResult result = RunCli({ "check", chs });
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out,
+        "duplicate code 0x41 (A) at indexes 32, 92\n"
+        "2 printable codes without an entry: Z ~\n"
+        "index 93 (0xB0 (\xC2\xB0)): segment word 0x8001 has bit 14 or 15 set, which is not "
+        "exported\n");
+    EXPECT_EQ(result.err, "");
+
+    // With an assignment that puts m and n on one bit, that is reported too.
+    const QString sea = File("shared.sea",
+        "Vexil_SegmentAssignment_V1.0\r\na=15\r\nb=14\r\nc=13\r\nd=12\r\ne=11\r\nf=10\r\n"
+        "g=9\r\nh=8\r\nj=7\r\nk=6\r\nm=5\r\nn=5\r\np=3\r\nr=2\r\n");
+    const CliResult shared = RunCli({ "check", chs, "--assignment", sea });
+    EXPECT_EQ(shared.status, 1);
+    EXPECT_EQ(shared.out, result.out + "segments m, n share output bit 5\n");
+}
+
+TEST_F(CliTest, CheckOfACompleteCharsetFindsNothingAndExitsWithZero)
+{
+    std::vector<std::pair<int, int>> entries;
+    for (int code = 0x20; code <= 0x7E; ++code)
+        entries.push_back({ code, code == 0x20 ? 0 : 0x3FFF });
+    const QString chs = File("full.chs", CharsetFileBytes(entries));
+    const QString sea = File("default.sea",
+        "Vexil_SegmentAssignment_V1.0\r\na=0\r\nb=1\r\nc=2\r\nd=3\r\ne=4\r\nf=5\r\ng=6\r\nh=7\r\n"
+        "j=8\r\nk=9\r\nm=10\r\nn=11\r\np=12\r\nr=13\r\n");
+    const CliResult result = RunCli({ "check", chs, "--assignment", sea });
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(CliTest, CheckOfAFileThatFailsShowsTheMessageAndNoFindings)
+{
+    const QString chs = File("gappy.chs", CharsetFileBytes(GappyEntries()));
+    const CliResult badAssignment
+        = RunCli({ "check", chs, "--assignment", File("bad.sea", "a=1\r\n") });
+    EXPECT_EQ(badAssignment.status, 1);
+    EXPECT_EQ(badAssignment.out, "");
+    EXPECT_EQ(badAssignment.err, "Wrong file format.\n");
+
+    const CliResult badCharset
+        = RunCli({ "check", File("bad.chs", "VexilCharsetFile_V1.0\r\n[START]\r\n") });
+    EXPECT_EQ(badCharset.status, 1);
+    EXPECT_EQ(badCharset.out, "");
+    EXPECT_EQ(badCharset.err, "Unexpected end of file.\n");
+}
+
+} // namespace

@@ -1,0 +1,140 @@
+// vexilpad-cli render: the sheet and the text row, as PNG and as SVG, looked at
+// pixel by pixel.
+
+#include "CliFiles.h"
+#include "RunCli.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A cell is 90 pixels wide; the sheet adds 18 pixels for the caption under each
+// 134-pixel digit. The picture's origin lies 6 pixels up and left of the cell.
+constexpr int CellWidth = 90;
+constexpr int DigitHeight = 134;
+constexpr int SheetRowHeight = 152;
+
+// A point of the reference picture in cell (column, row) of a picture at scale.
+QPoint At(int column, int row, QPoint picture, int scale, int rowHeight = SheetRowHeight)
+{
+    return QPoint((column * CellWidth + picture.x() - 6) * scale,
+        (row * rowHeight + picture.y() - 6) * scale);
+}
+
+// Middles of segment a (top bar) and segment d (bottom bar).
+const QPoint SegmentA(54, 12);
+const QPoint SegmentD(42, 127);
+
+bool Lit(const QImage& image, QPoint point)
+{
+    return qGray(image.pixel(point)) < 64;
+}
+bool Unlit(const QImage& image, QPoint point)
+{
+    const int grey = qGray(image.pixel(point));
+    return grey > 200 && grey < 250;
+}
+bool AnyInk(const QImage& image, QRect area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                return true;
+    return false;
+}
+
+class CliRenderTest : public CliTest {
+protected:
+    // Segment a alone, every segment, and no segment.
+    QString Charset()
+    {
+        return File(
+            "three.chs", CharsetFileBytes({ { 0x41, 0x0001 }, { 0x42, 0x3FFF }, { 0x0A, 0 } }));
+    }
+
+    // Checks the sheet of Charset() at the scale.
+    void ExpectSheet(const QImage& image, int scale)
+    {
+        ASSERT_EQ(image.size(), QSize(3 * CellWidth * scale, SheetRowHeight * scale));
+        EXPECT_TRUE(Lit(image, At(0, 0, SegmentA, scale)));
+        EXPECT_TRUE(Unlit(image, At(0, 0, SegmentD, scale)));
+        EXPECT_TRUE(Lit(image, At(1, 0, SegmentA, scale)));
+        EXPECT_TRUE(Lit(image, At(1, 0, SegmentD, scale)));
+        EXPECT_TRUE(Unlit(image, At(2, 0, SegmentA, scale)));
+        EXPECT_EQ(image.pixel(0, 0), qRgb(255, 255, 255));
+        // Each code is written under its digit.
+        for (int column = 0; column < 3; ++column) {
+            EXPECT_TRUE(AnyInk(image,
+                QRect(column * CellWidth * scale, DigitHeight * scale, CellWidth * scale,
+                    (SheetRowHeight - DigitHeight) * scale)))
+                << "caption " << column;
+        }
+    }
+};
+
+TEST_F(CliRenderTest, SheetAsPngDrawsEveryEntryWithItsCodeAtTheScale)
+{
+    for (const int scale : { 1, 2 }) {
+        SCOPED_TRACE(scale);
+        const QString png = Path(QStringLiteral("sheet%1.png").arg(scale));
+        const CliResult result
+            = RunCli({ "render", Charset(), "-o", png, "--scale", QString::number(scale) });
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "");
+        const QImage image(png, "PNG");
+        ASSERT_FALSE(image.isNull());
+        ExpectSheet(image, scale);
+    }
+}
+
+TEST_F(CliRenderTest, SheetAsSvgIsAVectorPictureOfTheSameSheet)
+{
+    const QString svg = Path("sheet.svg");
+    const CliResult result = RunCli({ "render", Charset(), "-o", svg, "--scale", "2" });
+    ASSERT_EQ(result.status, 0) << result.err;
+
+    const std::string bytes = ReadBytes(svg);
+    EXPECT_NE(bytes.find("<path"), std::string::npos);
+    EXPECT_EQ(bytes.find("<image"), std::string::npos);
+    QSvgRenderer renderer(svg);
+    ASSERT_TRUE(renderer.isValid());
+    EXPECT_EQ(renderer.defaultSize(), QSize(540, 304));
+    EXPECT_EQ(renderer.viewBox(), QRect(0, 0, 270, 152));
+
+    QImage image(renderer.defaultSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    painter.end();
+    ExpectSheet(image, 2);
+}
+
+TEST_F(CliRenderTest, TextIsARowOfDigitsWithAnUnlitDigitWhereTheCharsetHasNone)
+{
+    const QString png = Path("text.png");
+    // B has every segment, x no entry, A only segment a.
+    const CliResult result = RunCli({ "render", Charset(), "-o", png, "--text", "BxA" });
+    ASSERT_EQ(result.status, 0) << result.err;
+    const QImage image(png, "PNG");
+    ASSERT_EQ(image.size(), QSize(3 * CellWidth, DigitHeight));
+    EXPECT_TRUE(Lit(image, At(0, 0, SegmentD, 1, DigitHeight)));
+    EXPECT_FALSE(AnyInk(image, QRect(CellWidth, 0, CellWidth, DigitHeight)));
+    EXPECT_TRUE(Unlit(image, At(1, 0, SegmentA, 1, DigitHeight)));
+    EXPECT_TRUE(Lit(image, At(2, 0, SegmentA, 1, DigitHeight)));
+    EXPECT_TRUE(Unlit(image, At(2, 0, SegmentD, 1, DigitHeight)));
+}
+
+TEST_F(CliRenderTest, ABrokenCharsetIsReportedAndNoPictureWritten)
+{
+    const QString chs = File("bad.chs", "not a charset\r\n");
+    const CliResult result = RunCli({ "render", chs, "-o", Path("bad.png") });
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "Wrong file format.\n");
+    EXPECT_FALSE(QFile::exists(Path("bad.png")));
+}
+
+} // namespace

@@ -1,0 +1,166 @@
+// vexilpad-cli export gives the bytes that the export dialog writes with the
+// same settings: the dialog is driven as a user drives it, the command line is
+// run as a build runs it, and the two files are compared.
+
+#include "../cli/CliFiles.h"
+#include "../cli/RunCli.h"
+
+#include "CSourceExportDlg.h"
+#include "CharsetFile.h"
+#include "ScriptedDialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// 2024-02-01 09:05:00 UTC, for the dialog and the command line alike.
+const QByteArray Epoch = "1706778300";
+
+class PinnedEpoch {
+public:
+    PinnedEpoch()
+        : m_had(qEnvironmentVariableIsSet("SOURCE_DATE_EPOCH"))
+        , m_old(qgetenv("SOURCE_DATE_EPOCH"))
+    {
+        qputenv("SOURCE_DATE_EPOCH", Epoch);
+    }
+    ~PinnedEpoch()
+    {
+        if (m_had)
+            qputenv("SOURCE_DATE_EPOCH", m_old);
+        else
+            qunsetenv("SOURCE_DATE_EPOCH");
+    }
+
+private:
+    bool m_had;
+    QByteArray m_old;
+};
+
+// Types the text key by key; a line break is the Return key.
+void TypeInto(QWidget* field, const QString& text)
+{
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
+    for (const QChar character : text) {
+        if (character == '\n')
+            QTest::keyClick(field, Qt::Key_Return);
+        else
+            QTest::sendKeyEvent(
+                QTest::Click, field, Qt::Key_unknown, QString(character), Qt::NoModifier);
+    }
+}
+
+// Radio buttons and check boxes take clicks on their box, near the left end.
+void ClickBox(QAbstractButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(8, button->height() / 2));
+}
+
+class CliMatchesEditorTest : public CliTest {
+protected:
+    // Exports the charset file with every layout and byte order through the
+    // dialog and through vexilpad-cli, and compares each pair of files.
+    void ExpectSameExports(const QString& chs)
+    {
+        vexil::Charset charset;
+        ASSERT_NO_THROW(vexil::ReadCharsetFile(chs.toStdString(), charset));
+        ScriptedDialogs dialogs;
+        Tdlg_cSourceFileExport dialog(charset, dialogs);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+
+        dialogs.fileAnswers.push_back(m_sea);
+        QTest::mouseClick(dialog.findChild<QPushButton*>("bbtn_assignmentLoad"), Qt::LeftButton);
+        ASSERT_EQ(dialog.findChild<QLabel*>("lab_assignmentName")->text(), "special.sea");
+        TypeInto(dialog.findChild<QLineEdit*>("labed_arrayName"), m_name);
+        TypeInto(dialog.findChild<QPlainTextEdit*>("memo_preceding"), m_preceding);
+        TypeInto(dialog.findChild<QPlainTextEdit*>("memo_succeeding"), m_succeeding);
+
+        const struct {
+            const char* button;
+            const char* layout;
+        } layouts[] = {
+            { "rbtn_byteArrayCode", "byte" },
+            { "rbtn_byteArrayWOCode", "byte-code" },
+            { "rbtn_wordArrayWOCode", "word" },
+            { "rbtn_structArray", "code-data" },
+        };
+        auto* highByteFirst = dialog.findChild<QCheckBox*>("chbx_highByteFirst");
+        for (const auto& layout : layouts) {
+            for (const bool highFirst : { true, false }) {
+                const QString name = QStringLiteral("%1-%2").arg(layout.layout).arg(highFirst);
+                SCOPED_TRACE(name.toStdString());
+                ClickBox(dialog.findChild<QRadioButton*>(layout.button));
+                if (highByteFirst->isChecked() != highFirst)
+                    ClickBox(highByteFirst);
+
+                const QString editorFile = Path(name + "-editor.c");
+                dialogs.fileAnswers.push_back(editorFile);
+                QTest::mouseClick(
+                    dialog.findChild<QPushButton*>("bbtn_startExport"), Qt::LeftButton);
+                ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+
+                const QString cliFile = Path(name + "-cli.c");
+                QStringList arguments { "export", chs, "-o", cliFile, "--layout", layout.layout,
+                    "--name", m_name, "--preceding", m_preceding, "--succeeding", m_succeeding,
+                    "--assignment", m_sea };
+                if (!highFirst)
+                    arguments << "--low-byte-first";
+                const CliResult result
+                    = RunCli(arguments, { { "SOURCE_DATE_EPOCH", QString::fromLatin1(Epoch) } });
+                ASSERT_EQ(result.status, 0) << result.err;
+
+                const std::string editorBytes = ReadBytes(editorFile);
+                ASSERT_FALSE(editorBytes.empty());
+                // The command line writes the pinned moment in a format that does
+                // not depend on the language settings; the dialog in the system's.
+                EXPECT_EQ(LinesWithoutDate(ReadBytes(cliFile)), LinesWithoutDate(editorBytes));
+            }
+        }
+    }
+
+    void SetUp() override
+    {
+        CliTest::SetUp();
+        // Segment i on bit 15 - i, except n, which shares bit 5 with m.
+        m_sea = File("special.sea",
+            "Vexil_SegmentAssignment_V1.0\r\na=15\r\nb=14\r\nc=13\r\nd=12\r\ne=11\r\nf=10\r\n"
+            "g=9\r\nh=8\r\nj=7\r\nk=6\r\nm=5\r\nn=5\r\np=3\r\nr=2\r\n");
+    }
+
+    PinnedEpoch m_epoch;
+    QString m_sea;
+    const QString m_name = QStringLiteral("seg14_font");
+    const QString m_preceding = QString::fromUtf8("#include <stdint.h>\n// 5 \u00B0C\n");
+    const QString m_succeeding = QStringLiteral("/* end */");
+};
+
+TEST_F(CliMatchesEditorTest, SpecialEntriesGiveTheEditorsBytesInEveryLayoutAndByteOrder)
+{
+    // Comment characters and their absence, bits 14 and 15, segments that share
+    // a bit, a repeated code.
+    ExpectSameExports(File("special.chs",
+        CharsetFileBytes({ { 0x41, 0x0477 }, { 0x27, 0x0100 }, { 0x5C, 0x2080 }, { 0x0A, 0x3FFF },
+            { 0xA7, 0xC009 }, { 0x20, 0x0C00 }, { 0xB0, 0x0000 }, { 0xB4, 0x8000 },
+            { 0x41, 0x0001 } })));
+}
+
+TEST_F(CliMatchesEditorTest, AsciiExampleGivesTheEditorsBytesInEveryLayoutAndByteOrder)
+{
+    ExpectSameExports(QStringLiteral(VEXIL_EXAMPLES_DIR "/ascii.chs"));
+}
+
+} // namespace
