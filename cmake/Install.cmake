@@ -1,0 +1,49 @@
+# Installation on a Linux desktop: the editor and vexilpad-cli, a launcher that
+# opens .chs files, the icon, the MIME types of the two file formats and the
+# starter charset. CPack builds a Debian package of the same files.
+include(GNUInstallDirs)
+
+# The programs link only system libraries; an installed binary needs no search
+# path of its own.
+set_target_properties(vexilpad vexilpad-cli PROPERTIES INSTALL_RPATH "")
+install(TARGETS vexilpad vexilpad-cli
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+    BUNDLE DESTINATION .)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/vexilpad.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/app-icon.svg
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+    RENAME vexilpad.svg)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/vexilpad-mime.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+    RENAME vexilpad.xml)
+install(FILES ${PROJECT_SOURCE_DIR}/examples/ascii.chs ${PROJECT_SOURCE_DIR}/examples/ascii.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vexilpad/examples)
+
+set(VEXIL_PACKAGE_MAINTAINER "Vexilpad maintainers <maintainers@vexilpad.example.org>"
+    CACHE STRING "Maintainer named in the Debian package")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME vexilpad)
+set(CPACK_PACKAGE_VENDOR "Vexilpad")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Vexilpad composes the characters of 14-segment displays (VFD and LED digits) by\n"
+    "clicking segments, collects them in a charset file (.chs) and exports it as C\n"
+    "source for microcontroller firmware, in four table layouts and either byte\n"
+    "order, through a segment-to-bit assignment (.sea). vexilpad-cli lists, checks,\n"
+    "renders and exports charset files without a window, for firmware builds.")
+string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_PACKAGE_CONTACT "${VEXIL_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VEXIL_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${VEXIL_WEBSITE_ADDRESS}")
+# The Qt libraries and the C++ runtime come from the binaries themselves.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "hicolor-icon-theme")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, shared-mime-info, desktop-file-utils")
+set(CPACK_STRIP_FILES ON)
+include(CPack)
