@@ -205,6 +205,7 @@ TForm1::TForm1(vexil::Charset& charset, UserDialogs& dialogs, QWidget* parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(ApplicationTitle);
+    setWindowIcon(QIcon(QStringLiteral(":/app-icon.svg")));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     move(476, 259);
@@ -492,6 +493,15 @@ void TForm1::CreateControls()
     BindButton(bbtn_saveAs, act_FileSaveAs, act_FileSaveAs->property("hint").toString());
     bbtn_export = Place(new QPushButton(grbx_Charset), "bbtn_export", 320, 208, 113, 25);
     BindButton(bbtn_export, act_FileExport, act_FileExport->property("hint").toString());
+    // Alt and a letter opens the menu of that letter, as on Windows, also where a
+    // button's caption marks the same letter.
+    for (QPushButton* button : Panel1->findChildren<QPushButton*>()) {
+        for (QAction* menu : menuBar()->actions()) {
+            if (!button->shortcut().isEmpty()
+                && button->shortcut() == QKeySequence::mnemonic(menu->text()))
+                button->setShortcut(QKeySequence());
+        }
+    }
 
     // Handlers
     connect(PaintBox, &TPaintBox::paint, this, &TForm1::PaintBoxPaint);

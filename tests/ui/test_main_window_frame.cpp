@@ -22,6 +22,8 @@ TEST_F(Frame, StartsEmptyWithTheCodeFieldAtZero)
 {
     EXPECT_EQ(window->objectName(), "Form1");
     EXPECT_EQ(window->windowTitle(), "Vexilmark");
+    EXPECT_TRUE(QFile::exists(":/app-icon.svg"));
+    EXPECT_FALSE(window->windowIcon().pixmap(32, 32).isNull());
     EXPECT_EQ(text("labed_codeHex"), "0x00");
     EXPECT_EQ(text("labed_codeDec"), "0");
     EXPECT_EQ(text("labed_codeAscii"), "");
@@ -537,4 +539,31 @@ TEST(QtBoxes, SaveDialogAddsTheDefaultSuffix)
     const QString chosen = dialogs.askFileName(nullptr, request);
     EXPECT_TRUE(checked);
     EXPECT_EQ(QFileInfo(chosen).fileName(), "fresh.chs");
+}
+
+// Alt and a caption's marked letter: the menus open, the buttons run their command.
+TEST_F(Frame, AcceleratorLetters)
+{
+    open(writeFile("three.chs",
+        "VexilCharsetFile_V1.0\r\n[START]\r\n0x41, 1\r\n0x42, 2\r\n0x43, 4\r\n[END]\r\n"));
+    clickCell(0, 1);
+
+    // A button shows itself pressed for a moment, then clicks.
+    QTest::keyClick(window.get(), Qt::Key_N, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return charset[1].Code == 0x41; }));
+    EXPECT_EQ(window->SelectedRow(), 2);
+    QTest::keyClick(window.get(), Qt::Key_U, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return charset[0].Code == 0x41; }));
+    QTest::keyClick(window.get(), Qt::Key_D, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return charset.size() == 2u; }));
+    EXPECT_EQ(charset[0].Code, 0x42);
+
+    for (const auto& [key, menuName] :
+        { std::pair { Qt::Key_F, "mi_File" }, { Qt::Key_C, "mi_character" } }) {
+        QTest::keyClick(window.get(), key, Qt::AltModifier);
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr) << menuName;
+        EXPECT_EQ(popup->objectName(), menuName);
+        popup->close();
+    }
 }
