@@ -68,6 +68,9 @@ struct UsageError {
     std::string message;
 };
 
+// "--help" among a command's options.
+struct HelpRequest { };
+
 // Options of the form --name VALUE, flags, and positional arguments.
 struct Arguments {
     std::vector<std::string> positional;
@@ -109,6 +112,8 @@ Arguments ParseArguments(int argc, char** argv, const std::vector<std::string>& 
             optionsEnded = true;
             continue;
         }
+        if (arg == "--help" || arg == "-h")
+            throw HelpRequest {};
         std::optional<std::string> attached;
         if (const auto equals = arg.find('='); arg.starts_with("--") && equals != arg.npos) {
             attached = arg.substr(equals + 1);
@@ -129,19 +134,6 @@ Arguments ParseArguments(int argc, char** argv, const std::vector<std::string>& 
         }
     }
     return args;
-}
-
-// "--help" anywhere among a command's options asks for the usage.
-bool HelpRequested(int argc, char** argv)
-{
-    for (int i = 2; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--")
-            return false;
-        if (arg == "--help" || arg == "-h")
-            return true;
-    }
-    return false;
 }
 
 std::string OneInput(const Arguments& args)
@@ -486,10 +478,6 @@ int main(int argc, char** argv)
             WriteOut(stdout, "vexilpad-cli " VEXIL_VERSION "\n");
             return FinishOutput();
         }
-        if (HelpRequested(argc, argv)) {
-            WriteOut(stdout, Usage);
-            return FinishOutput();
-        }
         if (command == "list")
             return RunList(argc, argv);
         if (command == "export")
@@ -499,6 +487,9 @@ int main(int argc, char** argv)
         if (command == "check")
             return RunCheck(argc, argv);
         throw UsageError { command.empty() ? "no command given" : "unknown command " + command };
+    } catch (const HelpRequest&) {
+        WriteOut(stdout, Usage);
+        return FinishOutput();
     } catch (const UsageError& error) {
         WriteOut(stderr, "vexilpad-cli: " + error.message + "\n");
         WriteOut(stderr, "Try 'vexilpad-cli --help' for more information.\n");

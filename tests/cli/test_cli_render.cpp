@@ -126,6 +126,12 @@ TEST_F(CliRenderTest, TextIsARowOfDigitsWithAnUnlitDigitWhereTheCharsetHasNone)
     EXPECT_TRUE(Unlit(image, At(1, 0, SegmentA, 1, DigitHeight)));
     EXPECT_TRUE(Lit(image, At(2, 0, SegmentA, 1, DigitHeight)));
     EXPECT_TRUE(Unlit(image, At(2, 0, SegmentD, 1, DigitHeight)));
+
+    // The value of --text is text, even when it looks like an option.
+    const CliResult dash = RunCli({ "render", Charset(), "-o", png, "--text", "-h" });
+    ASSERT_EQ(dash.status, 0) << dash.err;
+    EXPECT_EQ(dash.out, "");
+    EXPECT_EQ(QImage(png, "PNG").size(), QSize(2 * CellWidth, DigitHeight));
 }
 
 TEST_F(CliRenderTest, ABrokenCharsetIsReportedAndNoPictureWritten)
