@@ -1,5 +1,9 @@
 // Painting the visible part of the charset grid costs the same for a small and a
-// huge charset: the view asks the model only for the rows it shows.
+// huge charset: the view asks the model only for the rows it shows. The machine's
+// load moves single runs; compare medians of interleaved repetitions:
+//
+//   vexil_bench_ui --benchmark_repetitions=20 --benchmark_enable_random_interleaving=true
+//       --benchmark_report_aggregates_only=true
 
 #include "CharsetUnit.h"
 #include "UserDialogs.h"
@@ -41,6 +45,8 @@ void PaintVisibleGrid(benchmark::State& state)
     grid->scrollTo(
         grid->model()->index(static_cast<int>(entries - 10), 1), QAbstractItemView::PositionAtTop);
     QImage target(viewport->size(), QImage::Format_ARGB32_Premultiplied);
+    // Once untimed, so that glyph and layout caches are warm for either size.
+    viewport->render(&target);
     for (auto _ : state) {
         viewport->render(&target);
         benchmark::DoNotOptimize(target.constBits());

@@ -3,6 +3,7 @@
 #include "Errors.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -34,10 +35,23 @@ QString QtUserDialogs::askFileName(QWidget* parent, const FileRequest& request)
         dialog.setDirectory(last.absolutePath());
         dialog.selectFile(last.fileName());
     }
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
-    const QStringList files = dialog.selectedFiles();
-    return files.isEmpty() ? QString() : files.first();
+    // Qt's dialog takes a name in a folder that is not there; the file could never
+    // be written, so the dialog stays open until the folder exists.
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted)
+            return {};
+        const QStringList files = dialog.selectedFiles();
+        if (files.isEmpty())
+            return {};
+        const QFileInfo chosen(files.first());
+        if (chosen.absoluteDir().exists())
+            return files.first();
+        QMessageBox box(QMessageBox::Warning, request.title,
+            QStringLiteral("The folder %1 does not exist.")
+                .arg(QDir::toNativeSeparators(chosen.absolutePath())),
+            QMessageBox::Ok, &dialog);
+        box.exec();
+    }
 }
 
 void QtUserDialogs::showError(QWidget* parent, const QString& message)

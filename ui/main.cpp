@@ -26,7 +26,9 @@
 #include <QPainter>
 #include <QPolygon>
 #include <QPushButton>
+#if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
+#endif
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTableView>
@@ -217,7 +219,9 @@ TForm1::TForm1(vexil::Charset& charset, UserDialogs& dialogs, QWidget* parent)
     // The window is exactly the menu bar and the client area, and cannot be resized.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
+#if QT_CONFIG(sessionmanager)
     connect(qApp, &QGuiApplication::commitDataRequest, this, &TForm1::commitDataRequest);
+#endif
 
     FormCreate();
 }
@@ -573,6 +577,7 @@ void TForm1::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
+#if QT_CONFIG(sessionmanager)
 void TForm1::commitDataRequest(QSessionManager& manager)
 {
     if (!m_charset.charsetChanged() || m_discardConfirmed)
@@ -587,6 +592,7 @@ void TForm1::commitDataRequest(QSessionManager& manager)
     else
         manager.cancel();
 }
+#endif
 
 void TForm1::mi_aboutClick()
 {

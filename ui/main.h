@@ -82,7 +82,9 @@ private:
     void CreateTabOrder();
     void FormCreate();
     bool FormCloseQuery();
+#if QT_CONFIG(sessionmanager)
     void commitDataRequest(QSessionManager& manager);
+#endif
     void mi_aboutClick();
 
     // Character editor

@@ -567,3 +567,51 @@ TEST_F(Frame, AcceleratorLetters)
         popup->close();
     }
 }
+
+namespace {
+
+// Runs step on the next modal window of type T once it is up.
+template <class T> void WhenModal(std::function<void(T*)> step, int triesLeft = 100)
+{
+    QTimer::singleShot(10, qApp, [step, triesLeft] {
+        if (auto* modal = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            step(modal);
+        } else if (triesLeft > 0) {
+            WhenModal<T>(step, triesLeft - 1);
+        } else {
+            ADD_FAILURE() << "the modal window never came up";
+            while (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                open->reject();
+        }
+    });
+}
+
+} // namespace
+
+TEST(QtBoxes, SaveDialogStaysOpenForAMissingFolder)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QtUserDialogs dialogs;
+    FileRequest request;
+    request.mode = FileRequest::Save;
+    request.title = "Save charset as";
+    request.filter = "Charset files [*.chs] (*.chs);;All files [*.*] (*)";
+    request.defaultSuffix = "chs";
+    request.initialPath = folder.filePath("last.chs");
+    QString warning;
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        name->setText(folder.filePath("missing/fresh.chs"));
+        WhenModal<QMessageBox>([&](QMessageBox* box) {
+            warning = box->text();
+            box->accept();
+            // The file dialog is back; the user gives up.
+            WhenModal<QFileDialog>([](QFileDialog* again) { again->reject(); });
+        });
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    EXPECT_EQ(dialogs.askFileName(nullptr, request), QString());
+    EXPECT_TRUE(warning.contains("missing")) << warning.toStdString();
+}
