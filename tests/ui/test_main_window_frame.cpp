@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTimer>
+#include <QToolTip>
 #include <QWindow>
 
 using Frame = MainWindowTest;
@@ -614,4 +615,27 @@ TEST(QtBoxes, SaveDialogStaysOpenForAMissingFolder)
     });
     EXPECT_EQ(dialogs.askFileName(nullptr, request), QString());
     EXPECT_TRUE(warning.contains("missing")) << warning.toStdString();
+}
+
+TEST_F(Frame, HintsShowAsToolTips)
+{
+    const struct {
+        QWidget* target;
+        QPoint point;
+        const char* hint;
+    } places[] = {
+        { grid()->viewport(), cell(0, 1).center(),
+            "Current charset. Double-click a line to edit data of the appropriate character." },
+        { grid()->horizontalHeader()->viewport(), { 10, 5 },
+            "Current charset. Double-click a line to edit data of the appropriate character." },
+        { find("PaintBox"), { 50, 12 }, "Edit your character here!" },
+        { find("bbtn_saveAs"), { 10, 10 }, "Save as" },
+    };
+    for (const auto& place : places) {
+        QHelpEvent event(QEvent::ToolTip, place.point, place.target->mapToGlobal(place.point));
+        QApplication::sendEvent(place.target, &event);
+        EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 1000)) << place.hint;
+        EXPECT_EQ(QToolTip::text(), place.hint);
+        QToolTip::hideText();
+    }
 }

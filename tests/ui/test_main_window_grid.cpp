@@ -384,3 +384,17 @@ TEST_F(Grid, AHundredThousandEntries)
     EXPECT_LT(timer.elapsed(), 1000);
     EXPECT_EQ(model()->rowCount(), 1);
 }
+
+// Like the grid it stands for, the view always has one selected row.
+TEST_F(GridWithThree, TheSelectedRowCannotBeDeselected)
+{
+    clickCell(1, 1);
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, Qt::ControlModifier, cell(1, 1).center());
+    EXPECT_TRUE(grid()->selectionModel()->isRowSelected(1, {}));
+    QTest::keyClick(grid(), Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_TRUE(grid()->selectionModel()->isRowSelected(1, {}));
+    EXPECT_EQ(window->SelectedRow(), 2);
+    QTest::keyClick(grid(), Qt::Key_Down);
+    EXPECT_EQ(window->SelectedRow(), 3);
+    EXPECT_TRUE(grid()->selectionModel()->isRowSelected(2, {}));
+}
