@@ -1,6 +1,7 @@
-// vexilpad-cli export gives the bytes that the export dialog writes with the
-// same settings: the dialog is driven as a user drives it, the command line is
-// run as a build runs it, and the two files are compared.
+// vexilpad-cli agrees with the editor: export gives the bytes that the export
+// dialog writes with the same settings, and list the texts of the charset grid.
+// The windows are driven as a user drives them, the command line is run as a
+// build runs it.
 
 #include "../cli/CliFiles.h"
 #include "../cli/RunCli.h"
@@ -8,6 +9,7 @@
 #include "CSourceExportDlg.h"
 #include "CharsetFile.h"
 #include "ScriptedDialogs.h"
+#include "test_main_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,6 +24,14 @@
 #include <string>
 
 namespace {
+
+const QString AsciiExample = QStringLiteral(VEXIL_EXAMPLES_DIR "/ascii.chs");
+
+// Comment characters and their absence, bits 14 and 15, segments that share a
+// bit under the assignment below, a repeated code.
+const std::string SpecialEntries
+    = CharsetFileBytes({ { 0x41, 0x0477 }, { 0x27, 0x0100 }, { 0x5C, 0x2080 }, { 0x0A, 0x3FFF },
+        { 0xA7, 0xC009 }, { 0x20, 0x0C00 }, { 0xB0, 0x0000 }, { 0xB4, 0x8000 }, { 0x41, 0x0001 } });
 
 // 2024-02-01 09:05:00 UTC, for the dialog and the command line alike.
 const QByteArray Epoch = "1706778300";
@@ -150,17 +160,57 @@ protected:
 
 TEST_F(CliMatchesEditorTest, SpecialEntriesGiveTheEditorsBytesInEveryLayoutAndByteOrder)
 {
-    // Comment characters and their absence, bits 14 and 15, segments that share
-    // a bit, a repeated code.
-    ExpectSameExports(File("special.chs",
-        CharsetFileBytes({ { 0x41, 0x0477 }, { 0x27, 0x0100 }, { 0x5C, 0x2080 }, { 0x0A, 0x3FFF },
-            { 0xA7, 0xC009 }, { 0x20, 0x0C00 }, { 0xB0, 0x0000 }, { 0xB4, 0x8000 },
-            { 0x41, 0x0001 } })));
+    ExpectSameExports(File("special.chs", SpecialEntries));
 }
 
 TEST_F(CliMatchesEditorTest, AsciiExampleGivesTheEditorsBytesInEveryLayoutAndByteOrder)
 {
-    ExpectSameExports(QStringLiteral(VEXIL_EXAMPLES_DIR "/ascii.chs"));
+    ExpectSameExports(AsciiExample);
+}
+
+class CliMatchesMainWindowTest : public MainWindowTest { };
+
+TEST_F(CliMatchesMainWindowTest, ListPrintsEveryRowAsTheGridShowsIt)
+{
+    const QString special = writeFile("special.chs", QByteArray::fromStdString(SpecialEntries));
+    for (const QString& chs : { special, AsciiExample }) {
+        SCOPED_TRACE(chs.toStdString());
+        open(chs);
+        ASSERT_TRUE(dialogs.errors.isEmpty());
+        std::string grid;
+        for (int row = 0; row < model()->rowCount(); ++row)
+            grid += QStringLiteral("%1\t%2\t%3\n")
+                        .arg(cellText(row, 0), cellText(row, 1), cellText(row, 2))
+                        .toStdString();
+        const CliResult listed = RunCli({ "list", chs });
+        EXPECT_EQ(listed.status, 0);
+        EXPECT_EQ(listed.out, grid);
+    }
+}
+
+TEST_F(CliMatchesMainWindowTest, AsciiExampleOpensInTheEditorAndExportsWithoutAnError)
+{
+    open(AsciiExample);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    EXPECT_EQ(text("lab_characterCount"), "95");
+    EXPECT_EQ(text("lab_saved"), "");
+    EXPECT_EQ(cellText(33, 1), "0x41 (A)");
+
+    // "Start Export" with the dialog's initial settings, on the charset the
+    // window has opened.
+    PinnedEpoch epoch;
+    Tdlg_cSourceFileExport exportDialog(charset, dialogs, window.get());
+    exportDialog.show();
+    const QString exported = folder.filePath("ascii.c");
+    dialogs.fileAnswers.push_back(exported);
+    QTest::mouseClick(exportDialog.findChild<QPushButton*>("bbtn_startExport"), Qt::LeftButton);
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+
+    const CliResult cli = RunCli({ "export", AsciiExample, "-o", "-" },
+        { { "SOURCE_DATE_EPOCH", QString::fromLatin1(Epoch) } });
+    EXPECT_EQ(cli.status, 0);
+    EXPECT_EQ(LinesWithoutDate(cli.out), LinesWithoutDate(ReadBytes(exported)));
+    EXPECT_EQ(CrLfLines(cli.out).size(), 17u + 95u);
 }
 
 } // namespace
