@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QPainter>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -14,8 +15,8 @@ using namespace vexil;
 namespace {
 
 // The segments lie within x 10..86 and y 9..130 of the reference picture; a cell
-// keeps a small margin around them and room for the caption below.
-constexpr int CellLeft = 4;
+// centres them across its width and keeps room for the caption below.
+constexpr int CellLeft = 7;
 constexpr int CellTop = 3;
 constexpr int CellWidth = 90;
 constexpr int DigitHeight = 134;

@@ -12,7 +12,7 @@
 namespace {
 
 // A cell is 90 pixels wide; the sheet adds 18 pixels for the caption under each
-// 134-pixel digit. The picture's origin lies 6 pixels up and left of the cell.
+// 134-pixel digit. The picture's origin lies 3 pixels left of the cell and 6 up.
 constexpr int CellWidth = 90;
 constexpr int DigitHeight = 134;
 constexpr int SheetRowHeight = 152;
@@ -20,7 +20,7 @@ constexpr int SheetRowHeight = 152;
 // A point of the reference picture in cell (column, row) of a picture at scale.
 QPoint At(int column, int row, QPoint picture, int scale, int rowHeight = SheetRowHeight)
 {
-    return QPoint((column * CellWidth + picture.x() - 6) * scale,
+    return QPoint((column * CellWidth + picture.x() - 3) * scale,
         (row * rowHeight + picture.y() - 6) * scale);
 }
 
