@@ -9,6 +9,9 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
+
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
@@ -18,6 +21,15 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vexilmark"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/app-icon.svg")));
+    // Lets Wayland and the desktop match the window to its launcher.
+    QGuiApplication::setDesktopFileName(QStringLiteral("vexilpad"));
+
+    // One optional argument: a charset file to open, as a file manager passes it.
+    const QStringList arguments = QApplication::arguments().mid(1);
+    if (arguments.size() > 1) {
+        std::fputs("Usage: vexilpad [FILE.chs]\n", stderr);
+        return 2;
+    }
 
     QtUserDialogs dialogs;
     TForm1 Form1(charset, dialogs);
@@ -27,5 +39,10 @@ int main(int argc, char** argv)
     Form1.setDialogs(dlg_selectFormat, dlg_cSourceFileExport, dlg_About);
 
     Form1.show();
+    if (!arguments.isEmpty()) {
+        // After start-up, so that an error box shows over the open window.
+        const QString fileName = arguments.front();
+        QTimer::singleShot(0, &Form1, [&Form1, fileName] { Form1.OpenFile(fileName); });
+    }
     return application.exec();
 }

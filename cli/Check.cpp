@@ -31,7 +31,10 @@ std::vector<std::string> CheckCharset(
     for (int code = 0x21; code <= 0x7E; ++code) {
         if (!positions[code].empty())
             continue;
-        missing += (missingCount++ ? " " : "") + Cp1252CharUtf8(static_cast<std::uint8_t>(code));
+        // Appended piece by piece: GCC 12 warns falsely about the concatenation.
+        if (missingCount++ > 0)
+            missing += ' ';
+        missing += Cp1252CharUtf8(static_cast<std::uint8_t>(code));
     }
     if (missingCount > 0) {
         findings.push_back(std::to_string(missingCount) + " printable code"

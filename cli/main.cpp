@@ -155,7 +155,7 @@ void WriteOut(std::FILE* stream, std::string_view bytes)
 int Fail(const std::string& message)
 {
     std::fflush(stdout);
-    const QByteArray shown = QString::fromStdString(UserMessage(message)).toLocal8Bit();
+    const QByteArray shown = ErrorMessageText(UserMessage(message)).toLocal8Bit();
     WriteOut(stderr, std::string_view(shown.constData(), static_cast<std::size_t>(shown.size())));
     WriteOut(stderr, "\n");
     return 1;

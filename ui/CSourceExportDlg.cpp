@@ -293,7 +293,7 @@ void Tdlg_cSourceFileExport::showEvent(QShowEvent* event)
 
 void Tdlg_cSourceFileExport::showError(const std::exception& error)
 {
-    ShowErrorMessage(m_dialogs, this, QString::fromStdString(error.what()));
+    ShowErrorMessage(m_dialogs, this, ErrorMessageText(error.what()));
 }
 
 void Tdlg_cSourceFileExport::bbtn_startExportClick()
@@ -375,7 +375,7 @@ void Tdlg_cSourceFileExport::bbtn_assignmentLoadClick()
         loaded = true;
     } catch (const std::exception& error) {
         // The message quotes the file's own bytes.
-        failure = Cp1252Text(error.what());
+        failure = ErrorMessageText(error.what());
     }
     // Lines before a failing one stay applied.
     for (std::size_t segment = 0; segment < m_segmentBits.size(); ++segment)

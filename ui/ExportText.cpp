@@ -3,6 +3,7 @@
 #include "Utilities.h"
 
 #include <QList>
+#include <QStringDecoder>
 
 std::string ExportTextBytes(const QString& text)
 {
@@ -18,6 +19,16 @@ std::string ExportTextBytes(const QString& text)
         }
     }
     return bytes;
+}
+
+QString ErrorMessageText(std::string_view bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text
+        = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (!utf8.hasError())
+        return text;
+    return Cp1252Text(bytes);
 }
 
 QString Cp1252Text(std::string_view bytes)

@@ -4,6 +4,7 @@
 #include "CSourceExportDlg.h"
 #include "CharsetFile.h"
 #include "CharsetModel.h"
+#include "ExportText.h"
 #include "SegmentPainter.h"
 #include "SelectFormatDlg.h"
 #include "UserDialogs.h"
@@ -610,7 +611,7 @@ template <class Command> void TForm1::RunCommand(Command command)
     } catch (const std::bad_alloc&) {
         ShowErrorMessage(m_dialogs, this, QStringLiteral("Out of memory"));
     } catch (const std::exception& error) {
-        ShowErrorMessage(m_dialogs, this, FromUtf8(error.what()));
+        ShowErrorMessage(m_dialogs, this, ErrorMessageText(error.what()));
     }
 }
 
@@ -912,6 +913,12 @@ void TForm1::act_FileOpenExecute()
     const QString fileName = m_dialogs.askFileName(this, request);
     if (fileName.isEmpty())
         return;
+    m_lastOpenFile = fileName;
+    act_FileOpenAccept(fileName);
+}
+
+void TForm1::OpenFile(const QString& fileName)
+{
     m_lastOpenFile = fileName;
     act_FileOpenAccept(fileName);
 }

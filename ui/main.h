@@ -64,6 +64,10 @@ public:
     void setDialogs(Tdlg_selectFormat* selectFormat, Tdlg_cSourceFileExport* cSourceFileExport,
         Tdlg_About* about);
 
+    // Opens a file as the Open command does once its dialog accepted the name,
+    // errors included; the open dialog then starts from this file.
+    void OpenFile(const QString& fileName);
+
     // The segment word being edited.
     vexil::SegmentWord CurrentData() const { return m_currentData; }
     // The preview size in percent, 10 to 100.

@@ -398,3 +398,26 @@ TEST_F(GridWithThree, TheSelectedRowCannotBeDeselected)
     EXPECT_EQ(window->SelectedRow(), 3);
     EXPECT_TRUE(grid()->selectionModel()->isRowSelected(2, {}));
 }
+
+// A file named on the command line opens as Open would open it, and the Open
+// dialog then starts from it.
+TEST_F(MainWindowTest, OpenFileActsAsTheOpenCommand)
+{
+    const QString good = writeFile("good.chs", Three);
+    window->OpenFile(good);
+    EXPECT_EQ(charset.size(), 3u);
+    EXPECT_EQ(text("lab_characterCount"), "3");
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+
+    const QString bad = writeFile("bad.chs", Signature + "0x30, 0x0001\r\n\xB0x, 1\r\n[END]\r\n");
+    window->OpenFile(bad);
+    EXPECT_EQ(charset.size(), 1u);
+    EXPECT_EQ(text("lab_characterCount"), "1");
+    // The quoted byte is Windows-1252 text, not a replacement mark.
+    EXPECT_EQ(
+        dialogs.errors, QStringList({ QString::fromUtf8("'°x' is not a valid integer value.") }));
+
+    action("act_FileOpen")->trigger();
+    ASSERT_EQ(dialogs.fileRequests.size(), 1);
+    EXPECT_EQ(dialogs.fileRequests.front().initialPath, bad);
+}
