@@ -1,0 +1,64 @@
+// Fuzz target for the assignment file reader. Whatever a file applies, every
+// bit number stays in 0..15. A file that was applied completely to the initial
+// assignment must survive a round trip: written and applied again to the
+// initial assignment it gives the same fourteen values. The order of lines,
+// repeated letters, blanks, letter case and number forms are not kept.
+
+#include "AssignmentFile.h"
+#include "Errors.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace {
+
+void Check(bool condition, const char* what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "property violated: %s\n", what);
+        std::abort();
+    }
+}
+
+bool InRange(const vexil::Assignment& values)
+{
+    for (const std::uint8_t bit : values) {
+        if (bit > 15)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+
+    vexil::Assignment values = vexil::DefaultAssignment;
+    bool complete = true;
+    try {
+        vexil::ApplyAssignmentFile(bytes, values);
+    } catch (const vexil::VexilError&) {
+        complete = false;
+    }
+    Check(InRange(values), "bit number outside 0..15");
+    if (!complete)
+        return 0;
+
+    const std::string written = vexil::FormatAssignmentFile(values);
+    vexil::Assignment again = vexil::DefaultAssignment;
+    try {
+        vexil::ApplyAssignmentFile(written, again);
+    } catch (const vexil::VexilError& error) {
+        std::fprintf(stderr, "written file does not read back: %s\n", error.what());
+        std::abort();
+    }
+    Check(again == values, "assignment differs after the round trip");
+    Check(vexil::FormatAssignmentFile(again) == written, "second write gives other bytes");
+    return 0;
+}
