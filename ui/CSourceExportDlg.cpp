@@ -312,7 +312,9 @@ void Tdlg_cSourceFileExport::bbtn_startExportClick()
 
     try {
         const vexil::CSourceSettings settings = CurrentSettings();
-        vexil::WriteFileAtomically(LocalPath(fileName), vexil::WriteCSource(m_charset, settings));
+        vexil::FileOps systemOps;
+        vexil::WriteFileAtomically(LocalPath(fileName), vexil::WriteCSource(m_charset, settings),
+            m_fileOps ? *m_fileOps : systemOps);
     } catch (const std::exception& error) {
         showError(error);
     }
@@ -334,7 +336,9 @@ void Tdlg_cSourceFileExport::bbtn_assignmentSaveClick()
 
     ReadAssignment();
     try {
-        vexil::WriteAssignmentFile(LocalPath(fileName), Assignment);
+        vexil::FileOps systemOps;
+        vexil::WriteAssignmentFile(
+            LocalPath(fileName), Assignment, m_fileOps ? *m_fileOps : systemOps);
     } catch (const std::exception& error) {
         showError(error);
         return;

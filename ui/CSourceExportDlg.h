@@ -21,6 +21,10 @@ class QRadioButton;
 class QSpinBox;
 class UserDialogs;
 
+namespace vexil {
+class FileOps;
+}
+
 // Export settings, the segment-to-bit assignment and "Start Export". The dialog
 // lives for the whole run, so every setting lasts from one opening to the next.
 class Tdlg_cSourceFileExport : public QDialog {
@@ -38,6 +42,9 @@ public:
     std::uint16_t MapSegmentWord(std::uint16_t word) const;
     // Every setting of the dialog at this moment, for an export now.
     vexil::CSourceSettings CurrentSettings();
+    // The steps the export and the assignment Save write their files with;
+    // nullptr means the system's.
+    void setFileOps(vexil::FileOps* ops) { m_fileOps = ops; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -54,6 +61,7 @@ private:
 
     const vexil::Charset& m_charset;
     UserDialogs& m_dialogs;
+    vexil::FileOps* m_fileOps = nullptr;
 
     vexil::Assignment Assignment = vexil::DefaultAssignment;
     // The full name last accepted in each file dialog.

@@ -956,8 +956,10 @@ void TForm1::act_FileSaveAsExecute()
 void TForm1::act_FileSaveAsAccept(const QString& fileName)
 {
     RunCommand([this, &fileName] {
+        vexil::FileOps systemOps;
+        vexil::FileOps& ops = m_fileOps ? *m_fileOps : systemOps;
         const std::exception_ptr failure
-            = Attempt([&] { vexil::WriteCharsetFile(ToPath(fileName), m_charset); });
+            = Attempt([&] { vexil::WriteCharsetFile(ToPath(fileName), m_charset, ops); });
         UpdateCharsetInfo();
         Rethrow(failure);
     });

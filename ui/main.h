@@ -32,6 +32,10 @@ class Tdlg_cSourceFileExport;
 class Tdlg_selectFormat;
 class UserDialogs;
 
+namespace vexil {
+class FileOps;
+}
+
 // A surface its owner paints, reporting a click: a left press on it and a release
 // over it. The second press of a double click makes no click.
 class TPaintBox : public QWidget {
@@ -67,6 +71,9 @@ public:
     // Opens a file as the Open command does once its dialog accepted the name,
     // errors included; the open dialog then starts from this file.
     void OpenFile(const QString& fileName);
+
+    // The steps Save as writes its file with; nullptr means the system's.
+    void setFileOps(vexil::FileOps* ops) { m_fileOps = ops; }
 
     // The segment word being edited.
     vexil::SegmentWord CurrentData() const { return m_currentData; }
@@ -138,6 +145,7 @@ private:
     Tdlg_selectFormat* m_selectFormat = nullptr;
     Tdlg_cSourceFileExport* m_export = nullptr;
     Tdlg_About* m_about = nullptr;
+    vexil::FileOps* m_fileOps = nullptr;
 
     // Commands
     QAction* act_FileExit = nullptr;
