@@ -44,5 +44,9 @@ int main(int argc, char** argv)
         const QString fileName = arguments.front();
         QTimer::singleShot(0, &Form1, [&Form1, fileName] { Form1.OpenFile(fileName); });
     }
+    // scripts/bench times start-up: a zero timer fires once the event loop is idle,
+    // after the window is shown and a named file is open.
+    if (qEnvironmentVariableIsSet("VEXIL_QUIT_WHEN_IDLE"))
+        QTimer::singleShot(0, &application, &QCoreApplication::quit);
     return application.exec();
 }

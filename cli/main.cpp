@@ -9,6 +9,7 @@
 #include "Errors.h"
 #include "ExportText.h"
 #include "FileAccess.h"
+#include "SegmentsUnit.h"
 #include "Sheet.h"
 #include "Utilities.h"
 
@@ -21,8 +22,10 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -195,16 +198,23 @@ int RunList(int argc, char** argv)
     Charset charset;
     const auto error = ReadInput(OneInput(args), charset);
 
+    // Each code's text once rather than once per entry; the buffer is written out
+    // in large pieces and reused.
+    std::array<std::string, 256> codeTexts;
+    for (std::size_t code = 0; code < codeTexts.size(); ++code)
+        codeTexts[code] = CodeCellText(static_cast<std::uint8_t>(code)) + '\t';
+    constexpr std::size_t FlushSize = 1 << 20;
     std::string out;
-    out.reserve(charset.size() * 24);
+    out.reserve(FlushSize + 64);
     for (std::size_t i = 0; i < charset.size(); ++i) {
-        out += std::to_string(i);
+        char number[24];
+        char* numberEnd = std::to_chars(number, number + sizeof number, i).ptr;
+        out.append(number, static_cast<std::size_t>(numberEnd - number));
         out += '\t';
-        out += CodeCellText(charset[i].Code);
-        out += '\t';
-        out += SegmentWordHex(charset[i].Data);
+        out += codeTexts[charset[i].Code];
+        AppendSegmentWordHex(out, charset[i].Data);
         out += '\n';
-        if (out.size() > (1 << 20)) {
+        if (out.size() >= FlushSize) {
             WriteOut(stdout, out);
             out.clear();
         }

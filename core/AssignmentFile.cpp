@@ -6,6 +6,7 @@
 #include "Utilities.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace vexil {
 
@@ -17,6 +18,17 @@ std::uint16_t MapSegmentWord(std::uint16_t word, const Assignment& assignment)
             result |= static_cast<std::uint16_t>(1u << (assignment[i] & 0x0F));
     }
     return result;
+}
+
+SegmentWordMapper::SegmentWordMapper(const Assignment& assignment)
+{
+    static_assert(std::all_of(SegmentMasks.begin(), SegmentMasks.end(),
+                      [](std::uint16_t mask) { return std::has_single_bit(mask); }),
+        "the byte tables need one bit per segment");
+    for (std::uint16_t byte = 0; byte < 256; ++byte) {
+        m_low[byte] = MapSegmentWord(byte, assignment);
+        m_high[byte] = MapSegmentWord(static_cast<std::uint16_t>(byte << 8), assignment);
+    }
 }
 
 std::string FormatAssignmentFile(const Assignment& assignment)

@@ -35,6 +35,22 @@ inline constexpr Assignment DefaultAssignment = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 
 // result. Segments sharing a bit merge into it; bits 14 and 15 are dropped.
 std::uint16_t MapSegmentWord(std::uint16_t word, const Assignment& assignment);
 
+// MapSegmentWord for many words under one assignment. Every segment is one bit,
+// so the result is the merge of the low byte's and the high byte's results, each
+// looked up in a table made once.
+class SegmentWordMapper {
+public:
+    explicit SegmentWordMapper(const Assignment& assignment);
+    std::uint16_t operator()(std::uint16_t word) const
+    {
+        return static_cast<std::uint16_t>(m_low[word & 0xFF] | m_high[word >> 8]);
+    }
+
+private:
+    std::array<std::uint16_t, 256> m_low;
+    std::array<std::uint16_t, 256> m_high;
+};
+
 // The exact bytes of the file.
 std::string FormatAssignmentFile(const Assignment& assignment);
 

@@ -120,11 +120,12 @@ std::string WriteCSource(const Charset& charset, const CSourceSettings& settings
         out.line("const unsigned char " + name + "_code[] =");
         break;
     }
+    const SegmentWordMapper map(settings.assignment);
     out.line("{");
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const TCharEntry& entry = entries[i];
         const bool last = i + 1 == entries.size();
-        const std::uint16_t mapped = MapSegmentWord(entry.Data, settings.assignment);
+        const std::uint16_t mapped = map(entry.Data);
         out.text() += "    ";
         switch (settings.format) {
         case efByteArray:
@@ -162,7 +163,7 @@ std::string WriteCSource(const Charset& charset, const CSourceSettings& settings
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const TCharEntry& entry = entries[i];
             out.text() += "    ";
-            out.word(MapSegmentWord(entry.Data, settings.assignment), highFirst, true);
+            out.word(map(entry.Data), highFirst, true);
             out.endEntry(i + 1 == entries.size(), true, entry.Code);
         }
         out.line("};");

@@ -92,12 +92,14 @@ std::string ReadWholeFile(const std::filesystem::path& path)
     if (S_ISDIR(info.st_mode))
         Fail("open", path, EISDIR);
 
+    // Read straight into the result; a file that grows meanwhile still reads whole.
     std::string bytes;
-    if (info.st_size > 0)
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[65536];
+    std::size_t size = 0;
+    bytes.resize(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 65536);
     for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (size == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const ssize_t count = ::read(fd, bytes.data() + size, bytes.size() - size);
         if (count < 0) {
             if (errno == EINTR)
                 continue;
@@ -105,8 +107,9 @@ std::string ReadWholeFile(const std::filesystem::path& path)
         }
         if (count == 0)
             break;
-        bytes.append(buffer, static_cast<std::size_t>(count));
+        size += static_cast<std::size_t>(count);
     }
+    bytes.resize(size);
     return bytes;
 }
 

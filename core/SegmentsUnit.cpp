@@ -28,11 +28,17 @@ const std::array<std::span<const std::int32_t>, SegmentCount> SegmentPolygons = 
 
 std::string SegmentWordHex(SegmentWord word)
 {
-    static constexpr char digits[] = "0123456789ABCDEF";
-    std::string text = "0x0000";
-    for (int i = 0; i < 4; ++i)
-        text[5 - i] = digits[(word >> (4 * i)) & 0xF];
+    std::string text;
+    AppendSegmentWordHex(text, word);
     return text;
+}
+
+void AppendSegmentWordHex(std::string& out, SegmentWord word)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    const char text[6] = { '0', 'x', digits[(word >> 12) & 0xF], digits[(word >> 8) & 0xF],
+        digits[(word >> 4) & 0xF], digits[word & 0xF] };
+    out.append(text, sizeof text);
 }
 
 std::string SegmentWordBinary(SegmentWord word)

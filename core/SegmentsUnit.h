@@ -55,6 +55,8 @@ constexpr bool IsSegmentLit(SegmentWord word, int segment)
 
 // "0x" and four upper-case hex digits: "0x3FFF".
 std::string SegmentWordHex(SegmentWord word);
+// Appends the same text, for output of many entries without a string each.
+void AppendSegmentWordHex(std::string& out, SegmentWord word);
 // "0b" and sixteen binary digits, bit 15 first: "0b0011111111111111".
 std::string SegmentWordBinary(SegmentWord word);
 

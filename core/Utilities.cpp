@@ -2,19 +2,30 @@
 
 #include "Errors.h"
 
+#include <array>
+
 namespace vexil {
 
 namespace {
 
+    // Value of each byte as a hex digit, -1 for any other byte. A table, because
+    // reading large charset files spends much of its time here.
+    constexpr auto HexDigitValues = [] {
+        std::array<std::int8_t, 256> values {};
+        values.fill(-1);
+        for (int c = '0'; c <= '9'; ++c)
+            values[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(c - '0');
+        for (int c = 'A'; c <= 'F'; ++c) {
+            values[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(c - 'A' + 10);
+            values[static_cast<std::size_t>(c - 'A' + 'a')]
+                = static_cast<std::int8_t>(c - 'A' + 10);
+        }
+        return values;
+    }();
+
     int HexDigitValue(char c)
     {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        return -1;
+        return HexDigitValues[static_cast<unsigned char>(c)];
     }
 
     // Characters of 0x80..0x9F; the rest of the set equals Latin-1. Undefined
@@ -125,16 +136,16 @@ std::string_view TrimControl(std::string_view text)
 void AppendHex(std::string& out, std::uint32_t value, int minDigits)
 {
     static constexpr char digits[] = "0123456789ABCDEF";
+    // Filled from the end and appended at once: one append per number, not per digit.
     char buffer[8];
-    int count = 0;
+    int start = 8;
     do {
-        buffer[count++] = digits[value & 0xF];
+        buffer[--start] = digits[value & 0xF];
         value >>= 4;
     } while (value != 0);
-    for (int i = count; i < minDigits; ++i)
+    for (int count = 8 - start; count < minDigits; ++count)
         out += '0';
-    while (count > 0)
-        out += buffer[--count];
+    out.append(buffer + start, static_cast<std::size_t>(8 - start));
 }
 
 std::string CodeHexText(std::int32_t value)

@@ -1,0 +1,18 @@
+// The yardstick for the editor's start-up time: a Qt Widgets program that shows
+// an empty main window of the editor's client size and, with
+// VEXIL_QUIT_WHEN_IDLE set, quits as soon as its event loop is idle.
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QTimer>
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QMainWindow window;
+    window.resize(489, 480);
+    window.show();
+    if (qEnvironmentVariableIsSet("VEXIL_QUIT_WHEN_IDLE"))
+        QTimer::singleShot(0, &application, &QCoreApplication::quit);
+    return application.exec();
+}
