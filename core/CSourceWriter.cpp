@@ -6,6 +6,9 @@ namespace vexil {
 
 namespace {
 
+    // String views: the writer appends them a million times, without strlen.
+    using namespace std::string_view_literals;
+
     constexpr std::string_view Rule = "// ---------------------------------";
 
     class Writer {
@@ -15,7 +18,7 @@ namespace {
         void line(std::string_view text = {})
         {
             m_text += text;
-            m_text += "\r\n";
+            m_text += "\r\n"sv;
         }
         std::string& text() { return m_text; }
 
@@ -27,12 +30,12 @@ namespace {
                     m_text += '\r';
                 m_text += code[i];
             }
-            m_text += "\r\n";
+            m_text += "\r\n"sv;
         }
 
         void byte(std::uint8_t value)
         {
-            m_text += "0x";
+            m_text += "0x"sv;
             AppendHex(m_text, value, 2);
         }
 
@@ -48,7 +51,7 @@ namespace {
             if (asOneValue) {
                 AppendHex(m_text, second, 2);
             } else {
-                m_text += ", ";
+                m_text += ", "sv;
                 byte(second);
             }
         }
@@ -57,11 +60,11 @@ namespace {
         {
             m_text += last ? ' ' : ',';
             if (comment && IsPrintableChar(code)) {
-                m_text += "          // '";
+                m_text += "          // '"sv;
                 m_text += static_cast<char>(code);
                 m_text += '\'';
             }
-            m_text += "\r\n";
+            m_text += "\r\n"sv;
         }
 
     private:
@@ -126,7 +129,7 @@ std::string WriteCSource(const Charset& charset, const CSourceSettings& settings
         const TCharEntry& entry = entries[i];
         const bool last = i + 1 == entries.size();
         const std::uint16_t mapped = map(entry.Data);
-        out.text() += "    ";
+        out.text() += "    "sv;
         switch (settings.format) {
         case efByteArray:
             out.word(mapped, highFirst, false);
@@ -134,7 +137,7 @@ std::string WriteCSource(const Charset& charset, const CSourceSettings& settings
             break;
         case efByteArrayWithCode:
             out.byte(entry.Code);
-            out.text() += ", ";
+            out.text() += ", "sv;
             out.word(mapped, highFirst, false);
             out.endEntry(last, true, entry.Code);
             break;
@@ -162,7 +165,7 @@ std::string WriteCSource(const Charset& charset, const CSourceSettings& settings
         out.line("{");
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const TCharEntry& entry = entries[i];
-            out.text() += "    ";
+            out.text() += "    "sv;
             out.word(map(entry.Data), highFirst, true);
             out.endEntry(i + 1 == entries.size(), true, entry.Code);
         }

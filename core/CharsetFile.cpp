@@ -90,8 +90,8 @@ void ReadCharsetFile(const std::filesystem::path& path, Charset& charset)
 {
     ChangedFlagReset reset { charset };
     ClearCharset(charset);
-    const std::string bytes = ReadWholeFile(path);
-    ParseCharsetFile(bytes, charset);
+    const FileBytes bytes(path);
+    ParseCharsetFile(bytes.view(), charset);
 }
 
 void WriteCharsetFile(const std::filesystem::path& path, Charset& charset)

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <random>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -76,41 +77,77 @@ std::string DisplayPath(const std::filesystem::path& path)
     return path.string();
 }
 
+namespace {
+
+    // Opens a file for reading; a folder fails as it does for open(2) elsewhere.
+    int OpenForReading(const std::filesystem::path& path, struct stat& info)
+    {
+        int fd;
+        do
+            fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        while (fd < 0 && errno == EINTR);
+        if (fd < 0)
+            Fail("open", path, errno);
+        Descriptor file(fd);
+        if (::fstat(fd, &info) != 0)
+            Fail("read", path, errno);
+        if (S_ISDIR(info.st_mode))
+            Fail("open", path, EISDIR);
+        return file.release();
+    }
+
+    std::string ReadAll(int fd, const std::filesystem::path& path, const struct stat& info)
+    {
+        std::string bytes;
+        if (info.st_size > 0)
+            bytes.reserve(static_cast<std::size_t>(info.st_size));
+        char buffer[65536];
+        for (;;) {
+            const ssize_t count = ::read(fd, buffer, sizeof buffer);
+            if (count < 0) {
+                if (errno == EINTR)
+                    continue;
+                Fail("read", path, errno);
+            }
+            if (count == 0)
+                break;
+            bytes.append(buffer, static_cast<std::size_t>(count));
+        }
+        return bytes;
+    }
+
+} // namespace
+
 std::string ReadWholeFile(const std::filesystem::path& path)
 {
-    int fd;
-    do
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        Fail("open", path, errno);
-    Descriptor file(fd);
-
     struct stat info { };
-    if (::fstat(fd, &info) != 0)
-        Fail("read", path, errno);
-    if (S_ISDIR(info.st_mode))
-        Fail("open", path, EISDIR);
+    Descriptor file(OpenForReading(path, info));
+    return ReadAll(file.get(), path, info);
+}
 
-    // Read straight into the result; a file that grows meanwhile still reads whole.
-    std::string bytes;
-    std::size_t size = 0;
-    bytes.resize(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 65536);
-    for (;;) {
-        if (size == bytes.size())
-            bytes.resize(bytes.size() * 2);
-        const ssize_t count = ::read(fd, bytes.data() + size, bytes.size() - size);
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            Fail("read", path, errno);
+FileBytes::FileBytes(const std::filesystem::path& path)
+{
+    struct stat info { };
+    Descriptor file(OpenForReading(path, info));
+    // Small files read faster than they map; anything but a regular file is read.
+    constexpr off_t MapFrom = 1 << 20;
+    if (S_ISREG(info.st_mode) && info.st_size >= MapFrom) {
+        const auto size = static_cast<std::size_t>(info.st_size);
+        void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.get(), 0);
+        if (map != MAP_FAILED) {
+            m_map = map;
+            m_bytes = { static_cast<const char*>(map), size };
+            return;
         }
-        if (count == 0)
-            break;
-        size += static_cast<std::size_t>(count);
     }
-    bytes.resize(size);
-    return bytes;
+    m_read = ReadAll(file.get(), path, info);
+    m_bytes = m_read;
+}
+
+FileBytes::~FileBytes()
+{
+    if (m_map)
+        ::munmap(m_map, m_bytes.size());
 }
 
 int FileOps::create(const std::filesystem::path& path, int& fd)

@@ -133,21 +133,6 @@ std::string_view TrimControl(std::string_view text)
     return text.substr(begin, end - begin);
 }
 
-void AppendHex(std::string& out, std::uint32_t value, int minDigits)
-{
-    static constexpr char digits[] = "0123456789ABCDEF";
-    // Filled from the end and appended at once: one append per number, not per digit.
-    char buffer[8];
-    int start = 8;
-    do {
-        buffer[--start] = digits[value & 0xF];
-        value >>= 4;
-    } while (value != 0);
-    for (int count = 8 - start; count < minDigits; ++count)
-        out += '0';
-    out.append(buffer + start, static_cast<std::size_t>(8 - start));
-}
-
 std::string CodeHexText(std::int32_t value)
 {
     std::string text = "0x";

@@ -30,7 +30,21 @@ std::string_view TrimControl(std::string_view text);
 
 // Appends value, read as unsigned 32-bit, as upper-case hex with at least
 // minDigits digits: printf's "%.<minDigits>X".
-void AppendHex(std::string& out, std::uint32_t value, int minDigits);
+// Inline: writers call it for every number of large files.
+inline void AppendHex(std::string& out, std::uint32_t value, int minDigits)
+{
+    constexpr char digits[] = "0123456789ABCDEF";
+    // Filled from the end and appended at once: one append per number, not per digit.
+    char buffer[8];
+    int start = 8;
+    do {
+        buffer[--start] = digits[value & 0xF];
+        value >>= 4;
+    } while (value != 0);
+    for (int count = 8 - start; count < minDigits; ++count)
+        out += '0';
+    out.append(buffer + start, static_cast<std::size_t>(8 - start));
+}
 
 // "0x%.2X" of the full value: 65 gives "0x41", 321 "0x141", -1 "0xFFFFFFFF".
 std::string CodeHexText(std::int32_t value);
