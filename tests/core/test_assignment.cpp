@@ -77,6 +77,21 @@ TEST(Assignment, MapSegmentWord)
         EXPECT_EQ(MapSegmentWord(c.word, c.assignment), c.mapped) << std::hex << c.word;
 }
 
+// The writer's byte tables must give MapSegmentWord's result for every word.
+TEST(Assignment, SegmentWordMapperAgreesForEveryWord)
+{
+    Assignment allOnFifteen {};
+    allOnFifteen.fill(15);
+    const Assignment shared = With(With(DefaultAssignment, 10, 6), 11, 6);
+    for (const Assignment& assignment : { DefaultAssignment, Reversed, allOnFifteen, shared }) {
+        const SegmentWordMapper map(assignment);
+        for (std::uint32_t word = 0; word <= 0xFFFF; ++word) {
+            const auto w = static_cast<std::uint16_t>(word);
+            ASSERT_EQ(map(w), MapSegmentWord(w, assignment)) << std::hex << word;
+        }
+    }
+}
+
 TEST(Assignment, FormatsTheDefaultAsFifteenLines)
 {
     EXPECT_EQ(FormatAssignmentFile(DefaultAssignment), DefaultFile);
