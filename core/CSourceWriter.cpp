@@ -1,5 +1,6 @@
 #include "CSourceWriter.h"
 
+#include "LargeBuffer.h"
 #include "Utilities.h"
 
 namespace vexil {
@@ -13,7 +14,11 @@ namespace {
 
     class Writer {
     public:
-        explicit Writer(std::size_t expected) { m_text.reserve(expected); }
+        explicit Writer(std::size_t expected)
+        {
+            m_text.reserve(expected);
+            PreferHugePages(m_text.data(), m_text.capacity());
+        }
 
         void line(std::string_view text = {})
         {

@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "FileAccess.h"
+#include "LargeBuffer.h"
 #include "TextLines.h"
 #include "Utilities.h"
 
@@ -39,6 +40,7 @@ std::string FormatCharsetFile(const Charset& charset)
 {
     std::string bytes;
     bytes.reserve(39 + 14 * charset.size());
+    PreferHugePages(bytes.data(), bytes.capacity());
     bytes += CharsetSignature;
     bytes += LineEnd;
     bytes += StartMarker;
