@@ -22,21 +22,10 @@
 #include <string>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VEXIL_MODEL_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VEXIL_MODEL_SANITIZED 1
-#endif
-#endif
-
 namespace {
 
-#ifdef VEXIL_MODEL_SANITIZED
-constexpr int DefaultSteps = 800;
-#else
-constexpr int DefaultSteps = 2500;
-#endif
+// About 15 s for all seeds under the address sanitizer, a few in a plain build.
+constexpr int DefaultSteps = 3000;
 
 // What a line edit lets the keyboard insert: printable characters, format
 // characters (such as the soft hyphen) and private use characters.
@@ -147,6 +136,11 @@ struct Model {
     int entryCount() const { return static_cast<int>(entries.size()); }
     int dataRows() const { return std::max(1, entryCount()); }
 
+    // The printable codes read the same in Latin-1 and Windows-1252.
+    static bool Printable(std::uint8_t code)
+    {
+        return (code >= 33 && code <= 126) || code == 167 || code == 176 || code == 180;
+    }
     static QString CodeText(std::int32_t value, int digits)
     {
         return QString::asprintf(digits == 4 ? "0x%.4X" : "0x%.2X", static_cast<unsigned>(value));
@@ -171,10 +165,7 @@ struct Model {
             dec.clear();
         } else {
             const auto code = static_cast<std::uint8_t>(*value);
-            const bool printable
-                = (code >= 33 && code <= 126) || code == 167 || code == 176 || code == 180;
-            // The printable codes read the same in Latin-1 and Windows-1252.
-            ascii = printable ? QString(QChar(code)) : QString();
+            ascii = Printable(code) ? QString(QChar(code)) : QString();
             dec = QString::number(*value);
         }
         asciiAllSelected = false;
@@ -370,6 +361,17 @@ std::vector<std::string> ModelCheck::differences(const Model& ref) const
     if (!grid()->selectionModel()->isRowSelected(window->SelectedRow() - 1))
         found.push_back("the selected row is not highlighted");
     expect("grid rows", number(ref.dataRows()), number(model()->rowCount()));
+    if (ref.row <= ref.entryCount()) {
+        const vexil::TCharEntry entry = ref.entries[static_cast<std::size_t>(ref.row - 1)];
+        const QString code = Model::CodeText(entry.Code, 2);
+        expect("selected row's index", number(ref.row - 1), cellText(ref.row - 1, 0));
+        expect("selected row's code",
+            Model::Printable(entry.Code) ? QStringLiteral("%1 (%2)").arg(code, QChar(entry.Code))
+                                         : code,
+            cellText(ref.row - 1, 1));
+        expect("selected row's data", QString::asprintf("0x%.4X", entry.Data),
+            cellText(ref.row - 1, 2));
+    }
     expect("labed_codeHex", ref.hex, text("labed_codeHex"));
     expect("labed_codeDec", ref.dec, text("labed_codeDec"));
     expect("labed_codeAscii", ref.ascii, text("labed_codeAscii"));
