@@ -3,7 +3,8 @@
 // Each session is fixed by its seed; a difference names the seed, the step and
 // the action so that it can be replayed.
 //
-// VEXIL_MODEL_STEPS overrides the number of steps per seed.
+// VEXIL_MODEL_STEPS overrides the number of steps per seed; VEXIL_MODEL_SEED_BASE,
+// added to each fixed seed, explores other sessions without a rebuild.
 
 #include "Utilities.h"
 #include "test_main_window.h"
@@ -681,7 +682,7 @@ class ModelCheckSeeds : public ModelCheck, public ::testing::WithParamInterface<
 
 TEST_P(ModelCheckSeeds, WindowFollowsTheModelForEveryStep)
 {
-    run(GetParam(), StepsPerSeed());
+    run(GetParam() + qEnvironmentVariableIntValue("VEXIL_MODEL_SEED_BASE"), StepsPerSeed());
 }
 
 INSTANTIATE_TEST_SUITE_P(FixedSeeds, ModelCheckSeeds, ::testing::Values(1u, 2718u, 31415u, 65537u));
