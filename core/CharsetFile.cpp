@@ -92,8 +92,10 @@ void ReadCharsetFile(const std::filesystem::path& path, Charset& charset)
 {
     ChangedFlagReset reset { charset };
     ClearCharset(charset);
-    const FileBytes bytes(path);
-    ParseCharsetFile(bytes.view(), charset);
+    // Read, not mapped: a file that another program cuts short while it is
+    // mapped would crash the reader.
+    const std::string bytes = ReadWholeFile(path);
+    ParseCharsetFile(bytes, charset);
 }
 
 void WriteCharsetFile(const std::filesystem::path& path, Charset& charset)

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <random>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -123,31 +122,6 @@ std::string ReadWholeFile(const std::filesystem::path& path)
     struct stat info { };
     Descriptor file(OpenForReading(path, info));
     return ReadAll(file.get(), path, info);
-}
-
-FileBytes::FileBytes(const std::filesystem::path& path)
-{
-    struct stat info { };
-    Descriptor file(OpenForReading(path, info));
-    // Small files read faster than they map; anything but a regular file is read.
-    constexpr off_t MapFrom = 1 << 20;
-    if (S_ISREG(info.st_mode) && info.st_size >= MapFrom) {
-        const auto size = static_cast<std::size_t>(info.st_size);
-        void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.get(), 0);
-        if (map != MAP_FAILED) {
-            m_map = map;
-            m_bytes = { static_cast<const char*>(map), size };
-            return;
-        }
-    }
-    m_read = ReadAll(file.get(), path, info);
-    m_bytes = m_read;
-}
-
-FileBytes::~FileBytes()
-{
-    if (m_map)
-        ::munmap(m_map, m_bytes.size());
 }
 
 int FileOps::create(const std::filesystem::path& path, int& fd)

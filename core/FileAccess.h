@@ -11,23 +11,6 @@ namespace vexil {
 
 std::string ReadWholeFile(const std::filesystem::path& path);
 
-// A whole file's bytes, for reading large files: a regular file of a megabyte or
-// more is mapped into memory, which spares copying it and most of the page
-// faults; other files are read. Errors as for ReadWholeFile.
-class FileBytes {
-public:
-    explicit FileBytes(const std::filesystem::path& path);
-    ~FileBytes();
-    FileBytes(const FileBytes&) = delete;
-    FileBytes& operator=(const FileBytes&) = delete;
-    std::string_view view() const { return m_bytes; }
-
-private:
-    void* m_map = nullptr;
-    std::string m_read;
-    std::string_view m_bytes;
-};
-
 // The steps of an atomic write, so that tests can make any one of them fail.
 // Each returns 0 on success or an errno value.
 class FileOps {

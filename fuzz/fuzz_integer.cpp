@@ -41,8 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // Leading blanks are skipped; a trailing blank always makes the text invalid.
-    Check(vexil::TryParseInteger(" " + std::string(text)) == tried, "leading blank changes result");
-    Check(!vexil::TryParseInteger(std::string(text) + " "), "trailing blank accepted");
+    // Built step by step: GCC 12 warns falsely about the concatenation at -O3.
+    std::string padded(" ");
+    padded += text;
+    Check(vexil::TryParseInteger(padded) == tried, "leading blank changes result");
+    padded.erase(0, 1);
+    padded += ' ';
+    Check(!vexil::TryParseInteger(padded), "trailing blank accepted");
 
     if (!tried)
         return 0;

@@ -236,24 +236,6 @@ TEST(ReadWholeFile, ReadsBytesAndNamesAMissingFile)
     EXPECT_THROW(ReadWholeFile(dir.path()), IoError);
 }
 
-// Small files are read, large ones mapped; both give the file's bytes, and a
-// folder or a missing file fails as it does for ReadWholeFile.
-TEST(FileBytes, SmallAndMappedFilesGiveTheirBytes)
-{
-    TempDir dir;
-    for (const std::size_t size :
-        { std::size_t { 0 }, std::size_t { 10 }, std::size_t { 3 << 20 } }) {
-        std::string bytes(size, 'x');
-        for (std::size_t i = 0; i < size; i += 4093)
-            bytes[i] = static_cast<char>(i % 251);
-        WriteBytes(dir / "f.bin", bytes);
-        const FileBytes file(dir / "f.bin");
-        EXPECT_EQ(file.view(), bytes) << size;
-    }
-    EXPECT_THROW(FileBytes(dir / "missing.chs"), IoError);
-    EXPECT_THROW(FileBytes(dir.path()), IoError);
-}
-
 // A charset save that fails at its last steps must not claim the work is saved,
 // and the assignment writer goes through the same atomic path.
 TEST(AtomicWrite, FailedSavesOfBothFileKindsKeepTheOldFileAndTheFlag)
