@@ -8,6 +8,7 @@
 
 #include "CSourceExportDlg.h"
 #include "CharsetFile.h"
+#include "ScopedEnvironment.h"
 #include "ScriptedDialogs.h"
 #include "test_main_window.h"
 
@@ -35,27 +36,6 @@ const std::string SpecialEntries
 
 // 2024-02-01 09:05:00 UTC, for the dialog and the command line alike.
 const QByteArray Epoch = "1706778300";
-
-class PinnedEpoch {
-public:
-    PinnedEpoch()
-        : m_had(qEnvironmentVariableIsSet("SOURCE_DATE_EPOCH"))
-        , m_old(qgetenv("SOURCE_DATE_EPOCH"))
-    {
-        qputenv("SOURCE_DATE_EPOCH", Epoch);
-    }
-    ~PinnedEpoch()
-    {
-        if (m_had)
-            qputenv("SOURCE_DATE_EPOCH", m_old);
-        else
-            qunsetenv("SOURCE_DATE_EPOCH");
-    }
-
-private:
-    bool m_had;
-    QByteArray m_old;
-};
 
 // Types the text key by key; a line break is the Return key.
 void TypeInto(QWidget* field, const QString& text)
@@ -151,7 +131,7 @@ protected:
             "g=9\r\nh=8\r\nj=7\r\nk=6\r\nm=5\r\nn=5\r\np=3\r\nr=2\r\n");
     }
 
-    PinnedEpoch m_epoch;
+    ScopedEnvironment m_epoch { "SOURCE_DATE_EPOCH", Epoch };
     QString m_sea;
     const QString m_name = QStringLiteral("seg14_font");
     const QString m_preceding = QString::fromUtf8("#include <stdint.h>\n// 5 \u00B0C\n");
@@ -198,7 +178,7 @@ TEST_F(CliMatchesMainWindowTest, AsciiExampleOpensInTheEditorAndExportsWithoutAn
 
     // "Start Export" with the dialog's initial settings, on the charset the
     // window has opened.
-    PinnedEpoch epoch;
+    ScopedEnvironment epoch { "SOURCE_DATE_EPOCH", Epoch };
     Tdlg_cSourceFileExport exportDialog(charset, dialogs, window.get());
     exportDialog.show();
     const QString exported = folder.filePath("ascii.c");

@@ -4,6 +4,7 @@
 #include "AssignmentFile.h"
 #include "CSourceExportDlg.h"
 #include "DateLine.h"
+#include "ScopedEnvironment.h"
 #include "ScriptedDialogs.h"
 #include "SelectFormatDlg.h"
 
@@ -27,28 +28,6 @@
 #include <vector>
 
 namespace {
-
-// Pins the date line of every export made while it lives.
-class ScopedSourceDateEpoch {
-public:
-    explicit ScopedSourceDateEpoch(const QByteArray& value)
-        : m_had(qEnvironmentVariableIsSet("SOURCE_DATE_EPOCH"))
-        , m_old(qgetenv("SOURCE_DATE_EPOCH"))
-    {
-        qputenv("SOURCE_DATE_EPOCH", value);
-    }
-    ~ScopedSourceDateEpoch()
-    {
-        if (m_had)
-            qputenv("SOURCE_DATE_EPOCH", m_old);
-        else
-            qunsetenv("SOURCE_DATE_EPOCH");
-    }
-
-private:
-    bool m_had;
-    QByteArray m_old;
-};
 
 // 2010-03-15 16:41:07 UTC, the moment of the golden files.
 constexpr qint64 PinnedEpoch = 1268671267;
@@ -174,7 +153,7 @@ protected:
         Click("bbtn_assignmentLoad");
     }
 
-    ScopedSourceDateEpoch m_epoch { QByteArray::number(PinnedEpoch) };
+    ScopedEnvironment m_epoch { "SOURCE_DATE_EPOCH", QByteArray::number(PinnedEpoch) };
     QTemporaryDir m_dir;
     vexil::Charset m_charset;
     ScriptedDialogs m_dialogs;
