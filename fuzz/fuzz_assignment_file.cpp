@@ -6,6 +6,7 @@
 
 #include "AssignmentFile.h"
 #include "Errors.h"
+#include "FuzzCheck.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,14 +16,6 @@
 #include <string_view>
 
 namespace {
-
-void Check(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "property violated: %s\n", what);
-        std::abort();
-    }
-}
 
 bool InRange(const vexil::Assignment& values)
 {

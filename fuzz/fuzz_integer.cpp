@@ -2,6 +2,7 @@
 // sanitizers it checks properties that any valid or invalid text must keep.
 
 #include "Errors.h"
+#include "FuzzCheck.h"
 #include "Utilities.h"
 
 #include <cstddef>
@@ -10,18 +11,6 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
-
-namespace {
-
-void Check(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "property violated: %s\n", what);
-        std::abort();
-    }
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
