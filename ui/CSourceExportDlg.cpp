@@ -298,17 +298,10 @@ void Tdlg_cSourceFileExport::showError(const std::exception& error)
 
 void Tdlg_cSourceFileExport::bbtn_startExportClick()
 {
-    FileRequest request;
-    request.mode = FileRequest::Save;
-    request.title = "Export to file";
-    request.filter = ExportFilter;
-    request.defaultSuffix = "c";
-    request.initialPath = m_exportFileName;
-    request.confirmOverwrite = true;
-    const QString fileName = m_dialogs.askFileName(this, request);
+    const QString fileName = AskRememberedFile(m_dialogs, this, FileRequest::Save,
+        QStringLiteral("Export to file"), ExportFilter, QStringLiteral("c"), m_exportFileName);
     if (fileName.isEmpty())
         return;
-    m_exportFileName = fileName;
 
     try {
         const vexil::CSourceSettings settings = CurrentSettings();
@@ -322,17 +315,11 @@ void Tdlg_cSourceFileExport::bbtn_startExportClick()
 
 void Tdlg_cSourceFileExport::bbtn_assignmentSaveClick()
 {
-    FileRequest request;
-    request.mode = FileRequest::Save;
-    request.title = "Save segment assignment";
-    request.filter = AssignmentFilter;
-    request.defaultSuffix = "sea";
-    request.initialPath = m_assignmentSaveFileName;
-    request.confirmOverwrite = true;
-    const QString fileName = m_dialogs.askFileName(this, request);
+    const QString fileName = AskRememberedFile(m_dialogs, this, FileRequest::Save,
+        QStringLiteral("Save segment assignment"), AssignmentFilter, QStringLiteral("sea"),
+        m_assignmentSaveFileName);
     if (fileName.isEmpty())
         return;
-    m_assignmentSaveFileName = fileName;
 
     ReadAssignment();
     try {
@@ -348,17 +335,11 @@ void Tdlg_cSourceFileExport::bbtn_assignmentSaveClick()
 
 void Tdlg_cSourceFileExport::bbtn_assignmentLoadClick()
 {
-    FileRequest request;
-    request.mode = FileRequest::Open;
-    request.title = "Load segment assignment";
-    request.filter = AssignmentFilter;
-    request.defaultSuffix = "sea";
-    request.initialPath = m_assignmentLoadFileName;
-    request.confirmOverwrite = false;
-    const QString fileName = m_dialogs.askFileName(this, request);
+    const QString fileName = AskRememberedFile(m_dialogs, this, FileRequest::Open,
+        QStringLiteral("Load segment assignment"), AssignmentFilter, QStringLiteral("sea"),
+        m_assignmentLoadFileName);
     if (fileName.isEmpty())
         return;
-    m_assignmentLoadFileName = fileName;
 
     std::string bytes;
     try {

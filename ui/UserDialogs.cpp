@@ -80,6 +80,23 @@ void QtUserDialogs::openUrl(const QUrl& url)
     QDesktopServices::openUrl(url);
 }
 
+QString AskRememberedFile(UserDialogs& dialogs, QWidget* parent, FileRequest::Mode mode,
+    const QString& title, const QString& filter, const QString& defaultSuffix,
+    QString& lastAccepted)
+{
+    FileRequest request;
+    request.mode = mode;
+    request.title = title;
+    request.filter = filter;
+    request.defaultSuffix = defaultSuffix;
+    request.initialPath = lastAccepted;
+    request.confirmOverwrite = mode == FileRequest::Save;
+    const QString fileName = dialogs.askFileName(parent, request);
+    if (!fileName.isEmpty())
+        lastAccepted = fileName;
+    return fileName;
+}
+
 void ShowErrorMessage(UserDialogs& dialogs, QWidget* parent, const QString& message)
 {
     dialogs.showError(parent, QString::fromStdString(vexil::UserMessage(message.toStdString())));

@@ -43,6 +43,13 @@ public:
     void openUrl(const QUrl& url) override;
 };
 
+// Asks for a file through the seam, starting from the name last accepted in
+// that dialog, and remembers the new one. Save dialogs ask before replacing a
+// file. An empty result means the user cancelled.
+QString AskRememberedFile(UserDialogs& dialogs, QWidget* parent, FileRequest::Mode mode,
+    const QString& title, const QString& filter, const QString& defaultSuffix,
+    QString& lastAccepted);
+
 // Shows an error that escaped a command: the message gets a full stop when its
 // last character sorts after ".".
 void ShowErrorMessage(UserDialogs& dialogs, QWidget* parent, const QString& message);

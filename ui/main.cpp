@@ -904,16 +904,10 @@ void TForm1::act_FileNewExecute()
 
 void TForm1::act_FileOpenExecute()
 {
-    FileRequest request;
-    request.mode = FileRequest::Open;
-    request.title = QStringLiteral("Load charset");
-    request.filter = CharsetFilter;
-    request.defaultSuffix = CharsetSuffix;
-    request.initialPath = m_lastOpenFile;
-    const QString fileName = m_dialogs.askFileName(this, request);
+    const QString fileName = AskRememberedFile(m_dialogs, this, FileRequest::Open,
+        QStringLiteral("Load charset"), CharsetFilter, CharsetSuffix, m_lastOpenFile);
     if (fileName.isEmpty())
         return;
-    m_lastOpenFile = fileName;
     act_FileOpenAccept(fileName);
 }
 
@@ -939,17 +933,10 @@ void TForm1::act_FileOpenAccept(const QString& fileName)
 
 void TForm1::act_FileSaveAsExecute()
 {
-    FileRequest request;
-    request.mode = FileRequest::Save;
-    request.title = QStringLiteral("Save charset as");
-    request.filter = CharsetFilter;
-    request.defaultSuffix = CharsetSuffix;
-    request.initialPath = m_lastSaveFile;
-    request.confirmOverwrite = true;
-    const QString fileName = m_dialogs.askFileName(this, request);
+    const QString fileName = AskRememberedFile(m_dialogs, this, FileRequest::Save,
+        QStringLiteral("Save charset as"), CharsetFilter, CharsetSuffix, m_lastSaveFile);
     if (fileName.isEmpty())
         return;
-    m_lastSaveFile = fileName;
     act_FileSaveAsAccept(fileName);
 }
 
