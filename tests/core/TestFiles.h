@@ -3,10 +3,15 @@
 // Small file helpers for the core tests: a temporary folder removed at the end
 // of the test, and raw byte reading and writing that bypass the code under test.
 
+#include "Errors.h"
+#include "FileAccess.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +20,21 @@
 #include <vector>
 
 namespace vexil::test {
+
+// Runs a read of a file that does not exist and expects an IoError whose message
+// names the file and the cause.
+template <class Read> void ExpectMissingFileError(const std::filesystem::path& missing, Read read)
+{
+    try {
+        read();
+        ADD_FAILURE() << "no error";
+    } catch (const IoError& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("\"" + DisplayPath(missing) + "\": " + std::strerror(ENOENT)),
+            std::string::npos)
+            << message;
+    }
+}
 
 class TempDir {
 public:

@@ -10,6 +10,7 @@
 #include <string>
 
 using namespace vexil;
+using vexil::test::ExpectMissingFileError;
 using vexil::test::ReadBytes;
 using vexil::test::TempDir;
 using vexil::test::WriteBytes;
@@ -174,14 +175,6 @@ TEST(Assignment, FileRoundTripInTheWritersForm)
     EXPECT_EQ(ReadBytes(path), FormatAssignmentFile(Reversed));
 
     const auto missing = dir / "missing.sea";
-    try {
-        ReadAssignmentFile(missing, values);
-        FAIL() << "no error";
-    } catch (const IoError& e) {
-        const std::string message = e.what();
-        EXPECT_NE(message.find("\"" + DisplayPath(missing) + "\": " + std::strerror(ENOENT)),
-            std::string::npos)
-            << message;
-    }
+    ExpectMissingFileError(missing, [&] { ReadAssignmentFile(missing, values); });
     EXPECT_EQ(values, Reversed);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 using namespace vexil;
+using vexil::test::ExpectMissingFileError;
 using vexil::test::ReadBytes;
 using vexil::test::TempDir;
 using vexil::test::WriteBytes;
@@ -178,15 +179,7 @@ TEST(CharsetFile, ReadingAMissingFileEmptiesTheCharsetAndNamesTheFile)
     TempDir dir;
     const auto path = dir / "missing.chs";
     Charset charset = Make({ A1 }, true);
-    try {
-        ReadCharsetFile(path, charset);
-        FAIL() << "no error";
-    } catch (const IoError& e) {
-        const std::string message = e.what();
-        EXPECT_NE(message.find("\"" + DisplayPath(path) + "\": " + std::strerror(ENOENT)),
-            std::string::npos)
-            << message;
-    }
+    ExpectMissingFileError(path, [&] { ReadCharsetFile(path, charset); });
     EXPECT_TRUE(charset.empty());
     EXPECT_FALSE(charset.charsetChanged());
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 using namespace vexil;
+using vexil::test::ExpectMissingFileError;
 using vexil::test::ReadBytes;
 using vexil::test::TempDir;
 using vexil::test::WriteBytes;
@@ -224,15 +225,7 @@ TEST(ReadWholeFile, ReadsBytesAndNamesAMissingFile)
     EXPECT_EQ(ReadWholeFile(dir / "f.bin"), bytes);
 
     const auto missing = dir / "missing.chs";
-    try {
-        ReadWholeFile(missing);
-        FAIL() << "no error";
-    } catch (const IoError& e) {
-        const std::string message = e.what();
-        EXPECT_NE(message.find("\"" + DisplayPath(missing) + "\": " + std::strerror(ENOENT)),
-            std::string::npos)
-            << message;
-    }
+    ExpectMissingFileError(missing, [&] { ReadWholeFile(missing); });
     EXPECT_THROW(ReadWholeFile(dir.path()), IoError);
 }
 

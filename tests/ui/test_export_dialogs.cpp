@@ -1,6 +1,7 @@
 // The two export dialogs driven as a user drives them: clicks and keys on the
 // real widgets, files in a temporary folder, file dialogs answered by script.
 
+#include "../cli/CliFiles.h"
 #include "AssignmentFile.h"
 #include "CSourceExportDlg.h"
 #include "DateLine.h"
@@ -32,32 +33,6 @@ namespace {
 // 2010-03-15 16:41:07 UTC, the moment of the golden files.
 constexpr qint64 PinnedEpoch = 1268671267;
 
-std::string ReadBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll().toStdString();
-}
-
-void WriteBytes(const QString& path, const std::string& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
-
-std::vector<std::string> Lines(const std::string& bytes)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
-        lines.push_back(bytes.substr(start, end - start));
-    if (start < bytes.size())
-        lines.push_back(bytes.substr(start));
-    return lines;
-}
-
 std::string Golden(const char* name)
 {
     return ReadBytes(QStringLiteral(VEXIL_TEST_DATA_DIR "/golden/") + name);
@@ -66,7 +41,7 @@ std::string Golden(const char* name)
 // The fourth line holds the date and time of the export.
 std::vector<std::string> LinesWithoutDate(const std::string& bytes)
 {
-    std::vector<std::string> lines = Lines(bytes);
+    std::vector<std::string> lines = CrLfLines(bytes);
     if (lines.size() > 3)
         lines[3] = "// <date>";
     return lines;
@@ -219,7 +194,7 @@ TEST_F(ExportDialogTest, TwoExportsInOneOpeningEachFollowTheSettingsOfTheirMomen
 
 TEST_F(ExportDialogTest, DateLineComesFromSourceDateEpochInTheSystemFormats)
 {
-    const auto lines = Lines(ExportTo("dated.c"));
+    const auto lines = CrLfLines(ExportTo("dated.c"));
     ASSERT_GT(lines.size(), 3u);
     const QDateTime moment = QDateTime::fromSecsSinceEpoch(PinnedEpoch, QTimeZone::utc());
     EXPECT_EQ(lines[3], "// " + ExportDateLine(moment, QLocale::system()));
@@ -239,7 +214,7 @@ TEST_F(ExportDialogTest, ArrayNameAndCodeTextsAreWrittenInWindows1252WithCrLf)
     QTest::keyClicks(succeeding, "__text");
     QTest::keyClick(succeeding, Qt::Key_Return);
 
-    const auto lines = Lines(ExportTo("named.c"));
+    const auto lines = CrLfLines(ExportTo("named.c"));
     // Header, three empty lines, the two format lines, then the preceding code.
     const std::vector<std::string> expected = {
         "// Format:",
@@ -266,7 +241,7 @@ TEST_F(ExportDialogTest, AllSegmentsOnOneBitMapEveryEntryToThatBit)
     for (int segment = 0; segment < vexil::SegmentCount; ++segment)
         TypeInto(Spin(segment), "5");
     Click("rbtn_wordArrayWOCode");
-    const auto lines = Lines(ExportTo("one-bit.c"));
+    const auto lines = CrLfLines(ExportTo("one-bit.c"));
     ASSERT_GT(lines.size(), 15u);
     EXPECT_EQ(lines[8], "//   16 bit values with high-byte first");
     EXPECT_EQ(lines[10], "const unsigned int charset[] =");
@@ -300,7 +275,7 @@ TEST_F(ExportDialogTest, EverySettingSurvivesCloseAndReopen)
     EXPECT_EQ(Spin(0)->value(), 12);
     EXPECT_EQ(AssignmentLabel(), "kept.sea");
 
-    const auto lines = Lines(ExportTo("after.c"));
+    const auto lines = CrLfLines(ExportTo("after.c"));
     EXPECT_EQ(m_dialogs.fileRequests.back().initialPath, m_dir.filePath("before.c"));
     ASSERT_GT(lines.size(), 15u);
     EXPECT_EQ(lines[8], "//   16 bit values with low-byte first");
@@ -387,7 +362,7 @@ TEST_F(ExportDialogTest, ClearedSpinEditCountsAsBitZero)
     TypeInto(Spin(2), "");
     EXPECT_EQ(Spin(2)->cleanText(), "");
     SaveAssignment("cleared.sea");
-    EXPECT_EQ(Lines(ReadBytes(m_dir.filePath("cleared.sea")))[3], "c=0");
+    EXPECT_EQ(CrLfLines(ReadBytes(m_dir.filePath("cleared.sea")))[3], "c=0");
     EXPECT_EQ(Spin(2)->value(), 0);
 }
 
