@@ -3,6 +3,9 @@
 #include "LargeBuffer.h"
 #include "Utilities.h"
 
+#include <chrono>
+#include <cstdio>
+
 namespace vexil {
 
 namespace {
@@ -187,6 +190,26 @@ std::string WriteCSource(const Charset& charset, const CSourceSettings& settings
 std::string MakeDateLine(const std::string& date, const std::string& time, bool midnight)
 {
     return midnight ? date : date + " " + time;
+}
+
+std::string UtcDateLine(std::int64_t secondsSince1970)
+{
+    using namespace std::chrono;
+    static constexpr const char* Months[12]
+        = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
+    const sys_seconds moment { seconds { secondsSince1970 } };
+    const sys_days day = floor<days>(moment);
+    const year_month_day date { day };
+    const hh_mm_ss clock { moment - day };
+
+    char dateText[32];
+    std::snprintf(dateText, sizeof dateText, "%u %s %04d", static_cast<unsigned>(date.day()),
+        Months[static_cast<unsigned>(date.month()) - 1], static_cast<int>(date.year()));
+    char timeText[32];
+    std::snprintf(timeText, sizeof timeText, "%02d:%02d:%02d UTC",
+        static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+        static_cast<int>(clock.seconds().count()));
+    return MakeDateLine(dateText, timeText, moment == day);
 }
 
 } // namespace vexil

@@ -7,6 +7,7 @@
 #include "AssignmentFile.h"
 #include "CharsetUnit.h"
 
+#include <cstdint>
 #include <string>
 
 namespace vexil {
@@ -36,5 +37,11 @@ std::string WriteCSource(const Charset& charset, const CSourceSettings& settings
 // The fourth header line's text from the pieces the caller formats with its
 // locale: "date time", or "date" alone when hours, minutes and seconds are zero.
 std::string MakeDateLine(const std::string& date, const std::string& time, bool midnight);
+
+// The date line of a moment given in seconds since 1970 (0 or more), in UTC and
+// in a form that no language setting changes: "15 Mar 2010 16:41:07 UTC", or
+// "15 Mar 2010" at midnight. Builds that set SOURCE_DATE_EPOCH get the same file
+// on every machine.
+std::string UtcDateLine(std::int64_t secondsSince1970);
 
 } // namespace vexil

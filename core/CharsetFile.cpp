@@ -20,8 +20,33 @@ namespace {
         ~ChangedFlagReset() { charset.setCharsetChanged(false); }
     };
 
+    // "0xHH, 0xHHHH" exactly, as the writer makes it: the bytes that the general
+    // rule below would read to the same values, taken without trimming or
+    // splitting. Almost every line of a large file has this form.
+    bool ParseWrittenEntryLine(std::string_view line, TCharEntry& entry)
+    {
+        if (line.size() != 12 || line[0] != '0' || line[1] != 'x' || line[4] != ','
+            || line[5] != ' ' || line[6] != '0' || line[7] != 'x')
+            return false;
+        int digits[6];
+        constexpr int at[6] = { 2, 3, 8, 9, 10, 11 };
+        int invalid = 0;
+        for (int i = 0; i < 6; ++i) {
+            digits[i] = HexDigitValue(line[static_cast<std::size_t>(at[i])]);
+            invalid |= digits[i];
+        }
+        if (invalid < 0)
+            return false;
+        entry.Code = static_cast<std::uint8_t>(digits[0] << 4 | digits[1]);
+        entry.Data = static_cast<std::uint16_t>(
+            digits[2] << 12 | digits[3] << 8 | digits[4] << 4 | digits[5]);
+        return true;
+    }
+
     TCharEntry ParseEntryLine(std::string_view line)
     {
+        if (TCharEntry entry; ParseWrittenEntryLine(line, entry))
+            return entry;
         // Without a comma the code text is empty and the data text the whole line.
         const std::size_t comma = line.find(',');
         const std::string_view codeText
@@ -57,12 +82,10 @@ std::string FormatCharsetFile(const Charset& charset)
     return bytes;
 }
 
-void ParseCharsetFile(std::string_view bytes, Charset& charset)
+void ReadCharset(LineReader& reader, std::size_t sizeHint, Charset& charset)
 {
     ChangedFlagReset reset { charset };
     ClearCharset(charset);
-
-    LineReader reader(bytes);
     std::string scratch;
     if (reader.next(scratch) != CharsetSignature)
         throw FormatError("Wrong file format");
@@ -74,8 +97,9 @@ void ParseCharsetFile(std::string_view bytes, Charset& charset)
             break;
     }
 
-    // A well-formed file has 14 bytes per entry line; reserving avoids regrowth.
-    charset.reserve(reader.remaining() / 14);
+    // A well-formed file has 14 bytes per entry line.
+    charset.reserve(sizeHint / 14);
+    PreferHugePages(charset.entries().data(), sizeHint / 14 * sizeof(TCharEntry));
     for (;;) {
         if (reader.atEnd())
             throw FormatError("Unexpected end of file");
@@ -88,14 +112,21 @@ void ParseCharsetFile(std::string_view bytes, Charset& charset)
     }
 }
 
+void ParseCharsetFile(std::string_view bytes, Charset& charset)
+{
+    LineReader reader(bytes);
+    ReadCharset(reader, bytes.size(), charset);
+}
+
 void ReadCharsetFile(const std::filesystem::path& path, Charset& charset)
 {
     ChangedFlagReset reset { charset };
     ClearCharset(charset);
-    // Read, not mapped: a file that another program cuts short while it is
-    // mapped would crash the reader.
-    const std::string bytes = ReadWholeFile(path);
-    ParseCharsetFile(bytes, charset);
+    // Read piece by piece, not mapped: a file that another program cuts short
+    // while it is mapped would crash the reader.
+    FileReader file(path);
+    LineReader reader(file);
+    ReadCharset(reader, file.size(), charset);
 }
 
 void WriteCharsetFile(const std::filesystem::path& path, Charset& charset)

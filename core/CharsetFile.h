@@ -15,6 +15,7 @@
 
 #include "CharsetUnit.h"
 #include "FileAccess.h"
+#include "TextLines.h"
 
 #include <filesystem>
 #include <string>
@@ -31,6 +32,10 @@ std::string FormatCharsetFile(const Charset& charset);
 // or ConversionError; the entries read before the failure stay. The changed flag
 // is false afterwards in every case.
 void ParseCharsetFile(std::string_view bytes, Charset& charset);
+
+// As ParseCharsetFile, from lines read piece by piece; sizeHint is the size of
+// the input in bytes, to reserve room for its entries at once.
+void ReadCharset(LineReader& reader, std::size_t sizeHint, Charset& charset);
 
 // Empties the charset, then reads the named file into it. On failure the entries
 // read so far stay and the error propagates; the changed flag ends false.

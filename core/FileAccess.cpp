@@ -95,33 +95,42 @@ namespace {
         return file.release();
     }
 
-    std::string ReadAll(int fd, const std::filesystem::path& path, const struct stat& info)
-    {
-        std::string bytes;
-        if (info.st_size > 0)
-            bytes.reserve(static_cast<std::size_t>(info.st_size));
-        char buffer[65536];
-        for (;;) {
-            const ssize_t count = ::read(fd, buffer, sizeof buffer);
-            if (count < 0) {
-                if (errno == EINTR)
-                    continue;
-                Fail("read", path, errno);
-            }
-            if (count == 0)
-                break;
-            bytes.append(buffer, static_cast<std::size_t>(count));
-        }
-        return bytes;
-    }
-
 } // namespace
 
 std::string ReadWholeFile(const std::filesystem::path& path)
 {
+    FileReader file(path);
+    std::string bytes;
+    bytes.reserve(file.size());
+    char buffer[65536];
+    while (const std::size_t count = file.read(buffer, sizeof buffer))
+        bytes.append(buffer, count);
+    return bytes;
+}
+
+FileReader::FileReader(const std::filesystem::path& path)
+    : m_path(path)
+{
     struct stat info { };
-    Descriptor file(OpenForReading(path, info));
-    return ReadAll(file.get(), path, info);
+    m_fd = OpenForReading(path, info);
+    if (info.st_size > 0)
+        m_size = static_cast<std::size_t>(info.st_size);
+}
+
+FileReader::~FileReader()
+{
+    ::close(m_fd);
+}
+
+std::size_t FileReader::read(char* buffer, std::size_t size)
+{
+    for (;;) {
+        const ssize_t count = ::read(m_fd, buffer, size);
+        if (count >= 0)
+            return static_cast<std::size_t>(count);
+        if (errno != EINTR)
+            Fail("read", m_path, errno);
+    }
 }
 
 int FileOps::create(const std::filesystem::path& path, int& fd)

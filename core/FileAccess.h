@@ -3,6 +3,8 @@
 // Whole-file reading and atomic whole-file writing. Errors are IoError with
 // messages such as: Cannot create file "/x/y.chs": Permission denied
 
+#include "TextLines.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -10,6 +12,24 @@
 namespace vexil {
 
 std::string ReadWholeFile(const std::filesystem::path& path);
+
+// A file opened for reading piece by piece; errors name the file.
+class FileReader : public ByteSource {
+public:
+    explicit FileReader(const std::filesystem::path& path);
+    ~FileReader() override;
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+
+    std::size_t read(char* buffer, std::size_t size) override;
+    // The size when the file was opened; a hint, the file may change.
+    std::size_t size() const { return m_size; }
+
+private:
+    std::filesystem::path m_path;
+    int m_fd = -1;
+    std::size_t m_size = 0;
+};
 
 // The steps of an atomic write, so that tests can make any one of them fail.
 // Each returns 0 on success or an errno value.

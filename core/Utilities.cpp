@@ -8,26 +8,6 @@ namespace vexil {
 
 namespace {
 
-    // Value of each byte as a hex digit, -1 for any other byte. A table, because
-    // reading large charset files spends much of its time here.
-    constexpr auto HexDigitValues = [] {
-        std::array<std::int8_t, 256> values {};
-        values.fill(-1);
-        for (int c = '0'; c <= '9'; ++c)
-            values[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(c - '0');
-        for (int c = 'A'; c <= 'F'; ++c) {
-            values[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(c - 'A' + 10);
-            values[static_cast<std::size_t>(c - 'A' + 'a')]
-                = static_cast<std::int8_t>(c - 'A' + 10);
-        }
-        return values;
-    }();
-
-    int HexDigitValue(char c)
-    {
-        return HexDigitValues[static_cast<unsigned char>(c)];
-    }
-
     // Characters of 0x80..0x9F; the rest of the set equals Latin-1. Undefined
     // codes keep the C1 control of the same value so every code has a character.
     constexpr char16_t HighTable[32] = { 0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020,
@@ -49,7 +29,96 @@ namespace {
         }
     }
 
+    // The length of the well-formed UTF-8 sequence at the start of bytes and its
+    // character; 0 when the first byte starts none (overlong forms and
+    // surrogates included).
+    std::size_t DecodeUtf8(std::string_view bytes, char32_t& character)
+    {
+        const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+        const unsigned char lead = byte(0);
+        if (lead < 0x80) {
+            character = lead;
+            return 1;
+        }
+        std::size_t length;
+        char32_t least;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            least = 0x80;
+            character = lead & 0x1Fu;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            least = 0x800;
+            character = lead & 0x0Fu;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            least = 0x10000;
+            character = lead & 0x07u;
+        } else {
+            return 0;
+        }
+        if (bytes.size() < length)
+            return 0;
+        for (std::size_t i = 1; i < length; ++i) {
+            if ((byte(i) & 0xC0) != 0x80)
+                return 0;
+            character = (character << 6) | (byte(i) & 0x3Fu);
+        }
+        if (character < least || character > 0x10FFFF
+            || (character >= 0xD800 && character <= 0xDFFF))
+            return 0;
+        return length;
+    }
+
 } // namespace
+
+bool IsValidUtf8(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        char32_t character;
+        const std::size_t length = DecodeUtf8(bytes, character);
+        if (length == 0)
+            return false;
+        bytes.remove_prefix(length);
+    }
+    return true;
+}
+
+std::string MessageTextUtf8(std::string_view bytes)
+{
+    if (IsValidUtf8(bytes))
+        return std::string(bytes);
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (const char byte : bytes)
+        AppendUtf8(text, Cp1252ToUnicode(static_cast<std::uint8_t>(byte)));
+    return text;
+}
+
+std::string Cp1252FromUtf8(std::string_view utf8)
+{
+    std::string bytes;
+    bytes.reserve(utf8.size());
+    while (!utf8.empty()) {
+        char32_t character;
+        std::size_t length = DecodeUtf8(utf8, character);
+        if (length == 0) {
+            // A byte that starts no character stands for one unknown character.
+            bytes += '?';
+            length = 1;
+        } else if (character == U'\n') {
+            if (bytes.empty() || bytes.back() != '\r')
+                bytes += '\r';
+            bytes += '\n';
+        } else if (const auto code = UnicodeToCp1252(character)) {
+            bytes += static_cast<char>(*code);
+        } else {
+            bytes += '?';
+        }
+        utf8.remove_prefix(length);
+    }
+    return bytes;
+}
 
 std::optional<std::int32_t> TryParseInteger(std::string_view text)
 {

@@ -3,12 +3,32 @@
 // Character codes: the one integer text syntax, the printable test, the text
 // forms of codes, and the Windows-1252 table between codes and characters.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace vexil {
+
+// Value of a byte as a hex digit, -1 for any other byte. A table, because
+// reading large charset files spends much of its time here.
+inline constexpr std::array<std::int8_t, 256> HexDigitValues = [] {
+    std::array<std::int8_t, 256> values {};
+    values.fill(-1);
+    for (int c = '0'; c <= '9'; ++c)
+        values[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(c - '0');
+    for (int c = 'A'; c <= 'F'; ++c) {
+        values[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(c - 'A' + 10);
+        values[static_cast<std::size_t>(c - 'A' + 'a')] = static_cast<std::int8_t>(c - 'A' + 10);
+    }
+    return values;
+}();
+
+inline int HexDigitValue(char c)
+{
+    return HexDigitValues[static_cast<unsigned char>(c)];
+}
 
 // Integer text syntax: leading spaces; then either a sign followed by decimal
 // digits, or a hex prefix ("$", "x", "X", "0x", "0X") followed by hex digits, or
@@ -60,5 +80,16 @@ char32_t Cp1252ToUnicode(std::uint8_t code);
 std::optional<std::uint8_t> UnicodeToCp1252(char32_t character);
 // The UTF-8 text of one code's character.
 std::string Cp1252CharUtf8(std::uint8_t code);
+
+// True when the bytes are well-formed UTF-8.
+bool IsValidUtf8(std::string_view bytes);
+// The text of an error message in UTF-8. Messages name files in the system's
+// encoding (UTF-8) and may quote lines of a file in Windows-1252: valid UTF-8
+// stays as it is, anything else is read as Windows-1252, so no byte is lost.
+std::string MessageTextUtf8(std::string_view bytes);
+// UTF-8 text as Windows-1252 bytes, as a code text of an export: every line
+// break (LF or CR LF) becomes CR LF, and a character that the set lacks, or a
+// byte that starts no UTF-8 character, becomes '?'.
+std::string Cp1252FromUtf8(std::string_view utf8);
 
 } // namespace vexil

@@ -1,4 +1,6 @@
-// Fuzz target for the charset file reader. A file that was read completely must
+// Fuzz target for the charset file reader. Reading the bytes in small pieces, as
+// files are read, must give the same entries and the same error as reading them
+// at once. A file that was read completely must
 // survive a round trip: written and read again it gives the same entries, and
 // writing those gives the same bytes. Comments, blank lines, text outside the
 // markers, other line ends and other spellings of numbers are not kept, so the
@@ -8,6 +10,7 @@
 #include "Errors.h"
 #include "FuzzCheck.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -15,21 +18,63 @@
 #include <string>
 #include <string_view>
 
+namespace {
+
+// Hands out its bytes a few at a time, so that lines fall across the pieces.
+class PieceSource : public vexil::ByteSource {
+public:
+    PieceSource(std::string_view bytes, std::size_t piece)
+        : m_bytes(bytes)
+        , m_piece(piece)
+    {
+    }
+    std::size_t read(char* buffer, std::size_t size) override
+    {
+        const std::size_t count = std::min({ size, m_piece, m_bytes.size() });
+        std::copy_n(m_bytes.data(), count, buffer);
+        m_bytes.remove_prefix(count);
+        return count;
+    }
+
+private:
+    std::string_view m_bytes;
+    std::size_t m_piece;
+};
+
+// Reads the charset and returns the error message, empty when the read was complete.
+template <class Read> std::string ReadInto(vexil::Charset& charset, Read read)
+{
+    charset.append({ 0x41, 0x0C37 }); // must be gone after any read
+    charset.setCharsetChanged(true);
+    std::string error;
+    try {
+        read();
+    } catch (const vexil::VexilError& e) {
+        error = e.what();
+        Check(!error.empty(), "error without a message");
+    }
+    Check(!charset.charsetChanged(), "changed flag set after a read");
+    return error;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
     vexil::Charset charset;
-    charset.append({ 0x41, 0x0C37 }); // must be gone after any read
-    charset.setCharsetChanged(true);
-    bool complete = true;
-    try {
-        vexil::ParseCharsetFile(bytes, charset);
-    } catch (const vexil::VexilError&) {
-        complete = false;
-    }
-    Check(!charset.charsetChanged(), "changed flag set after a read");
-    if (!complete)
+    const std::string error = ReadInto(charset, [&] { vexil::ParseCharsetFile(bytes, charset); });
+
+    vexil::Charset pieces;
+    const std::string piecesError = ReadInto(pieces, [&] {
+        PieceSource source(bytes, 1 + size % 17);
+        vexil::LineReader reader(source, 1 + size % 5);
+        vexil::ReadCharset(reader, size, pieces);
+    });
+    Check(piecesError == error, "reading in pieces gives another error");
+    Check(pieces.entries() == charset.entries(), "reading in pieces gives other entries");
+    if (!error.empty())
         return 0;
 
     const std::string written = vexil::FormatCharsetFile(charset);

@@ -3,7 +3,6 @@
 #include "Utilities.h"
 
 #include <QList>
-#include <QStringDecoder>
 
 std::string ExportTextBytes(const QString& text)
 {
@@ -23,12 +22,7 @@ std::string ExportTextBytes(const QString& text)
 
 QString ErrorMessageText(std::string_view bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text
-        = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    if (!utf8.hasError())
-        return text;
-    return Cp1252Text(bytes);
+    return QString::fromStdString(vexil::MessageTextUtf8(bytes));
 }
 
 QString Cp1252Text(std::string_view bytes)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -76,6 +77,11 @@ std::vector<ReadCase> ReadCases()
         { "very long comment", Head + ";" + std::string(100000, 'x') + "\r\n0x41, 1\r\n[END]\r\n",
             { A1 } },
         { "0x1A inside a line is a byte like others", Head + "0x41, 1\x1A\r\n[END]\r\n", { A1 } },
+        // Lines of the written length that are read by the general rule.
+        { "written form in lower case", Head + "0x4a, 0x0c3f\r\n0X4A, 0X0C3F\r\n[END]\r\n",
+            { { 0x4A, 0x0C3F }, { 0x4A, 0x0C3F } } },
+        { "written length, other layout", Head + "0x41,  0x001\r\n  65,      1\r\n[END]\r\n",
+            { A1, A1 } },
 
         // Failures, with what stays in the charset.
         { "empty file", "", {}, Fails::Format, "Wrong file format" },
@@ -116,6 +122,12 @@ std::vector<ReadCase> ReadCases()
             Fails::Conversion, Conv("1,2") },
         { "comma only", Head + ",\r\n[END]\r\n", {}, Fails::Conversion, Conv("") },
         { "empty data", Head + "0x41,\t\r\n[END]\r\n", {}, Fails::Conversion, Conv("") },
+        { "bad digit in a written code", Head + "0x41, 0x0001\r\n0x4G, 0x0001\r\n[END]\r\n", { A1 },
+            Fails::Conversion, Conv("0x4G") },
+        { "bad digit in a written word", Head + "0x41, 0x000G\r\n[END]\r\n", {}, Fails::Conversion,
+            Conv("0x000G") },
+        { "sign in a written word", Head + "0x41, 0x-001\r\n[END]\r\n", {}, Fails::Conversion,
+            Conv("0x-001") },
         { "message quotes the trimmed text", Head + "  1 2 ,3\r\n[END]\r\n", {}, Fails::Conversion,
             Conv("1 2") },
     };
@@ -171,6 +183,48 @@ TEST(CharsetFile, ReadFileCases)
         const auto path = dir / "case.chs";
         WriteBytes(path, c.bytes);
         CheckRead(c, [&](Charset& charset) { ReadCharsetFile(path, charset); });
+    }
+}
+
+namespace {
+
+// A source that hands out its bytes a few at a time, so that lines, CR LF pairs
+// and the 0x1A mark fall across the pieces.
+class PieceSource : public ByteSource {
+public:
+    PieceSource(std::string_view bytes, std::size_t piece)
+        : m_bytes(bytes)
+        , m_piece(piece)
+    {
+    }
+    std::size_t read(char* buffer, std::size_t size) override
+    {
+        const std::size_t count = std::min({ size, m_piece, m_bytes.size() });
+        std::copy_n(m_bytes.data(), count, buffer);
+        m_bytes.remove_prefix(count);
+        return count;
+    }
+
+private:
+    std::string_view m_bytes;
+    std::size_t m_piece;
+};
+
+} // namespace
+
+TEST(CharsetFile, ReadInPiecesCases)
+{
+    for (const std::size_t piece : { 1, 2, 3, 5, 13, 64 }) {
+        for (const std::size_t buffer : { std::size_t { 1 }, std::size_t { 7 }, piece }) {
+            SCOPED_TRACE("piece " + std::to_string(piece) + ", buffer " + std::to_string(buffer));
+            for (const ReadCase& c : ReadCases()) {
+                CheckRead(c, [&](Charset& charset) {
+                    PieceSource source(c.bytes, piece);
+                    LineReader reader(source, buffer);
+                    ReadCharset(reader, c.bytes.size(), charset);
+                });
+            }
+        }
     }
 }
 

@@ -143,6 +143,21 @@ TEST(CSourceWriter, DateLineLeavesTheTimeOutAtMidnight)
     EXPECT_EQ(lines[3], "// 16.03.2010");
 }
 
+TEST(CSourceWriter, UtcDateLineForReproducibleBuilds)
+{
+    const std::pair<std::int64_t, const char*> cases[] = {
+        { 0, "1 Jan 1970" },
+        { 1268671267, "15 Mar 2010 16:41:07 UTC" },
+        { 1268611200, "15 Mar 2010" },
+        { 951782399, "28 Feb 2000 23:59:59 UTC" },
+        { 951782400, "29 Feb 2000" },
+        { 2147483647, "19 Jan 2038 03:14:07 UTC" },
+        { 4102444800 + 61, "1 Jan 2100 00:01:01 UTC" },
+    };
+    for (const auto& [seconds, expected] : cases)
+        EXPECT_EQ(UtcDateLine(seconds), expected) << seconds;
+}
+
 TEST(CSourceWriter, CodeTextsKeepTheirLineBreaks)
 {
     CSourceSettings s = Settings(efWordArray, true);

@@ -1,0 +1,334 @@
+// The commands of vexilpad-cli that need no Qt, and the parsing of the command
+// line.
+
+#include "Commands.h"
+
+#include "AssignmentFile.h"
+#include "CSourceWriter.h"
+#include "CharsetFile.h"
+#include "Check.h"
+#include "Errors.h"
+#include "FileAccess.h"
+#include "SegmentsUnit.h"
+#include "Utilities.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using namespace vexil;
+
+namespace {
+
+constexpr const char* Usage = R"(Usage:
+  vexilpad-cli list FILE.chs
+  vexilpad-cli export FILE.chs -o OUT.c [--layout byte|byte-code|word|code-data]
+               [--low-byte-first] [--name NAME] [--preceding TEXT] [--succeeding TEXT]
+               [--assignment FILE.sea]
+  vexilpad-cli render FILE.chs -o OUT.svg|OUT.png [--text TEXT] [--scale N]
+  vexilpad-cli check FILE.chs [--assignment FILE.sea]
+  vexilpad-cli --help | --version
+
+list     prints one line per entry: index, code and segment word, separated by tabs.
+export   writes the C source that the editor's export writes with the same settings;
+         the defaults are the editor's (byte-code, high byte first, name "charset",
+         empty texts, each segment on its own bit). -o - writes to standard output.
+         The date line comes from SOURCE_DATE_EPOCH (seconds since 1970, UTC) when it
+         is set, in a format that does not depend on the language settings; otherwise
+         from the current time in the system's formats, as the editor writes it.
+render   draws every entry with its code, or with --text the text as a row of digits
+         (an unlit digit where the charset has no entry). N is a whole number from 1
+         to 16, the size of one digit in multiples of 90 x 134 pixels.
+check    reports duplicate codes, printable ASCII codes without an entry, segment
+         words with bit 14 or 15 set and, with an assignment, segments sharing a bit.
+
+Options may also be written --option=VALUE; "--" ends the options.
+
+Exit status: 0 success (check: no findings), 1 a file failed (check: findings),
+2 usage error.
+)";
+
+bool Contains(const std::vector<std::string>& names, const std::string& name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+} // namespace
+
+namespace cli {
+
+Arguments ParseArguments(int argc, char** argv, const std::vector<std::string>& valueOptions,
+    const std::vector<std::string>& flagOptions)
+{
+    Arguments args;
+    bool optionsEnded = false;
+    for (int i = 2; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            args.positional.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (arg == "--help" || arg == "-h")
+            throw HelpRequest {};
+        std::optional<std::string> attached;
+        if (const auto equals = arg.find('='); arg.starts_with("--") && equals != arg.npos) {
+            attached = arg.substr(equals + 1);
+            arg.resize(equals);
+        }
+        if (Contains(valueOptions, arg)) {
+            if (!attached && i + 1 >= argc)
+                throw UsageError { "option " + arg + " needs a value" };
+            if (args.values.count(arg))
+                throw UsageError { "option " + arg + " given twice" };
+            args.values[arg] = attached ? *attached : argv[++i];
+        } else if (Contains(flagOptions, arg)) {
+            if (attached)
+                throw UsageError { "option " + arg + " takes no value" };
+            args.flags.push_back(arg);
+        } else {
+            throw UsageError { "unknown option " + arg };
+        }
+    }
+    return args;
+}
+
+std::string OneInput(const Arguments& args)
+{
+    if (args.positional.size() != 1)
+        throw UsageError { args.positional.empty() ? "no charset file given"
+                                                   : "more than one charset file given" };
+    return args.positional.front();
+}
+
+void WriteOut(std::FILE* stream, std::string_view bytes)
+{
+    std::fwrite(bytes.data(), 1, bytes.size(), stream);
+}
+
+int Fail(const std::exception& error)
+{
+    return Fail(std::string(error.what()));
+}
+
+// Everything for standard output has been written; a full disk or a closed pipe
+// is a failure of the command, not a success with a shortened result.
+int FinishOutput()
+{
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return 0;
+    const int error = errno ? errno : EIO;
+    return Fail(std::string("Cannot write to standard output: ") + std::strerror(error));
+}
+
+std::optional<VexilError> ReadInput(const std::string& file, Charset& charset)
+{
+    try {
+        ReadCharsetFile(file, charset);
+    } catch (const VexilError& error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+int Fail(const std::string& message)
+{
+    // The message as the editor's error box shows it, full stop included.
+    std::fflush(stdout);
+    WriteOut(stderr, MessageTextUtf8(UserMessage(message)));
+    WriteOut(stderr, "\n");
+    return 1;
+}
+
+} // namespace cli
+
+namespace {
+
+using namespace cli;
+
+int RunList(int argc, char** argv)
+{
+    const Arguments args = ParseArguments(argc, argv, {}, {});
+    Charset charset;
+    const auto error = ReadInput(OneInput(args), charset);
+
+    // Each code's text once rather than once per entry; the buffer is written out
+    // in large pieces and reused.
+    std::array<std::string, 256> codeTexts;
+    for (std::size_t code = 0; code < codeTexts.size(); ++code)
+        codeTexts[code] = CodeCellText(static_cast<std::uint8_t>(code)) + '\t';
+    constexpr std::size_t FlushSize = 1 << 20;
+    std::string out;
+    out.reserve(FlushSize + 64);
+    for (std::size_t i = 0; i < charset.size(); ++i) {
+        char number[24];
+        char* numberEnd = std::to_chars(number, number + sizeof number, i).ptr;
+        out.append(number, static_cast<std::size_t>(numberEnd - number));
+        out += '\t';
+        out += codeTexts[charset[i].Code];
+        AppendSegmentWordHex(out, charset[i].Data);
+        out += '\n';
+        if (out.size() >= FlushSize) {
+            WriteOut(stdout, out);
+            out.clear();
+        }
+    }
+    WriteOut(stdout, out);
+    if (error)
+        return Fail(*error);
+    return FinishOutput();
+}
+
+TExportFormat LayoutFromName(const std::string& name)
+{
+    if (name == "byte")
+        return efByteArray;
+    if (name == "byte-code")
+        return efByteArrayWithCode;
+    if (name == "word")
+        return efWordArray;
+    if (name == "code-data")
+        return efCodeAndDataArrays;
+    throw UsageError { "unknown layout '" + name + "' (byte, byte-code, word or code-data)" };
+}
+
+Assignment LoadAssignment(const std::string& file)
+{
+    Assignment assignment = DefaultAssignment;
+    ReadAssignmentFile(file, assignment);
+    return assignment;
+}
+
+// With SOURCE_DATE_EPOCH set the build wants the same file on every machine, so
+// the moment is formatted without regard to the language settings. A value that
+// is no number of seconds would quietly give the current time instead; it is
+// refused.
+std::string ExportDateLineForBuild(const CommandHooks& hooks)
+{
+    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+    if (!epoch || !*epoch)
+        return hooks.systemDateLine();
+    const auto seconds = TryParseInteger(epoch);
+    if (!seconds || *seconds < 0) {
+        std::string message = "SOURCE_DATE_EPOCH must be a number of seconds since 1970, not '";
+        message += epoch;
+        message += '\'';
+        throw UsageError { message };
+    }
+    return UtcDateLine(*seconds);
+}
+
+int RunExport(int argc, char** argv, const CommandHooks& hooks)
+{
+    const Arguments args = ParseArguments(argc, argv,
+        { "-o", "--layout", "--name", "--preceding", "--succeeding", "--assignment" },
+        { "--low-byte-first" });
+    const std::string input = OneInput(args);
+    const auto output = args.value("-o");
+    if (!output)
+        throw UsageError { "no output file given (-o OUT.c, or -o - for standard output)" };
+
+    CSourceSettings settings;
+    settings.format = LayoutFromName(args.value("--layout").value_or("byte-code"));
+    settings.highByteFirst = !args.flag("--low-byte-first");
+    // Arguments arrive in UTF-8; the file is Windows-1252, with CR LF line ends.
+    auto text = [&](const char* option, const char* fallback) {
+        const auto given = args.value(option);
+        return given ? Cp1252FromUtf8(*given) : std::string(fallback);
+    };
+    settings.arrayName = text("--name", "charset");
+    settings.precedingCode = text("--preceding", "");
+    settings.succeedingCode = text("--succeeding", "");
+    settings.dateLine = ExportDateLineForBuild(hooks);
+
+    try {
+        if (const auto sea = args.value("--assignment"))
+            settings.assignment = LoadAssignment(*sea);
+        Charset charset;
+        ReadCharsetFile(input, charset);
+        const std::string source = WriteCSource(charset, settings);
+        if (*output == "-") {
+            WriteOut(stdout, source);
+            return FinishOutput();
+        }
+        WriteFileAtomically(*output, source);
+    } catch (const VexilError& error) {
+        return Fail(error);
+    }
+    return 0;
+}
+
+int RunCheck(int argc, char** argv)
+{
+    const Arguments args = ParseArguments(argc, argv, { "--assignment" }, {});
+    const std::string input = OneInput(args);
+    std::optional<Assignment> assignment;
+    Charset charset;
+    try {
+        if (const auto sea = args.value("--assignment"))
+            assignment = LoadAssignment(*sea);
+        ReadCharsetFile(input, charset);
+    } catch (const VexilError& error) {
+        return Fail(error);
+    }
+    const auto findings = CheckCharset(charset, assignment);
+    std::string out;
+    for (const std::string& finding : findings)
+        out += finding + "\n";
+    WriteOut(stdout, out);
+    if (const int status = FinishOutput())
+        return status;
+    return findings.empty() ? 0 : 1;
+}
+
+} // namespace
+
+namespace cli {
+
+int RunCommandLine(int argc, char** argv, const CommandHooks& hooks)
+{
+    const std::string command = argc > 1 ? argv[1] : "";
+    try {
+        if (command == "--help" || command == "-h" || command == "help") {
+            WriteOut(stdout, Usage);
+            return FinishOutput();
+        }
+        if (command == "--version") {
+            WriteOut(stdout, "vexilpad-cli " VEXIL_VERSION "\n");
+            return FinishOutput();
+        }
+        if (command == "list")
+            return RunList(argc, argv);
+        if (command == "export")
+            return RunExport(argc, argv, hooks);
+        if (command == "render")
+            return hooks.render(argc, argv);
+        if (command == "check")
+            return RunCheck(argc, argv);
+        throw UsageError { command.empty() ? "no command given" : "unknown command " + command };
+    } catch (const HelpRequest&) {
+        WriteOut(stdout, Usage);
+        return FinishOutput();
+    } catch (const UsageError& error) {
+        WriteOut(stderr, "vexilpad-cli: " + error.message + "\n");
+        WriteOut(stderr, "Try 'vexilpad-cli --help' for more information.\n");
+        return 2;
+    } catch (const std::exception& error) {
+        return Fail(error);
+    }
+}
+
+} // namespace cli

@@ -1,0 +1,81 @@
+#pragma once
+
+// The commands of vexilpad-cli. Everything here is plain C++: list, check and
+// export run without loading Qt, so a build that calls them pays only for the
+// work. Drawing (render) and the system's date formats need Qt; the program
+// leaves them to a companion program through the hooks.
+
+#include "CharsetUnit.h"
+#include "Errors.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cli {
+
+struct CommandHooks {
+    // Runs "render" with the full argument vector; returns the exit status.
+    std::function<int(int argc, char** argv)> render;
+    // The export's date line in the system's formats, for when SOURCE_DATE_EPOCH
+    // is not set.
+    std::function<std::string()> systemDateLine;
+};
+
+// Runs the command line and returns the exit status: 0 success (check: no
+// findings), 1 a file failed (check: findings), 2 usage error.
+int RunCommandLine(int argc, char** argv, const CommandHooks& hooks);
+
+// A wrong command line: the message goes to standard error with a hint at
+// --help, and the exit status is 2.
+struct UsageError {
+    std::string message;
+};
+
+// "--help" among a command's options.
+struct HelpRequest { };
+
+// Options of the form --name VALUE, flags, and positional arguments.
+struct Arguments {
+    std::vector<std::string> positional;
+    std::map<std::string, std::string> values;
+    std::vector<std::string> flags;
+
+    bool flag(const std::string& name) const
+    {
+        return std::find(flags.begin(), flags.end(), name) != flags.end();
+    }
+    std::optional<std::string> value(const std::string& name) const
+    {
+        const auto found = values.find(name);
+        if (found == values.end())
+            return std::nullopt;
+        return found->second;
+    }
+};
+
+// The arguments after the command. "--option VALUE" and "--option=VALUE" are the
+// same; after "--" every argument is a file name, even one that begins with "-".
+Arguments ParseArguments(int argc, char** argv, const std::vector<std::string>& valueOptions,
+    const std::vector<std::string>& flagOptions);
+
+// The one charset file a command reads.
+std::string OneInput(const Arguments& args);
+
+void WriteOut(std::FILE* stream, std::string_view bytes);
+
+// Reports an error as the editor's error box words it, on standard error;
+// returns the exit status 1.
+int Fail(const std::string& message);
+int Fail(const std::exception& error);
+
+// Reads the charset; on a failure the entries read before it stay and the error
+// is returned for the caller to report after using them.
+std::optional<vexil::VexilError> ReadInput(const std::string& file, vexil::Charset& charset);
+
+} // namespace cli
