@@ -165,27 +165,65 @@ int RunList(int argc, char** argv)
     Charset charset;
     const auto error = ReadInput(OneInput(args), charset);
 
-    // Each code's text once rather than once per entry; the buffer is written out
-    // in large pieces and reused.
-    std::array<std::string, 256> codeTexts;
-    for (std::size_t code = 0; code < codeTexts.size(); ++code)
-        codeTexts[code] = CodeCellText(static_cast<std::uint8_t>(code)) + '\t';
-    constexpr std::size_t FlushSize = 1 << 20;
-    std::string out;
-    out.reserve(FlushSize + 64);
+    // Each code's text once rather than once per entry, in slots of a fixed
+    // size so that copying one is a single move; lines are put together in a
+    // buffer that is written out in large pieces and reused.
+    struct CodeText {
+        std::array<char, 16> bytes {};
+        std::size_t size = 0;
+    };
+    std::array<CodeText, 256> codeTexts;
+    for (std::size_t code = 0; code < codeTexts.size(); ++code) {
+        const std::string text = CodeCellText(static_cast<std::uint8_t>(code)) + '\t';
+        std::copy(text.begin(), text.end(), codeTexts[code].bytes.begin());
+        codeTexts[code].size = text.size();
+    }
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    constexpr std::size_t FlushSize = 1 << 16;
+    constexpr std::size_t LongestLine = 24 + 4 + 1 + 16 + 8;
+    std::string out(FlushSize + LongestLine, '\0');
+    char* const begin = out.data();
+    char* at = begin;
+    // Indexes from 10000 on are the text of i / 10000, converted once for every
+    // 10000 entries, and four digits from a table.
+    std::vector<std::array<char, 4>> fourDigits(10000);
+    for (std::size_t n = 0; n < fourDigits.size(); ++n) {
+        fourDigits[n] = { static_cast<char>('0' + n / 1000), static_cast<char>('0' + n / 100 % 10),
+            static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10) };
+    }
+    char high[24] = {};
+    std::size_t highDigits = 0;
+    std::size_t low = 0;
     for (std::size_t i = 0; i < charset.size(); ++i) {
-        char number[24];
-        char* numberEnd = std::to_chars(number, number + sizeof number, i).ptr;
-        out.append(number, static_cast<std::size_t>(numberEnd - number));
-        out += '\t';
-        out += codeTexts[charset[i].Code];
-        AppendSegmentWordHex(out, charset[i].Data);
-        out += '\n';
-        if (out.size() >= FlushSize) {
-            WriteOut(stdout, out);
-            out.clear();
+        if (low == fourDigits.size()) {
+            low = 0;
+            highDigits
+                = static_cast<std::size_t>(std::to_chars(high, high + 20, i / 10000).ptr - high);
+        }
+        if (highDigits > 0) {
+            std::memcpy(at, high, sizeof high);
+            at += highDigits;
+            std::memcpy(at, fourDigits[low].data(), 4);
+            at += 4;
+        } else {
+            at = std::to_chars(at, at + 20, i).ptr;
+        }
+        ++low;
+        *at++ = '\t';
+        const CodeText& code = codeTexts[charset[i].Code];
+        std::memcpy(at, code.bytes.data(), code.bytes.size());
+        at += code.size;
+        const SegmentWord word = charset[i].Data;
+        const char data[8] = { '0', 'x', Digits[(word >> 12) & 0xF], Digits[(word >> 8) & 0xF],
+            Digits[(word >> 4) & 0xF], Digits[word & 0xF], '\n' };
+        std::memcpy(at, data, sizeof data);
+        at += 7;
+        if (static_cast<std::size_t>(at - begin) >= FlushSize) {
+            WriteOut(stdout, std::string_view(begin, static_cast<std::size_t>(at - begin)));
+            at = begin;
         }
     }
+    out.resize(static_cast<std::size_t>(at - begin));
     WriteOut(stdout, out);
     if (error)
         return Fail(*error);

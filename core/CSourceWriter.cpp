@@ -3,8 +3,11 @@
 #include "LargeBuffer.h"
 #include "Utilities.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 
 namespace vexil {
 
@@ -14,6 +17,70 @@ namespace {
     using namespace std::string_view_literals;
 
     constexpr std::string_view Rule = "// ---------------------------------";
+    constexpr std::string_view Indent = "    ";
+    constexpr std::string_view CommentStart = "          // '";
+
+    // The upper-case hex digits of every byte value, so that a number is two moves.
+    constexpr auto HexPairs = [] {
+        constexpr char digits[] = "0123456789ABCDEF";
+        std::array<std::array<char, 2>, 256> pairs {};
+        for (std::size_t value = 0; value < pairs.size(); ++value)
+            pairs[value] = { digits[value >> 4], digits[value & 0xF] };
+        return pairs;
+    }();
+
+    char* Put(char* at, std::string_view text)
+    {
+        std::memcpy(at, text.data(), text.size());
+        return at + text.size();
+    }
+
+    char* PutHexDigits(char* at, std::uint8_t value)
+    {
+        std::memcpy(at, HexPairs[value].data(), 2);
+        return at + 2;
+    }
+
+    char* PutByte(char* at, std::uint8_t value)
+    {
+        at[0] = '0';
+        at[1] = 'x';
+        return PutHexDigits(at + 2, value);
+    }
+
+    // The pair of data bytes in the chosen order; "0x" before each, or one "0x"
+    // for a 16-bit value.
+    char* PutWord(char* at, std::uint16_t mapped, bool highFirst, bool asOneValue)
+    {
+        const std::uint8_t high = static_cast<std::uint8_t>(mapped >> 8);
+        const std::uint8_t low = static_cast<std::uint8_t>(mapped & 0xFF);
+        at = PutByte(at, highFirst ? high : low);
+        if (!asOneValue)
+            at = PutByte(Put(at, ", "sv), highFirst ? low : high);
+        else
+            at = PutHexDigits(at, highFirst ? low : high);
+        return at;
+    }
+
+    char* PutEntryEnd(char* at, bool last, bool comment, std::uint8_t code)
+    {
+        *at++ = last ? ' ' : ',';
+        if (comment && IsPrintableChar(code)) {
+            at = Put(at, CommentStart);
+            *at++ = static_cast<char>(code);
+            *at++ = '\'';
+        }
+        return Put(at, "\r\n"sv);
+    }
+
+    // The longest entry line of a table: indent, numbers, separator, comment, CR LF.
+    constexpr std::size_t LongestEntry(int numbers, int separators, bool comment)
+    {
+        return Indent.size() + 4 * static_cast<std::size_t>(numbers)
+            + 2 * static_cast<std::size_t>(separators) + 1 + (comment ? CommentStart.size() + 2 : 0)
+            + 2;
+    }
+    constexpr std::size_t LongestAnyEntry = LongestEntry(3, 2, true);
 
     class Writer {
     public:
@@ -41,39 +108,25 @@ namespace {
             m_text += "\r\n"sv;
         }
 
-        void byte(std::uint8_t value)
+        // Entry lines, put together in place: the text grows by a block that
+        // holds the longest possible lines, which put(at, index) fills through a
+        // pointer, and is cut back to what was written.
+        template <typename PutEntry> void entries(std::size_t count, PutEntry put)
         {
-            m_text += "0x"sv;
-            AppendHex(m_text, value, 2);
-        }
-
-        // The pair of data bytes in the chosen order; "0x" before each, or one "0x"
-        // for a 16-bit value.
-        void word(std::uint16_t mapped, bool highFirst, bool asOneValue)
-        {
-            const std::uint8_t high = static_cast<std::uint8_t>(mapped >> 8);
-            const std::uint8_t low = static_cast<std::uint8_t>(mapped & 0xFF);
-            const std::uint8_t first = highFirst ? high : low;
-            const std::uint8_t second = highFirst ? low : high;
-            byte(first);
-            if (asOneValue) {
-                AppendHex(m_text, second, 2);
-            } else {
-                m_text += ", "sv;
-                byte(second);
+            for (std::size_t first = 0; first < count; first += EntryBlock) {
+                const std::size_t end = std::min(count, first + EntryBlock);
+                const std::size_t start = m_text.size();
+                m_text.resize(start + (end - first) * LongestAnyEntry);
+                char* at = m_text.data() + start;
+                for (std::size_t i = first; i < end; ++i)
+                    at = put(at, i);
+                m_text.resize(static_cast<std::size_t>(at - m_text.data()));
             }
         }
 
-        void endEntry(bool last, bool comment, std::uint8_t code)
-        {
-            m_text += last ? ' ' : ',';
-            if (comment && IsPrintableChar(code)) {
-                m_text += "          // '"sv;
-                m_text += static_cast<char>(code);
-                m_text += '\'';
-            }
-            m_text += "\r\n"sv;
-        }
+        // Room the last block may take beyond the written text.
+        static constexpr std::size_t EntryBlock = 1024;
+        static constexpr std::size_t BlockSlack = EntryBlock * LongestAnyEntry;
 
     private:
         std::string m_text;
@@ -86,8 +139,25 @@ std::string WriteCSource(const Charset& charset, const CSourceSettings& settings
     const auto& entries = charset.entries();
     const bool highFirst = settings.highByteFirst;
     const std::string& name = settings.arrayName;
-    Writer out(400 + 2 * settings.precedingCode.size() + 2 * settings.succeedingCode.size()
-        + entries.size() * (settings.format == efCodeAndDataArrays ? 48 : 36));
+    std::size_t longest = 0;
+    switch (settings.format) {
+    case efByteArray:
+        longest = LongestEntry(2, 1, false);
+        break;
+    case efByteArrayWithCode:
+        longest = LongestEntry(3, 2, true);
+        break;
+    case efWordArray:
+        longest = LongestEntry(2, 0, false);
+        break;
+    case efCodeAndDataArrays:
+        longest = LongestEntry(1, 0, true) + LongestEntry(2, 0, true);
+        break;
+    }
+    // Enough for the whole text, so that it is never copied while it grows.
+    Writer out(1024 + settings.dateLine.size() + 4 * name.size()
+        + 4 * (settings.precedingCode.size() + settings.succeedingCode.size())
+        + entries.size() * longest + Writer::BlockSlack);
 
     out.line(Rule);
     out.line("// Exported charset from \"Vexilpad\"");
@@ -132,32 +202,34 @@ std::string WriteCSource(const Charset& charset, const CSourceSettings& settings
         break;
     }
     const SegmentWordMapper map(settings.assignment);
+    const std::size_t count = entries.size();
     out.line("{");
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const TCharEntry& entry = entries[i];
-        const bool last = i + 1 == entries.size();
-        const std::uint16_t mapped = map(entry.Data);
-        out.text() += "    "sv;
-        switch (settings.format) {
-        case efByteArray:
-            out.word(mapped, highFirst, false);
-            out.endEntry(last, false, entry.Code);
-            break;
-        case efByteArrayWithCode:
-            out.byte(entry.Code);
-            out.text() += ", "sv;
-            out.word(mapped, highFirst, false);
-            out.endEntry(last, true, entry.Code);
-            break;
-        case efWordArray:
-            out.word(mapped, highFirst, true);
-            out.endEntry(last, false, entry.Code);
-            break;
-        case efCodeAndDataArrays:
-            out.byte(entry.Code);
-            out.endEntry(last, true, entry.Code);
-            break;
-        }
+    switch (settings.format) {
+    case efByteArray:
+        out.entries(count, [&](char* at, std::size_t i) {
+            at = PutWord(Put(at, Indent), map(entries[i].Data), highFirst, false);
+            return PutEntryEnd(at, i + 1 == count, false, entries[i].Code);
+        });
+        break;
+    case efByteArrayWithCode:
+        out.entries(count, [&](char* at, std::size_t i) {
+            at = Put(PutByte(Put(at, Indent), entries[i].Code), ", "sv);
+            at = PutWord(at, map(entries[i].Data), highFirst, false);
+            return PutEntryEnd(at, i + 1 == count, true, entries[i].Code);
+        });
+        break;
+    case efWordArray:
+        out.entries(count, [&](char* at, std::size_t i) {
+            at = PutWord(Put(at, Indent), map(entries[i].Data), highFirst, true);
+            return PutEntryEnd(at, i + 1 == count, false, entries[i].Code);
+        });
+        break;
+    case efCodeAndDataArrays:
+        out.entries(count, [&](char* at, std::size_t i) {
+            at = PutByte(Put(at, Indent), entries[i].Code);
+            return PutEntryEnd(at, i + 1 == count, true, entries[i].Code);
+        });
+        break;
     }
     out.line("};");
     out.codeText(settings.succeedingCode);
@@ -171,12 +243,10 @@ std::string WriteCSource(const Charset& charset, const CSourceSettings& settings
         out.codeText(settings.precedingCode);
         out.line("const unsigned int " + name + "_data[] =");
         out.line("{");
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            const TCharEntry& entry = entries[i];
-            out.text() += "    "sv;
-            out.word(map(entry.Data), highFirst, true);
-            out.endEntry(i + 1 == entries.size(), true, entry.Code);
-        }
+        out.entries(count, [&](char* at, std::size_t i) {
+            at = PutWord(Put(at, Indent), map(entries[i].Data), highFirst, true);
+            return PutEntryEnd(at, i + 1 == count, true, entries[i].Code);
+        });
         out.line("};");
         out.codeText(settings.succeedingCode);
     }

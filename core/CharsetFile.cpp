@@ -13,6 +13,8 @@ namespace {
     constexpr std::string_view StartMarker = "[START]";
     constexpr std::string_view EndMarker = "[END]";
     constexpr std::string_view LineEnd = "\r\n";
+    // The form of every entry line the writer makes: H stands for a hex digit.
+    constexpr std::string_view WrittenEntryLine = "0xHH, 0xHHHH";
 
     // Clears the changed flag however the read ends.
     struct ChangedFlagReset {
@@ -25,8 +27,8 @@ namespace {
     // splitting. Almost every line of a large file has this form.
     bool ParseWrittenEntryLine(std::string_view line, TCharEntry& entry)
     {
-        if (line.size() != 12 || line[0] != '0' || line[1] != 'x' || line[4] != ','
-            || line[5] != ' ' || line[6] != '0' || line[7] != 'x')
+        if (line.size() != WrittenEntryLine.size() || line[0] != '0' || line[1] != 'x'
+            || line[4] != ',' || line[5] != ' ' || line[6] != '0' || line[7] != 'x')
             return false;
         int digits[6];
         constexpr int at[6] = { 2, 3, 8, 9, 10, 11 };
@@ -101,6 +103,16 @@ void ReadCharset(LineReader& reader, std::size_t sizeHint, Charset& charset)
     charset.reserve(sizeHint / 14);
     PreferHugePages(charset.entries().data(), sizeHint / 14 * sizeof(TCharEntry));
     for (;;) {
+        // A line as the writer makes it, CR LF included, is taken at once; every
+        // other line goes through the general rules, which read it the same way.
+        const std::string_view ahead = reader.peek(WrittenEntryLine.size() + LineEnd.size());
+        if (TCharEntry entry; ahead.size() == WrittenEntryLine.size() + LineEnd.size()
+            && ahead.substr(WrittenEntryLine.size()) == LineEnd
+            && ParseWrittenEntryLine(ahead.substr(0, WrittenEntryLine.size()), entry)) {
+            charset.append(entry);
+            reader.skip(ahead.size());
+            continue;
+        }
         if (reader.atEnd())
             throw FormatError("Unexpected end of file");
         const std::string_view line = reader.next(scratch);

@@ -42,6 +42,17 @@ public:
         return m_bytes[m_pos] == '\x1A';
     }
 
+    // Up to count bytes ahead, fewer only at the end of the input; valid until
+    // the next call. For readers that recognise a frequent line form at once.
+    std::string_view peek(std::size_t count)
+    {
+        while (m_bytes.size() - m_pos < count && refill()) { }
+        return m_bytes.substr(m_pos, count);
+    }
+
+    // Passes over bytes that peek() returned.
+    void skip(std::size_t count) { m_pos += count; }
+
     // The next line; scratch holds it when lone CRs had to be removed.
     std::string_view next(std::string& scratch)
     {

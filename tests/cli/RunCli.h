@@ -20,10 +20,11 @@ struct CliResult {
 };
 
 // The environment is the test's own without SOURCE_DATE_EPOCH, plus the given
-// variables; the working folder is the test's own unless one is given.
+// variables; the working folder is the test's own unless one is given, and the
+// program the one that was built unless another is.
 inline CliResult RunCli(const QStringList& arguments,
     const std::vector<std::pair<QString, QString>>& environment = {},
-    const QString& workingFolder = {})
+    const QString& workingFolder = {}, const QString& program = QStringLiteral(VEXIL_CLI_PATH))
 {
     QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
     variables.remove(QStringLiteral("SOURCE_DATE_EPOCH"));
@@ -32,7 +33,7 @@ inline CliResult RunCli(const QStringList& arguments,
 
     QProcess process;
     process.setProcessEnvironment(variables);
-    process.setProgram(QStringLiteral(VEXIL_CLI_PATH));
+    process.setProgram(program);
     process.setArguments(arguments);
     if (!workingFolder.isEmpty())
         process.setWorkingDirectory(workingFolder);

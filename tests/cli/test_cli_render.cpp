@@ -143,4 +143,30 @@ TEST_F(CliRenderTest, ABrokenCharsetIsReportedAndNoPictureWritten)
     EXPECT_FALSE(QFile::exists(Path("bad.png")));
 }
 
+// Without its companion beside it the program still lists and exports with a
+// pinned date, which need no Qt; render names the program it could not run.
+TEST_F(CliRenderTest, WithoutItsCompanionOnlyTheQtCommandsFail)
+{
+    ASSERT_TRUE(QDir().mkpath(Path("alone")));
+    const QString alone = Path("alone/vexilpad-cli");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VEXIL_CLI_PATH), alone));
+    const QString chs = File("one.chs", CharsetFileBytes({ { 0x41, 0x0477 } }));
+
+    const CliResult listed = RunCli({ "list", chs }, {}, {}, alone);
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(listed.out, "0\t0x41 (A)\t0x0477\n");
+
+    const CliResult exported
+        = RunCli({ "export", chs, "-o", "-" }, { { "SOURCE_DATE_EPOCH", "86400" } }, {}, alone);
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    ASSERT_GE(CrLfLines(exported.out).size(), 4u);
+    EXPECT_EQ(CrLfLines(exported.out)[3], "// 2 Jan 1970");
+
+    const CliResult rendered = RunCli({ "render", chs, "-o", Path("one.png") }, {}, {}, alone);
+    EXPECT_EQ(rendered.status, 1);
+    const std::string companion = QDir(Path("alone")).filePath("vexilpad-cli-qt").toStdString();
+    EXPECT_EQ(rendered.err.rfind("Cannot run \"" + companion + "\": ", 0), 0u) << rendered.err;
+    EXPECT_FALSE(QFile::exists(Path("one.png")));
+}
+
 } // namespace

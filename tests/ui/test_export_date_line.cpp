@@ -1,10 +1,15 @@
 // The date line of an export: the locale's short date and long time formats,
 // no time at midnight, Windows-1252 bytes, and SOURCE_DATE_EPOCH when set.
 
+#include "CSourceWriter.h"
 #include "DateLine.h"
+#include "ExportText.h"
+#include "Utilities.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace {
 
@@ -37,6 +42,47 @@ TEST(ExportDateLine, CharactersBeyondWindows1252BecomeQuestionMarks)
     EXPECT_NE(line.find('?'), std::string::npos) << line;
     for (const char byte : line)
         EXPECT_LT(static_cast<unsigned char>(byte), 0x80) << line;
+}
+
+// The command line writes a pinned moment without Qt; its line must be the one
+// the editor writes in the C locale.
+TEST(ExportDateLine, UtcLineOfTheCommandLineMatchesTheEditorsInTheCLocale)
+{
+    std::vector<std::int64_t> moments = { 0, 1, 59, 86399, 86400, 951782400 /* 2000-02-29 */,
+        1268671267, 1706778300, 4102444799 /* 2099-12-31 23:59:59 */, -1, -86400 };
+    std::mt19937_64 random(7);
+    std::uniform_int_distribution<std::int64_t> anyMoment(-2208988800, 4102444800); // 1900..2100
+    for (int i = 0; i < 2000; ++i) {
+        // Every eighth a midnight, where the time is left out.
+        const std::int64_t moment = anyMoment(random);
+        moments.push_back(i % 8 == 0 ? moment - ((moment % 86400) + 86400) % 86400 : moment);
+    }
+    for (const std::int64_t seconds : moments) {
+        const QDateTime moment = QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc());
+        ASSERT_EQ(vexil::UtcDateLine(seconds), ExportDateLine(moment, QLocale::c())) << seconds;
+    }
+}
+
+// Code texts given on the command line become the bytes that the same text
+// typed into the export dialog gives.
+TEST(ExportText, CommandLineTextMatchesTheDialogs)
+{
+    std::string everyCharacter;
+    for (int code = 1; code < 256; ++code)
+        everyCharacter += vexil::Cp1252CharUtf8(static_cast<std::uint8_t>(code));
+    const std::string texts[] = {
+        "",
+        "#include <stdint.h>\n// 5 \xC2\xB0"
+        "C\n",
+        everyCharacter, "a\r\nb\nc\r\n",
+        "\xE4\xB8\xAD \xF0\x9F\x98\x80 \xC5\x93 \xE2\x80\x94", // CJK, emoji, oe, em dash
+    };
+    for (const std::string& text : texts) {
+        // The dialog's text has no CR: a line break is a bare LF there.
+        const QString typed
+            = QString::fromUtf8(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        EXPECT_EQ(vexil::Cp1252FromUtf8(text), ExportTextBytes(typed)) << text;
+    }
 }
 
 class SourceDateEpoch : public ::testing::Test {
