@@ -297,12 +297,12 @@ int RunExport(int argc, char** argv, const CommandHooks& hooks)
             settings.assignment = LoadAssignment(*sea);
         Charset charset;
         ReadCharsetFile(input, charset);
-        const std::string source = WriteCSource(charset, settings);
         if (*output == "-") {
-            WriteOut(stdout, source);
+            WriteCSource(
+                charset, settings, [](std::string_view piece) { WriteOut(stdout, piece); });
             return FinishOutput();
         }
-        WriteFileAtomically(*output, source);
+        WriteCSourceFile(*output, charset, settings);
     } catch (const VexilError& error) {
         return Fail(error);
     }

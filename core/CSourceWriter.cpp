@@ -62,14 +62,34 @@ namespace {
         return at;
     }
 
-    char* PutEntryEnd(char* at, bool last, bool comment, std::uint8_t code)
+    char* PutEntryEnd(char* at, bool last)
     {
         *at++ = last ? ' ' : ',';
-        if (comment && IsPrintableChar(code)) {
-            at = Put(at, CommentStart);
-            *at++ = static_cast<char>(code);
-            *at++ = '\'';
+        return Put(at, "\r\n"sv);
+    }
+
+    // The size of the comment after an entry of each code: the character in
+    // quotes for a printable code, nothing otherwise.
+    using CommentSizes = std::array<std::uint8_t, 256>;
+    CommentSizes MakeCommentSizes()
+    {
+        CommentSizes sizes {};
+        for (std::size_t code = 0; code < sizes.size(); ++code) {
+            if (IsPrintableChar(static_cast<std::uint8_t>(code)))
+                sizes[code] = static_cast<std::uint8_t>(CommentStart.size() + 2);
         }
+        return sizes;
+    }
+
+    char* PutEntryEndWithComment(char* at, bool last, std::uint8_t code, const CommentSizes& sizes)
+    {
+        *at++ = last ? ' ' : ',';
+        // Always written and kept only for a printable code: mixed codes would
+        // otherwise make the branch a guess each time.
+        char* comment = Put(at, CommentStart);
+        comment[0] = static_cast<char>(code);
+        comment[1] = '\'';
+        at += sizes[code];
         return Put(at, "\r\n"sv);
     }
 
@@ -82,11 +102,15 @@ namespace {
     }
     constexpr std::size_t LongestAnyEntry = LongestEntry(3, 2, true);
 
+    // Puts the text together in a buffer. With a sink the buffer is handed on in
+    // pieces whenever it has grown past a piece and is reused, so a large
+    // charset never needs its whole text in memory; without one it holds all.
     class Writer {
     public:
-        explicit Writer(std::size_t expected)
+        Writer(std::size_t expected, const CSourceSink* sink)
+            : m_sink(sink)
         {
-            m_text.reserve(expected);
+            m_text.reserve(sink ? PieceSize + BlockSlack : expected);
             PreferHugePages(m_text.data(), m_text.capacity());
         }
 
@@ -95,7 +119,6 @@ namespace {
             m_text += text;
             m_text += "\r\n"sv;
         }
-        std::string& text() { return m_text; }
 
         // A code text as typed, its own lines ended by CR LF, and one CR LF after it.
         void codeText(std::string_view code)
@@ -106,6 +129,7 @@ namespace {
                 m_text += code[i];
             }
             m_text += "\r\n"sv;
+            handOn(PieceSize);
         }
 
         // Entry lines, put together in place: the text grows by a block that
@@ -121,7 +145,15 @@ namespace {
                 for (std::size_t i = first; i < end; ++i)
                     at = put(at, i);
                 m_text.resize(static_cast<std::size_t>(at - m_text.data()));
+                handOn(PieceSize);
             }
+        }
+
+        // The rest of the text: handed on, or returned when there is no sink.
+        std::string finish()
+        {
+            handOn(0);
+            return std::move(m_text);
         }
 
         // Room the last block may take beyond the written text.
@@ -129,132 +161,175 @@ namespace {
         static constexpr std::size_t BlockSlack = EntryBlock * LongestAnyEntry;
 
     private:
+        static constexpr std::size_t PieceSize = 1 << 17;
+
+        void handOn(std::size_t atLeast)
+        {
+            if (m_sink && m_text.size() >= atLeast && !m_text.empty()) {
+                (*m_sink)(m_text);
+                m_text.clear();
+            }
+        }
+
+        const CSourceSink* m_sink;
         std::string m_text;
     };
 
 } // namespace
 
-std::string WriteCSource(const Charset& charset, const CSourceSettings& settings)
-{
-    const auto& entries = charset.entries();
-    const bool highFirst = settings.highByteFirst;
-    const std::string& name = settings.arrayName;
-    std::size_t longest = 0;
-    switch (settings.format) {
-    case efByteArray:
-        longest = LongestEntry(2, 1, false);
-        break;
-    case efByteArrayWithCode:
-        longest = LongestEntry(3, 2, true);
-        break;
-    case efWordArray:
-        longest = LongestEntry(2, 0, false);
-        break;
-    case efCodeAndDataArrays:
-        longest = LongestEntry(1, 0, true) + LongestEntry(2, 0, true);
-        break;
-    }
-    // Enough for the whole text, so that it is never copied while it grows.
-    Writer out(1024 + settings.dateLine.size() + 4 * name.size()
-        + 4 * (settings.precedingCode.size() + settings.succeedingCode.size())
-        + entries.size() * longest + Writer::BlockSlack);
+namespace {
 
-    out.line(Rule);
-    out.line("// Exported charset from \"Vexilpad\"");
-    out.line(Rule);
-    out.line("// " + settings.dateLine);
-    out.line();
-    out.line();
-    out.line();
+    std::string WriteCSource(
+        const Charset& charset, const CSourceSettings& settings, const CSourceSink* sink)
+    {
+        const auto& entries = charset.entries();
+        const bool highFirst = settings.highByteFirst;
+        const std::string& name = settings.arrayName;
+        std::size_t longest = 0;
+        switch (settings.format) {
+        case efByteArray:
+            longest = LongestEntry(2, 1, false);
+            break;
+        case efByteArrayWithCode:
+            longest = LongestEntry(3, 2, true);
+            break;
+        case efWordArray:
+            longest = LongestEntry(2, 0, false);
+            break;
+        case efCodeAndDataArrays:
+            longest = LongestEntry(1, 0, true) + LongestEntry(2, 0, true);
+            break;
+        }
+        // Enough for the whole text, so that it is never copied while it grows.
+        Writer out(1024 + settings.dateLine.size() + 4 * name.size()
+                + 4 * (settings.precedingCode.size() + settings.succeedingCode.size())
+                + entries.size() * longest + Writer::BlockSlack,
+            sink);
 
-    const char* order = highFirst ? "high-byte, data low-byte" : "low-byte, data high-byte";
-    const char* wordOrder = highFirst ? "//   16 bit values with high-byte first"
-                                      : "//   16 bit values with low-byte first";
-    switch (settings.format) {
-    case efByteArray:
-        out.line("// Format:");
-        out.line(std::string("//   data ") + order);
-        break;
-    case efByteArrayWithCode:
-        out.line("// Format:");
-        out.line(std::string("//   code, data ") + order);
-        break;
-    case efWordArray:
-        out.line("// Format:");
-        out.line(wordOrder);
-        break;
-    case efCodeAndDataArrays:
-        out.line("// Code part of charset '" + name + "'");
-        break;
-    }
-
-    out.codeText(settings.precedingCode);
-    switch (settings.format) {
-    case efByteArray:
-    case efByteArrayWithCode:
-        out.line("const unsigned char " + name + "[] =");
-        break;
-    case efWordArray:
-        out.line("const unsigned int " + name + "[] =");
-        break;
-    case efCodeAndDataArrays:
-        out.line("const unsigned char " + name + "_code[] =");
-        break;
-    }
-    const SegmentWordMapper map(settings.assignment);
-    const std::size_t count = entries.size();
-    out.line("{");
-    switch (settings.format) {
-    case efByteArray:
-        out.entries(count, [&](char* at, std::size_t i) {
-            at = PutWord(Put(at, Indent), map(entries[i].Data), highFirst, false);
-            return PutEntryEnd(at, i + 1 == count, false, entries[i].Code);
-        });
-        break;
-    case efByteArrayWithCode:
-        out.entries(count, [&](char* at, std::size_t i) {
-            at = Put(PutByte(Put(at, Indent), entries[i].Code), ", "sv);
-            at = PutWord(at, map(entries[i].Data), highFirst, false);
-            return PutEntryEnd(at, i + 1 == count, true, entries[i].Code);
-        });
-        break;
-    case efWordArray:
-        out.entries(count, [&](char* at, std::size_t i) {
-            at = PutWord(Put(at, Indent), map(entries[i].Data), highFirst, true);
-            return PutEntryEnd(at, i + 1 == count, false, entries[i].Code);
-        });
-        break;
-    case efCodeAndDataArrays:
-        out.entries(count, [&](char* at, std::size_t i) {
-            at = PutByte(Put(at, Indent), entries[i].Code);
-            return PutEntryEnd(at, i + 1 == count, true, entries[i].Code);
-        });
-        break;
-    }
-    out.line("};");
-    out.codeText(settings.succeedingCode);
-
-    if (settings.format == efCodeAndDataArrays) {
+        out.line(Rule);
+        out.line("// Exported charset from \"Vexilpad\"");
+        out.line(Rule);
+        out.line("// " + settings.dateLine);
         out.line();
         out.line();
-        out.line("// Data part of charset '" + name + "'");
-        out.line("// Format:");
-        out.line(wordOrder);
+        out.line();
+
+        const char* order = highFirst ? "high-byte, data low-byte" : "low-byte, data high-byte";
+        const char* wordOrder = highFirst ? "//   16 bit values with high-byte first"
+                                          : "//   16 bit values with low-byte first";
+        switch (settings.format) {
+        case efByteArray:
+            out.line("// Format:");
+            out.line(std::string("//   data ") + order);
+            break;
+        case efByteArrayWithCode:
+            out.line("// Format:");
+            out.line(std::string("//   code, data ") + order);
+            break;
+        case efWordArray:
+            out.line("// Format:");
+            out.line(wordOrder);
+            break;
+        case efCodeAndDataArrays:
+            out.line("// Code part of charset '" + name + "'");
+            break;
+        }
+
         out.codeText(settings.precedingCode);
-        out.line("const unsigned int " + name + "_data[] =");
+        switch (settings.format) {
+        case efByteArray:
+        case efByteArrayWithCode:
+            out.line("const unsigned char " + name + "[] =");
+            break;
+        case efWordArray:
+            out.line("const unsigned int " + name + "[] =");
+            break;
+        case efCodeAndDataArrays:
+            out.line("const unsigned char " + name + "_code[] =");
+            break;
+        }
+        const SegmentWordMapper map(settings.assignment);
+        const CommentSizes commentSizes = MakeCommentSizes();
+        const std::size_t count = entries.size();
         out.line("{");
-        out.entries(count, [&](char* at, std::size_t i) {
-            at = PutWord(Put(at, Indent), map(entries[i].Data), highFirst, true);
-            return PutEntryEnd(at, i + 1 == count, true, entries[i].Code);
-        });
+        switch (settings.format) {
+        case efByteArray:
+            out.entries(count, [&](char* at, std::size_t i) {
+                at = PutWord(Put(at, Indent), map(entries[i].Data), highFirst, false);
+                return PutEntryEnd(at, i + 1 == count);
+            });
+            break;
+        case efByteArrayWithCode:
+            out.entries(count, [&](char* at, std::size_t i) {
+                at = Put(PutByte(Put(at, Indent), entries[i].Code), ", "sv);
+                at = PutWord(at, map(entries[i].Data), highFirst, false);
+                return PutEntryEndWithComment(at, i + 1 == count, entries[i].Code, commentSizes);
+            });
+            break;
+        case efWordArray:
+            out.entries(count, [&](char* at, std::size_t i) {
+                at = PutWord(Put(at, Indent), map(entries[i].Data), highFirst, true);
+                return PutEntryEnd(at, i + 1 == count);
+            });
+            break;
+        case efCodeAndDataArrays:
+            out.entries(count, [&](char* at, std::size_t i) {
+                at = PutByte(Put(at, Indent), entries[i].Code);
+                return PutEntryEndWithComment(at, i + 1 == count, entries[i].Code, commentSizes);
+            });
+            break;
+        }
         out.line("};");
         out.codeText(settings.succeedingCode);
+
+        if (settings.format == efCodeAndDataArrays) {
+            out.line();
+            out.line();
+            out.line("// Data part of charset '" + name + "'");
+            out.line("// Format:");
+            out.line(wordOrder);
+            out.codeText(settings.precedingCode);
+            out.line("const unsigned int " + name + "_data[] =");
+            out.line("{");
+            out.entries(count, [&](char* at, std::size_t i) {
+                at = PutWord(Put(at, Indent), map(entries[i].Data), highFirst, true);
+                return PutEntryEndWithComment(at, i + 1 == count, entries[i].Code, commentSizes);
+            });
+            out.line("};");
+            out.codeText(settings.succeedingCode);
+        }
+
+        out.line();
+        out.line();
+        out.line();
+        return out.finish();
     }
 
-    out.line();
-    out.line();
-    out.line();
-    return std::move(out.text());
+} // namespace
+
+std::string WriteCSource(const Charset& charset, const CSourceSettings& settings)
+{
+    return WriteCSource(charset, settings, nullptr);
+}
+
+void WriteCSource(const Charset& charset, const CSourceSettings& settings, const CSourceSink& sink)
+{
+    WriteCSource(charset, settings, &sink);
+}
+
+void WriteCSourceFile(
+    const std::filesystem::path& path, const Charset& charset, const CSourceSettings& settings)
+{
+    FileOps ops;
+    WriteCSourceFile(path, charset, settings, ops);
+}
+
+void WriteCSourceFile(const std::filesystem::path& path, const Charset& charset,
+    const CSourceSettings& settings, FileOps& ops)
+{
+    AtomicFileWriter file(path, ops);
+    WriteCSource(charset, settings, [&](std::string_view piece) { file.write(piece); });
+    file.commit();
 }
 
 std::string MakeDateLine(const std::string& date, const std::string& time, bool midnight)

@@ -6,9 +6,13 @@
 
 #include "AssignmentFile.h"
 #include "CharsetUnit.h"
+#include "FileAccess.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace vexil {
 
@@ -33,6 +37,16 @@ struct CSourceSettings {
 
 // The complete file text for the charset under the settings.
 std::string WriteCSource(const Charset& charset, const CSourceSettings& settings);
+
+// The same text in pieces, in order, each handed to the sink as it is ready.
+using CSourceSink = std::function<void(std::string_view)>;
+void WriteCSource(const Charset& charset, const CSourceSettings& settings, const CSourceSink& sink);
+
+// The text written atomically to the file, piece by piece as it is made.
+void WriteCSourceFile(
+    const std::filesystem::path& path, const Charset& charset, const CSourceSettings& settings);
+void WriteCSourceFile(const std::filesystem::path& path, const Charset& charset,
+    const CSourceSettings& settings, FileOps& ops);
 
 // The fourth header line's text from the pieces the caller formats with its
 // locale: "date time", or "date" alone when hours, minutes and seconds are zero.

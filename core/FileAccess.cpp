@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace vexil {
 
@@ -172,68 +173,100 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     WriteFileAtomically(path, bytes, ops);
 }
 
-void WriteFileAtomically(
-    const std::filesystem::path& requested, std::string_view bytes, FileOps& ops)
+AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& requested, FileOps& ops)
+    : m_ops(ops)
 {
     // Through a symbolic link the file it points to is replaced, not the link.
     std::error_code ignored;
-    const std::filesystem::path path = std::filesystem::is_symlink(requested, ignored)
+    m_path = std::filesystem::is_symlink(requested, ignored)
         ? std::filesystem::weakly_canonical(requested, ignored)
         : requested;
-    if (path.filename().empty())
-        Fail("create", path, EISDIR);
+    if (m_path.filename().empty())
+        Fail("create", m_path, EISDIR);
 
     // An existing target passes its permissions on to the new file.
     struct stat existing { };
-    const bool replacing = ::stat(path.c_str(), &existing) == 0;
+    const bool replacing = ::stat(m_path.c_str(), &existing) == 0;
     if (replacing && S_ISDIR(existing.st_mode))
-        Fail("create", path, EISDIR);
+        Fail("create", m_path, EISDIR);
 
-    std::filesystem::path temporary;
-    int fd = -1;
     int error = EEXIST;
     for (unsigned attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
-        temporary = TemporaryName(path, attempt);
-        error = ops.create(temporary, fd);
+        m_temporary = TemporaryName(m_path, attempt);
+        error = m_ops.create(m_temporary, m_fd);
     }
-    if (error != 0)
-        Fail("create", path, error);
-
-    Descriptor file(fd);
-    auto failAndRemove = [&](const char* action, int cause) {
-        if (file.get() >= 0)
-            ops.close(file.release());
-        ::unlink(temporary.c_str());
-        Fail(action, path, cause);
-    };
-
-    if (replacing && ::fchmod(fd, existing.st_mode & 07777) != 0)
+    if (error != 0) {
+        m_fd = -1;
+        m_committed = true; // nothing of ours to remove
+        Fail("create", m_path, error);
+    }
+    if (replacing && ::fchmod(m_fd, existing.st_mode & 07777) != 0)
         failAndRemove("create", errno);
+}
 
+AtomicFileWriter::~AtomicFileWriter()
+{
+    if (m_fd >= 0)
+        m_ops.close(m_fd);
+    if (!m_committed)
+        ::unlink(m_temporary.c_str());
+}
+
+void AtomicFileWriter::failAndRemove(const char* action, int cause)
+{
+    if (m_fd >= 0)
+        m_ops.close(std::exchange(m_fd, -1));
+    ::unlink(m_temporary.c_str());
+    m_committed = true; // removed already
+    Fail(action, m_path, cause);
+}
+
+void AtomicFileWriter::write(std::string_view bytes)
+{
+    if (m_fd < 0)
+        failAndRemove("write", EBADF);
     // Large files go out in chunks so a full disk is noticed at once.
     constexpr std::size_t chunk = 1 << 20;
     std::size_t offset = 0;
     while (offset < bytes.size()) {
         const std::size_t size = std::min(chunk, bytes.size() - offset);
         std::size_t written = 0;
-        error = ops.write(fd, bytes.data() + offset, size, written);
+        const int error = m_ops.write(m_fd, bytes.data() + offset, size, written);
         if (error == EINTR)
             continue;
-        if (error == 0 && written == 0)
-            error = ENOSPC;
-        if (error != 0)
-            failAndRemove("write", error);
+        if (error != 0 || written == 0)
+            failAndRemove("write", error != 0 ? error : ENOSPC);
         offset += written;
     }
-    if ((error = ops.flush(fd)) != 0)
+    m_written += bytes.size();
+#ifdef __linux__
+    // Starts the disk writing of what is there while the rest is still being
+    // made, so that the flush at the end has little left to wait for. Only a
+    // hint: the flush reports any error.
+    constexpr std::size_t writebackStep = 4 << 20;
+    if (m_written - m_writebackStart >= writebackStep) {
+        ::sync_file_range(m_fd, static_cast<off_t>(m_writebackStart),
+            static_cast<off_t>(m_written - m_writebackStart), SYNC_FILE_RANGE_WRITE);
+        m_writebackStart = m_written;
+    }
+#endif
+}
+
+void AtomicFileWriter::commit()
+{
+    if (m_fd < 0)
+        failAndRemove("write", EBADF);
+    int error;
+    if ((error = m_ops.flush(m_fd)) != 0)
         failAndRemove("write", error);
-    if ((error = ops.close(file.release())) != 0)
+    if ((error = m_ops.close(std::exchange(m_fd, -1))) != 0)
         failAndRemove("write", error);
-    if ((error = ops.rename(temporary, path)) != 0)
+    if ((error = m_ops.rename(m_temporary, m_path)) != 0)
         failAndRemove("replace", error);
+    m_committed = true;
 
     // Make the rename itself durable; a failure here changes nothing the user sees.
-    std::filesystem::path folder = path.parent_path();
+    std::filesystem::path folder = m_path.parent_path();
     if (folder.empty())
         folder = ".";
     const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -241,6 +274,13 @@ void WriteFileAtomically(
         ::fsync(dirFd);
         ::close(dirFd);
     }
+}
+
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, FileOps& ops)
+{
+    AtomicFileWriter file(path, ops);
+    file.write(bytes);
+    file.commit();
 }
 
 } // namespace vexil

@@ -44,6 +44,33 @@ public:
     virtual int rename(const std::filesystem::path& from, const std::filesystem::path& to);
 };
 
+// A file written piece by piece to a temporary file beside the target, which
+// takes the target's place only on commit(): flushed to disk, then renamed over
+// it, with the target's permissions. A failure throws IoError and removes the
+// temporary file; so does destruction before commit(). The old target stays as
+// it was in both cases.
+class AtomicFileWriter {
+public:
+    AtomicFileWriter(const std::filesystem::path& path, FileOps& ops);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    void write(std::string_view bytes);
+    void commit();
+
+private:
+    [[noreturn]] void failAndRemove(const char* action, int cause);
+
+    FileOps& m_ops;
+    std::filesystem::path m_path;
+    std::filesystem::path m_temporary;
+    int m_fd = -1;
+    bool m_committed = false;
+    std::size_t m_written = 0;
+    std::size_t m_writebackStart = 0;
+};
+
 // Writes bytes to a temporary file beside the target, flushes it to disk and
 // renames it over the target. The target keeps its permissions. On any failure
 // the temporary file is removed, the old target stays as it was, and IoError is

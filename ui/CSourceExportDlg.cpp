@@ -306,8 +306,8 @@ void Tdlg_cSourceFileExport::bbtn_startExportClick()
     try {
         const vexil::CSourceSettings settings = CurrentSettings();
         vexil::FileOps systemOps;
-        vexil::WriteFileAtomically(LocalPath(fileName), vexil::WriteCSource(m_charset, settings),
-            m_fileOps ? *m_fileOps : systemOps);
+        vexil::WriteCSourceFile(
+            LocalPath(fileName), m_charset, settings, m_fileOps ? *m_fileOps : systemOps);
     } catch (const std::exception& error) {
         showError(error);
     }

@@ -206,3 +206,73 @@ TEST(CSourceWriter, CommentOnlyForPrintableCodes)
             EXPECT_EQ(first, bare) << code;
     }
 }
+
+// A charset large enough to go through the writer's blocks of entries and its
+// pieces of text: every entry line is what printf gives, and the text in pieces
+// is the whole text.
+TEST(CSourceWriter, LargeCharsetMatchesPrintfWholeAndInPieces)
+{
+    constexpr std::size_t Count = 30001;
+    Charset charset;
+    std::uint32_t state = 1;
+    for (std::size_t i = 0; i < Count; ++i) {
+        state = state * 1103515245u + 12345u;
+        charset.append({ static_cast<std::uint8_t>(i * 7),
+            static_cast<std::uint16_t>((state >> 8) & 0x3FFF) });
+    }
+    auto comment = [](std::uint8_t code) {
+        const bool printable
+            = (code >= 33 && code <= 126) || code == 167 || code == 176 || code == 180;
+        return printable ? std::string("          // '") + char(code) + "'" : std::string();
+    };
+    for (int layout = 0; layout < 4; ++layout) {
+        for (const bool high : { true, false }) {
+            SCOPED_TRACE(testing::Message() << LayoutNames[layout] << (high ? " high" : " low"));
+            CSourceSettings s = Settings(static_cast<TExportFormat>(layout), high);
+            s.assignment = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13 }; // data as it is
+            const std::string whole = WriteCSource(charset, s);
+
+            std::string joined;
+            int pieces = 0;
+            WriteCSource(charset, s, [&](std::string_view piece) {
+                joined += piece;
+                ++pieces;
+            });
+            EXPECT_EQ(joined, whole);
+            EXPECT_GT(pieces, 1);
+
+            const std::vector<std::string> lines = Lines(whole);
+            std::vector<std::size_t> tables; // the line after each "{"
+            for (std::size_t n = 0; n < lines.size(); ++n) {
+                if (lines[n] == "{")
+                    tables.push_back(n + 1);
+            }
+            ASSERT_EQ(tables.size(), layout == efCodeAndDataArrays ? 2u : 1u);
+            for (std::size_t table = 0; table < tables.size(); ++table) {
+                ASSERT_LT(tables[table] + Count, lines.size());
+                EXPECT_EQ(lines[tables[table] + Count], "};");
+                for (std::size_t i = 0; i < Count; ++i) {
+                    const TCharEntry e = charset[i];
+                    const int first = high ? e.Data >> 8 : e.Data & 0xFF;
+                    const int second = high ? e.Data & 0xFF : e.Data >> 8;
+                    const char end = i + 1 == Count ? ' ' : ',';
+                    char line[64];
+                    if (layout == efByteArray)
+                        std::snprintf(
+                            line, sizeof line, "    0x%.2X, 0x%.2X%c", first, second, end);
+                    else if (layout == efByteArrayWithCode)
+                        std::snprintf(line, sizeof line, "    0x%.2X, 0x%.2X, 0x%.2X%c", e.Code,
+                            first, second, end);
+                    else if (layout == efCodeAndDataArrays && table == 0)
+                        std::snprintf(line, sizeof line, "    0x%.2X%c", e.Code, end);
+                    else
+                        std::snprintf(line, sizeof line, "    0x%.2X%.2X%c", first, second, end);
+                    const bool commented
+                        = layout == efByteArrayWithCode || layout == efCodeAndDataArrays;
+                    ASSERT_EQ(lines[tables[table] + i], line + (commented ? comment(e.Code) : ""))
+                        << i;
+                }
+            }
+        }
+    }
+}

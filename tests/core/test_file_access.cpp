@@ -182,6 +182,30 @@ TEST(AtomicWrite, AFailingStepKeepsTheOldFileAndRemovesTheTemporary)
     }
 }
 
+// A writer abandoned half-way, as when making the text fails, leaves no trace.
+TEST(AtomicWrite, AWriterLeftWithoutCommitRemovesItsTemporaryFile)
+{
+    TempDir dir;
+    const auto target = dir / "a.c";
+    WriteBytes(target, OldBytes);
+    {
+        FileOps ops;
+        AtomicFileWriter file(target, ops);
+        file.write(NewBytes);
+        EXPECT_EQ(dir.list().size(), 2u);
+    }
+    EXPECT_EQ(ReadBytes(target), OldBytes);
+    EXPECT_EQ(dir.list(), std::vector<std::string> { "a.c" });
+
+    FileOps ops;
+    AtomicFileWriter file(target, ops);
+    file.write(NewBytes.substr(0, 10));
+    file.write(NewBytes.substr(10));
+    file.commit();
+    EXPECT_EQ(ReadBytes(target), NewBytes);
+    EXPECT_EQ(dir.list(), std::vector<std::string> { "a.c" });
+}
+
 TEST(AtomicWrite, MissingFolderNamesTheFile)
 {
     TempDir dir;
