@@ -22,33 +22,36 @@ namespace {
         ~ChangedFlagReset() { charset.setCharsetChanged(false); }
     };
 
-    // "0xHH, 0xHHHH" exactly, as the writer makes it: the bytes that the general
-    // rule below would read to the same values, taken without trimming or
-    // splitting. Almost every line of a large file has this form.
-    bool ParseWrittenEntryLine(std::string_view line, TCharEntry& entry)
+    // The entry of "0xHH, 0xHHHH" exactly, as the writer makes it, at p, with
+    // the 12 bytes of that form and the line end given; -1 for anything else.
+    // These are the bytes that the general rule below reads to the same values,
+    // taken without trimming or splitting. Almost every line of a large file has
+    // this form, so the checks are combined rather than branched on one by one.
+    inline std::int32_t WrittenEntryAt(const char* p, std::string_view lineEnd)
     {
-        if (line.size() != WrittenEntryLine.size() || line[0] != '0' || line[1] != 'x'
-            || line[4] != ',' || line[5] != ' ' || line[6] != '0' || line[7] != 'x')
-            return false;
-        int digits[6];
-        constexpr int at[6] = { 2, 3, 8, 9, 10, 11 };
-        int invalid = 0;
-        for (int i = 0; i < 6; ++i) {
-            digits[i] = HexDigitValue(line[static_cast<std::size_t>(at[i])]);
-            invalid |= digits[i];
-        }
-        if (invalid < 0)
-            return false;
-        entry.Code = static_cast<std::uint8_t>(digits[0] << 4 | digits[1]);
-        entry.Data = static_cast<std::uint16_t>(
-            digits[2] << 12 | digits[3] << 8 | digits[4] << 4 | digits[5]);
-        return true;
+        int form = (p[0] ^ '0') | (p[1] ^ 'x') | (p[4] ^ ',') | (p[5] ^ ' ') | (p[6] ^ '0')
+            | (p[7] ^ 'x');
+        for (std::size_t i = 0; i < lineEnd.size(); ++i)
+            form |= p[12 + i] ^ lineEnd[i];
+        const int d0 = HexDigitValue(p[2]), d1 = HexDigitValue(p[3]);
+        const int d2 = HexDigitValue(p[8]), d3 = HexDigitValue(p[9]);
+        const int d4 = HexDigitValue(p[10]), d5 = HexDigitValue(p[11]);
+        if (form != 0 || (d0 | d1 | d2 | d3 | d4 | d5) < 0)
+            return -1;
+        return d0 << 20 | d1 << 16 | d2 << 12 | d3 << 8 | d4 << 4 | d5;
+    }
+
+    TCharEntry EntryOf(std::int32_t packed)
+    {
+        return { static_cast<std::uint8_t>(packed >> 16), static_cast<std::uint16_t>(packed) };
     }
 
     TCharEntry ParseEntryLine(std::string_view line)
     {
-        if (TCharEntry entry; ParseWrittenEntryLine(line, entry))
-            return entry;
+        if (line.size() == WrittenEntryLine.size()) {
+            if (const std::int32_t packed = WrittenEntryAt(line.data(), {}); packed >= 0)
+                return EntryOf(packed);
+        }
         // Without a comma the code text is empty and the data text the whole line.
         const std::size_t comma = line.find(',');
         const std::string_view codeText
@@ -105,13 +108,14 @@ void ReadCharset(LineReader& reader, std::size_t sizeHint, Charset& charset)
     for (;;) {
         // A line as the writer makes it, CR LF included, is taken at once; every
         // other line goes through the general rules, which read it the same way.
-        const std::string_view ahead = reader.peek(WrittenEntryLine.size() + LineEnd.size());
-        if (TCharEntry entry; ahead.size() == WrittenEntryLine.size() + LineEnd.size()
-            && ahead.substr(WrittenEntryLine.size()) == LineEnd
-            && ParseWrittenEntryLine(ahead.substr(0, WrittenEntryLine.size()), entry)) {
-            charset.append(entry);
-            reader.skip(ahead.size());
-            continue;
+        constexpr std::size_t WrittenLineSize = WrittenEntryLine.size() + LineEnd.size();
+        const std::string_view ahead = reader.peek(WrittenLineSize);
+        if (ahead.size() == WrittenLineSize) {
+            if (const std::int32_t packed = WrittenEntryAt(ahead.data(), LineEnd); packed >= 0) {
+                charset.append(EntryOf(packed));
+                reader.skip(WrittenLineSize);
+                continue;
+            }
         }
         if (reader.atEnd())
             throw FormatError("Unexpected end of file");
