@@ -178,7 +178,6 @@ int RunList(int argc, char** argv)
         std::copy(text.begin(), text.end(), codeTexts[code].bytes.begin());
         codeTexts[code].size = text.size();
     }
-    static constexpr char Digits[] = "0123456789ABCDEF";
     constexpr std::size_t FlushSize = 1 << 16;
     constexpr std::size_t LongestLine = 24 + 4 + 1 + 16 + 8;
     std::string out(FlushSize + LongestLine, '\0');
@@ -214,8 +213,9 @@ int RunList(int argc, char** argv)
         std::memcpy(at, code.bytes.data(), code.bytes.size());
         at += code.size;
         const SegmentWord word = charset[i].Data;
-        const char data[8] = { '0', 'x', Digits[(word >> 12) & 0xF], Digits[(word >> 8) & 0xF],
-            Digits[(word >> 4) & 0xF], Digits[word & 0xF], '\n' };
+        const auto& wordHigh = HexPairs[word >> 8 & 0xFF];
+        const auto& wordLow = HexPairs[word & 0xFF];
+        const char data[8] = { '0', 'x', wordHigh[0], wordHigh[1], wordLow[0], wordLow[1], '\n' };
         std::memcpy(at, data, sizeof data);
         at += 7;
         if (static_cast<std::size_t>(at - begin) >= FlushSize) {

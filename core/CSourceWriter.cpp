@@ -20,15 +20,6 @@ namespace {
     constexpr std::string_view Indent = "    ";
     constexpr std::string_view CommentStart = "          // '";
 
-    // The upper-case hex digits of every byte value, so that a number is two moves.
-    constexpr auto HexPairs = [] {
-        constexpr char digits[] = "0123456789ABCDEF";
-        std::array<std::array<char, 2>, 256> pairs {};
-        for (std::size_t value = 0; value < pairs.size(); ++value)
-            pairs[value] = { digits[value >> 4], digits[value & 0xF] };
-        return pairs;
-    }();
-
     char* Put(char* at, std::string_view text)
     {
         std::memcpy(at, text.data(), text.size());
@@ -175,10 +166,6 @@ namespace {
         std::string m_text;
     };
 
-} // namespace
-
-namespace {
-
     std::string WriteCSource(
         const Charset& charset, const CSourceSettings& settings, const CSourceSink* sink)
     {
@@ -254,22 +241,19 @@ namespace {
         out.line("{");
         switch (settings.format) {
         case efByteArray:
+        case efWordArray: {
+            const bool asOneValue = settings.format == efWordArray;
             out.entries(count, [&](char* at, std::size_t i) {
-                at = PutWord(Put(at, Indent), map(entries[i].Data), highFirst, false);
+                at = PutWord(Put(at, Indent), map(entries[i].Data), highFirst, asOneValue);
                 return PutEntryEnd(at, i + 1 == count);
             });
             break;
+        }
         case efByteArrayWithCode:
             out.entries(count, [&](char* at, std::size_t i) {
                 at = Put(PutByte(Put(at, Indent), entries[i].Code), ", "sv);
                 at = PutWord(at, map(entries[i].Data), highFirst, false);
                 return PutEntryEndWithComment(at, i + 1 == count, entries[i].Code, commentSizes);
-            });
-            break;
-        case efWordArray:
-            out.entries(count, [&](char* at, std::size_t i) {
-                at = PutWord(Put(at, Indent), map(entries[i].Data), highFirst, true);
-                return PutEntryEnd(at, i + 1 == count);
             });
             break;
         case efCodeAndDataArrays:

@@ -25,6 +25,16 @@ inline constexpr std::array<std::int8_t, 256> HexDigitValues = [] {
     return values;
 }();
 
+// The two upper-case hex digits of every byte value, for writers that put a
+// number together by copying rather than by dividing.
+inline constexpr std::array<std::array<char, 2>, 256> HexPairs = [] {
+    constexpr char digits[] = "0123456789ABCDEF";
+    std::array<std::array<char, 2>, 256> pairs {};
+    for (std::size_t value = 0; value < pairs.size(); ++value)
+        pairs[value] = { digits[value >> 4], digits[value & 0xF] };
+    return pairs;
+}();
+
 inline int HexDigitValue(char c)
 {
     return HexDigitValues[static_cast<unsigned char>(c)];
