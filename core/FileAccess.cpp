@@ -2,7 +2,9 @@
 
 #include "Errors.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -136,8 +138,17 @@ std::size_t FileReader::read(char* buffer, std::size_t size)
 
 int FileOps::create(const std::filesystem::path& path, int& fd)
 {
-    // 0666 lets the umask decide, as for any new file the user makes.
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // Private until the content is complete: commit() gives the final mode.
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    return fd < 0 ? errno : 0;
+}
+
+int FileOps::open(const std::filesystem::path& path, int& fd)
+{
+    // As a shell redirect opens it; a FIFO waits here for its reader.
+    do
+        fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
     return fd < 0 ? errno : 0;
 }
 
@@ -173,22 +184,147 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     WriteFileAtomically(path, bytes, ops);
 }
 
+namespace {
+
+    std::filesystem::path FolderOf(const std::filesystem::path& path)
+    {
+        std::filesystem::path folder = path.parent_path();
+        return folder.empty() ? std::filesystem::path(".") : folder;
+    }
+
+    // The kernel follows a link in a sticky, world-writable folder (such as
+    // /tmp) only for the link's owner or the folder's owner, so that nobody can
+    // plant a link there that redirects another user's write. The writer follows
+    // links itself, so it keeps the same rule.
+    bool MayFollowLink(const std::filesystem::path& link, const struct stat& linkInfo)
+    {
+        struct stat folder { };
+        if (::stat(FolderOf(link).c_str(), &folder) != 0)
+            return true; // the write itself will fail and say why
+        const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+        return !shared || linkInfo.st_uid == ::geteuid() || linkInfo.st_uid == folder.st_uid;
+    }
+
+    std::filesystem::path LinkTarget(
+        const std::filesystem::path& requested, const std::filesystem::path& link, off_t size)
+    {
+        std::string target(static_cast<std::size_t>(std::max<off_t>(size, 0)) + 1, '\0');
+        for (;;) {
+            const ssize_t count = ::readlink(link.c_str(), target.data(), target.size());
+            if (count < 0)
+                Fail("create", requested, errno);
+            if (static_cast<std::size_t>(count) < target.size()) {
+                target.resize(static_cast<std::size_t>(count));
+                break;
+            }
+            target.resize(target.size() * 2); // the link changed meanwhile
+        }
+        const std::filesystem::path next(target);
+        return next.is_absolute() ? next : FolderOf(link) / next;
+    }
+
+} // namespace
+
+namespace {
+
+    // Where a write lands: the file itself, or what its links lead to.
+    struct WriteTarget {
+        std::filesystem::path path;
+        bool exists = false;
+        struct stat info { };
+    };
+
+    WriteTarget ResolveWriteTarget(const std::filesystem::path& requested)
+    {
+        // The same limit as the kernel's for one path.
+        constexpr int MaxLinks = 40;
+        std::filesystem::path current = requested;
+        for (int links = 0;; ++links) {
+            struct stat info { };
+            if (::lstat(current.c_str(), &info) != 0) {
+                // Nothing there: a new file, also the one a dangling link names.
+                if (errno == ENOENT)
+                    return { current, false, {} };
+                Fail("create", requested, errno);
+            }
+            if (!S_ISLNK(info.st_mode))
+                return { current, true, info };
+            if (links == MaxLinks)
+                Fail("create", requested, ELOOP);
+            if (!MayFollowLink(current, info)) {
+                throw IoError("Cannot create file \"" + DisplayPath(requested)
+                    + "\": " + Cause(EACCES) + " (a link that another user made in a shared folder "
+                    + "is not followed)");
+            }
+            current = LinkTarget(requested, current, info.st_size);
+        }
+    }
+
+    // The umask without changing it, where the system tells it.
+    mode_t CurrentUmask()
+    {
+#ifdef __linux__
+        if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+            char line[256];
+            unsigned mask = 0;
+            bool found = false;
+            while (!found && std::fgets(line, sizeof line, status))
+                found = std::sscanf(line, "Umask: %o", &mask) == 1;
+            std::fclose(status);
+            if (found)
+                return static_cast<mode_t>(mask);
+        }
+#endif
+        const mode_t mask = ::umask(022);
+        ::umask(mask);
+        return mask;
+    }
+
+    // Gives the new file the old one's owner and group where the saver may, and
+    // returns the mode it may have: the old mode, but group access no wider
+    // than others had when the group could not be kept, so that nobody reads
+    // the new content who could not read the old.
+    mode_t KeepOwner(int fd, const AtomicFileWriter::OldFile& old)
+    {
+        const auto mode = static_cast<mode_t>(old.mode & 07777);
+        const auto uid = static_cast<uid_t>(old.owner);
+        const auto gid = static_cast<gid_t>(old.group);
+        if (::fchown(fd, uid, gid) == 0 || ::fchown(fd, static_cast<uid_t>(-1), gid) == 0)
+            return mode;
+        const mode_t group = mode & S_IRWXG & ((mode & S_IRWXO) << 3);
+        return static_cast<mode_t>((mode & ~(S_IRWXG | S_ISGID)) | group);
+    }
+
+} // namespace
+
 AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& requested, FileOps& ops)
     : m_ops(ops)
+    , m_requested(requested)
 {
-    // Through a symbolic link the file it points to is replaced, not the link.
-    std::error_code ignored;
-    m_path = std::filesystem::is_symlink(requested, ignored)
-        ? std::filesystem::weakly_canonical(requested, ignored)
-        : requested;
-    if (m_path.filename().empty())
-        Fail("create", m_path, EISDIR);
-
-    // An existing target passes its permissions on to the new file.
-    struct stat existing { };
-    const bool replacing = ::stat(m_path.c_str(), &existing) == 0;
-    if (replacing && S_ISDIR(existing.st_mode))
-        Fail("create", m_path, EISDIR);
+    if (requested.filename().empty())
+        Fail("create", requested, EISDIR);
+    const WriteTarget target = ResolveWriteTarget(requested);
+    m_path = target.path;
+    if (target.exists) {
+        if (S_ISDIR(target.info.st_mode))
+            Fail("create", requested, EISDIR);
+        // A device, FIFO or socket is written into, never replaced by a file:
+        // replacing /dev/null would break every program of the machine.
+        if (!S_ISREG(target.info.st_mode)) {
+            m_direct = true;
+            m_committed = true; // no temporary to remove
+            if (const int error = m_ops.open(m_path, m_fd); error != 0) {
+                m_fd = -1;
+                Fail("open", requested, error);
+            }
+            return;
+        }
+        // Renaming over a file needs only the folder's permission; a file that
+        // its owner made read-only is not written, as a redirect would not.
+        if (::faccessat(AT_FDCWD, m_path.c_str(), W_OK, AT_EACCESS) != 0)
+            Fail("open", requested, errno);
+        m_replaced = OldFile { target.info.st_uid, target.info.st_gid, target.info.st_mode };
+    }
 
     int error = EEXIST;
     for (unsigned attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
@@ -198,10 +334,14 @@ AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& requested, FileO
     if (error != 0) {
         m_fd = -1;
         m_committed = true; // nothing of ours to remove
-        Fail("create", m_path, error);
+        // A save makes its new version beside the file, so a file that may be
+        // written in a folder that may not be written still cannot be saved.
+        if (error == EACCES || error == EPERM) {
+            throw IoError("Cannot create file \"" + DisplayPath(requested) + "\": " + Cause(error)
+                + " in the folder \"" + DisplayPath(FolderOf(m_path)) + "\"");
+        }
+        Fail("create", requested, error);
     }
-    if (replacing && ::fchmod(m_fd, existing.st_mode & 07777) != 0)
-        failAndRemove("create", errno);
 }
 
 AtomicFileWriter::~AtomicFileWriter()
@@ -216,9 +356,10 @@ void AtomicFileWriter::failAndRemove(const char* action, int cause)
 {
     if (m_fd >= 0)
         m_ops.close(std::exchange(m_fd, -1));
-    ::unlink(m_temporary.c_str());
+    if (!m_direct)
+        ::unlink(m_temporary.c_str());
     m_committed = true; // removed already
-    Fail(action, m_path, cause);
+    Fail(action, m_requested, cause);
 }
 
 void AtomicFileWriter::write(std::string_view bytes)
@@ -244,7 +385,7 @@ void AtomicFileWriter::write(std::string_view bytes)
     // made, so that the flush at the end has little left to wait for. Only a
     // hint: the flush reports any error.
     constexpr std::size_t writebackStep = 4 << 20;
-    if (m_written - m_writebackStart >= writebackStep) {
+    if (!m_direct && m_written - m_writebackStart >= writebackStep) {
         ::sync_file_range(m_fd, static_cast<off_t>(m_writebackStart),
             static_cast<off_t>(m_written - m_writebackStart), SYNC_FILE_RANGE_WRITE);
         m_writebackStart = m_written;
@@ -257,6 +398,17 @@ void AtomicFileWriter::commit()
     if (m_fd < 0)
         failAndRemove("write", EBADF);
     int error;
+    if (m_direct) {
+        // A pipe or a device has nothing to flush or rename.
+        if ((error = m_ops.close(std::exchange(m_fd, -1))) != 0)
+            failAndRemove("write", error);
+        return;
+    }
+    // The content is complete: now the file may get its final owner and mode,
+    // before the flush makes them durable with it.
+    const mode_t mode = m_replaced ? KeepOwner(m_fd, *m_replaced) : 0666 & ~CurrentUmask();
+    if (::fchmod(m_fd, mode) != 0)
+        failAndRemove("write", errno);
     if ((error = m_ops.flush(m_fd)) != 0)
         failAndRemove("write", error);
     if ((error = m_ops.close(std::exchange(m_fd, -1))) != 0)
@@ -266,10 +418,7 @@ void AtomicFileWriter::commit()
     m_committed = true;
 
     // Make the rename itself durable; a failure here changes nothing the user sees.
-    std::filesystem::path folder = m_path.parent_path();
-    if (folder.empty())
-        folder = ".";
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dirFd = ::open(FolderOf(m_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);

@@ -6,6 +6,7 @@
 #include "TextLines.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,8 +37,12 @@ private:
 class FileOps {
 public:
     virtual ~FileOps() = default;
-    // Creates a new file exclusively; returns a descriptor in fd.
+    // Creates a new file exclusively, readable by its owner alone; returns a
+    // descriptor in fd.
     virtual int create(const std::filesystem::path& path, int& fd);
+    // Opens an existing file that is not a regular one (a device, a FIFO) for
+    // writing into it.
+    virtual int open(const std::filesystem::path& path, int& fd);
     virtual int write(int fd, const char* data, std::size_t size, std::size_t& written);
     virtual int flush(int fd);
     virtual int close(int fd);
@@ -46,11 +51,26 @@ public:
 
 // A file written piece by piece to a temporary file beside the target, which
 // takes the target's place only on commit(): flushed to disk, then renamed over
-// it, with the target's permissions. A failure throws IoError and removes the
-// temporary file; so does destruction before commit(). The old target stays as
-// it was in both cases.
+// it. A failure throws IoError and removes the temporary file; so does
+// destruction before commit(). The old target stays as it was in both cases.
+//
+// - The temporary is readable by its owner alone until it is complete; then it
+//   gets the old file's mode, owner and group (as far as the saver may set them;
+//   group access is narrowed when the group cannot be kept), or for a new file
+//   the mode the umask gives.
+// - A symbolic link stays: the file it leads to is replaced, or created when the
+//   link dangles. A link that another user planted in a sticky, world-writable
+//   folder is refused, as the kernel refuses to follow it.
+// - A device, FIFO or socket is written into directly, as a shell redirect
+//   does: there is nothing to replace, flush or rename.
 class AtomicFileWriter {
 public:
+    struct OldFile {
+        unsigned owner;
+        unsigned group;
+        unsigned mode;
+    };
+
     AtomicFileWriter(const std::filesystem::path& path, FileOps& ops);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
@@ -63,10 +83,13 @@ private:
     [[noreturn]] void failAndRemove(const char* action, int cause);
 
     FileOps& m_ops;
-    std::filesystem::path m_path;
+    std::filesystem::path m_requested; // as the user named it, for messages
+    std::filesystem::path m_path; // the file that is written or replaced
     std::filesystem::path m_temporary;
     int m_fd = -1;
     bool m_committed = false;
+    bool m_direct = false; // written into, no temporary
+    std::optional<OldFile> m_replaced;
     std::size_t m_written = 0;
     std::size_t m_writebackStart = 0;
 };

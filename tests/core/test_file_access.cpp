@@ -166,10 +166,13 @@ TEST(AtomicWrite, AFailingStepKeepsTheOldFileAndRemovesTheTemporary)
                 EXPECT_NE(message.find("\"" + DisplayPath(target) + "\": "), std::string::npos)
                     << message;
                 EXPECT_NE(message.find(std::strerror(c.error)), std::string::npos) << message;
+                // A save writes beside the file first, so a refusal there
+                // is the folder's.
                 if (c.step == Step::Create) {
                     EXPECT_EQ(message,
-                        "Cannot create file \"" + DisplayPath(target)
-                            + "\": " + std::strerror(EACCES));
+                        "Cannot create file \"" + DisplayPath(target) + "\": "
+                            + std::strerror(EACCES) + " in the folder \"" + DisplayPath(dir.path())
+                            + "\"");
                 }
             }
             if (existing) {
