@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <filesystem>
 
 int main(int argc, char** argv)
 {
@@ -25,8 +26,9 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("vexilpad"));
 
     // One optional argument: a charset file to open, as a file manager passes it.
-    const QStringList arguments = QApplication::arguments().mid(1);
-    if (arguments.size() > 1) {
+    // QApplication has taken its own options out of argv; the name is used as
+    // the bytes it came in, since not every file name is valid text.
+    if (argc > 2) {
         std::fputs("Usage: vexilpad [FILE.chs]\n", stderr);
         return 2;
     }
@@ -39,10 +41,10 @@ int main(int argc, char** argv)
     Form1.setDialogs(dlg_selectFormat, dlg_cSourceFileExport, dlg_About);
 
     Form1.show();
-    if (!arguments.isEmpty()) {
+    if (argc == 2) {
         // After start-up, so that an error box shows over the open window.
-        const QString fileName = arguments.front();
-        QTimer::singleShot(0, &Form1, [&Form1, fileName] { Form1.OpenFile(fileName); });
+        const std::filesystem::path file(argv[1]);
+        QTimer::singleShot(0, &Form1, [&Form1, file] { Form1.OpenFile(file); });
     }
     // scripts/bench times start-up: a zero timer fires once the event loop is idle,
     // after the window is shown and a named file is open.

@@ -250,23 +250,17 @@ Assignment LoadAssignment(const std::string& file)
     return assignment;
 }
 
-// With SOURCE_DATE_EPOCH set the build wants the same file on every machine, so
-// the moment is formatted without regard to the language settings. A value that
-// is no number of seconds would quietly give the current time instead; it is
-// refused.
+// With SOURCE_DATE_EPOCH set the build wants the same file on every machine;
+// without it the export is dated as the editor dates it.
 std::string ExportDateLineForBuild(const CommandHooks& hooks)
 {
-    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
-    if (!epoch || !*epoch)
-        return hooks.systemDateLine();
-    const auto seconds = TryParseInteger(epoch);
-    if (!seconds || *seconds < 0) {
-        std::string message = "SOURCE_DATE_EPOCH must be a number of seconds since 1970, not '";
-        message += epoch;
-        message += '\'';
-        throw UsageError { message };
+    std::optional<std::string> reproducible;
+    try {
+        reproducible = ReproducibleDateLine();
+    } catch (const ConversionError& error) {
+        throw UsageError { error.what() };
     }
-    return UtcDateLine(*seconds);
+    return reproducible ? *reproducible : hooks.systemDateLine();
 }
 
 int RunExport(int argc, char** argv, const CommandHooks& hooks)

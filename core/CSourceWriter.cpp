@@ -1,12 +1,15 @@
 #include "CSourceWriter.h"
 
+#include "Errors.h"
 #include "LargeBuffer.h"
 #include "Utilities.h"
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace vexil {
@@ -339,6 +342,30 @@ std::string UtcDateLine(std::int64_t secondsSince1970)
         static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
         static_cast<int>(clock.seconds().count()));
     return MakeDateLine(dateText, timeText, moment == day);
+}
+
+std::optional<std::int64_t> ParseSourceDateEpoch(std::string_view text)
+{
+    if (text.empty())
+        return std::nullopt;
+    std::int64_t seconds = 0;
+    const bool digitsOnly
+        = std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (!digitsOnly || error != std::errc() || end != text.data() + text.size()
+        || seconds > LatestDateLineSecond) {
+        throw ConversionError("SOURCE_DATE_EPOCH must be a number of seconds since 1970, not '"
+            + std::string(text) + "'");
+    }
+    return seconds;
+}
+
+std::optional<std::string> ReproducibleDateLine()
+{
+    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+    if (const auto seconds = ParseSourceDateEpoch(epoch ? epoch : ""))
+        return UtcDateLine(*seconds);
+    return std::nullopt;
 }
 
 } // namespace vexil

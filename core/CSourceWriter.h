@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,5 +58,21 @@ std::string MakeDateLine(const std::string& date, const std::string& time, bool 
 // "15 Mar 2010" at midnight. Builds that set SOURCE_DATE_EPOCH get the same file
 // on every machine.
 std::string UtcDateLine(std::int64_t secondsSince1970);
+
+// The latest moment a date line can show: the last second of the year 9999.
+inline constexpr std::int64_t LatestDateLineSecond = 253402300799;
+
+// SOURCE_DATE_EPOCH as reproducible builds set it: nothing when the text is
+// empty, otherwise a decimal number of seconds since 1970, digits only, up to
+// LatestDateLineSecond. Anything else throws ConversionError
+// "SOURCE_DATE_EPOCH must be a number of seconds since 1970, not 'TEXT'": a
+// build that set it wants its moment, not quietly the current one.
+std::optional<std::int64_t> ParseSourceDateEpoch(std::string_view text);
+
+// The date line of a build that sets SOURCE_DATE_EPOCH (UtcDateLine of its
+// moment), or nothing when the variable is unset or empty, in which case the
+// caller writes the current time in the system's formats. Throws as
+// ParseSourceDateEpoch.
+std::optional<std::string> ReproducibleDateLine();
 
 } // namespace vexil

@@ -1,4 +1,5 @@
 #include "CSourceExportDlg.h"
+#include "LocalPath.h"
 
 #include "DateLine.h"
 #include "ExportText.h"
@@ -28,11 +29,6 @@ namespace {
 
 const QString ExportFilter = QStringLiteral("c source file [*.c] (*.c);;All files [*.*] (*)");
 const QString AssignmentFilter = QStringLiteral("Segment assignment (*.sea);;All files (*)");
-
-std::filesystem::path LocalPath(const QString& fileName)
-{
-    return std::filesystem::path(QFile::encodeName(fileName).toStdString());
-}
 
 // A label sized to its text, or of the given width with its text centred.
 QLabel* AddLabel(QWidget* parent, const QString& text, int left, int top, int centredWidth = 0)

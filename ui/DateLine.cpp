@@ -4,7 +4,7 @@
 #include "ExportText.h"
 #include "Utilities.h"
 
-#include <QTimeZone>
+#include <utility>
 
 std::string ExportDateLine(const QDateTime& moment, const QLocale& locale)
 {
@@ -16,17 +16,9 @@ std::string ExportDateLine(const QDateTime& moment, const QLocale& locale)
     return vexil::MakeDateLine(ExportTextBytes(date), ExportTextBytes(time), midnight);
 }
 
-QDateTime ExportMoment()
-{
-    const QByteArray epoch = qgetenv("SOURCE_DATE_EPOCH");
-    if (!epoch.isEmpty()) {
-        if (const auto seconds = vexil::TryParseInteger(epoch.toStdString()))
-            return QDateTime::fromSecsSinceEpoch(*seconds, QTimeZone::utc());
-    }
-    return QDateTime::currentDateTime();
-}
-
 std::string CurrentExportDateLine()
 {
-    return ExportDateLine(ExportMoment(), QLocale::system());
+    if (auto reproducible = vexil::ReproducibleDateLine())
+        return std::move(*reproducible);
+    return ExportDateLine(QDateTime::currentDateTime(), QLocale::system());
 }

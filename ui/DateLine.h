@@ -13,9 +13,8 @@
 // The text is in Windows-1252, as the exported file is.
 std::string ExportDateLine(const QDateTime& moment, const QLocale& locale);
 
-// SOURCE_DATE_EPOCH (seconds since 1970, in UTC) when it holds an integer,
-// otherwise the current local time.
-QDateTime ExportMoment();
-
-// The date line for an export started now, in the system's formats.
+// The date line for an export started now: the fixed form of SOURCE_DATE_EPOCH's
+// moment when the variable is set, as the command line writes it, otherwise the
+// current time in the system's formats. Throws ConversionError for a value that
+// is no number of seconds.
 std::string CurrentExportDateLine();

@@ -5,6 +5,7 @@
 #include "CharsetFile.h"
 #include "CharsetModel.h"
 #include "ExportText.h"
+#include "LocalPath.h"
 #include "SegmentPainter.h"
 #include "SelectFormatDlg.h"
 #include "UserDialogs.h"
@@ -79,11 +80,6 @@ QIcon CommandIcon(int index)
 QString ShortHint(const QString& hint)
 {
     return hint.section(QLatin1Char('|'), 0, 0);
-}
-
-std::filesystem::path ToPath(const QString& fileName)
-{
-    return std::filesystem::path(fileName.toStdU16String());
 }
 
 QString FromUtf8(const std::string& text)
@@ -911,18 +907,23 @@ void TForm1::act_FileOpenExecute()
     act_FileOpenAccept(fileName);
 }
 
-void TForm1::OpenFile(const QString& fileName)
+void TForm1::OpenFile(const std::filesystem::path& path)
 {
-    m_lastOpenFile = fileName;
-    act_FileOpenAccept(fileName);
+    m_lastOpenFile = PathText(path);
+    OpenCharsetFile(path);
 }
 
 void TForm1::act_FileOpenAccept(const QString& fileName)
 {
-    RunCommand([this, &fileName] {
+    OpenCharsetFile(LocalPath(fileName));
+}
+
+void TForm1::OpenCharsetFile(const std::filesystem::path& path)
+{
+    RunCommand([this, &path] {
         const int row = SelectedRow();
         const std::exception_ptr failure
-            = Attempt([&] { vexil::ReadCharsetFile(ToPath(fileName), m_charset); });
+            = Attempt([&] { vexil::ReadCharsetFile(path, m_charset); });
         // The grid and the labels show what was read, also when reading failed.
         m_model->reload();
         SelectRow(row);
@@ -946,7 +947,7 @@ void TForm1::act_FileSaveAsAccept(const QString& fileName)
         vexil::FileOps systemOps;
         vexil::FileOps& ops = m_fileOps ? *m_fileOps : systemOps;
         const std::exception_ptr failure
-            = Attempt([&] { vexil::WriteCharsetFile(ToPath(fileName), m_charset, ops); });
+            = Attempt([&] { vexil::WriteCharsetFile(LocalPath(fileName), m_charset, ops); });
         UpdateCharsetInfo();
         Rethrow(failure);
     });

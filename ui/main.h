@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <array>
+#include <filesystem>
 
 class QAction;
 class QFrame;
@@ -70,7 +71,7 @@ public:
 
     // Opens a file as the Open command does once its dialog accepted the name,
     // errors included; the open dialog then starts from this file.
-    void OpenFile(const QString& fileName);
+    void OpenFile(const std::filesystem::path& path);
 
     // The steps Save as writes its file with; nullptr means the system's.
     void setFileOps(vexil::FileOps* ops) { m_fileOps = ops; }
@@ -128,6 +129,7 @@ private:
     void act_FileNewExecute();
     void act_FileOpenExecute();
     void act_FileOpenAccept(const QString& fileName);
+    void OpenCharsetFile(const std::filesystem::path& path);
     void act_FileSaveAsExecute();
     void act_FileSaveAsAccept(const QString& fileName);
     void UpdateCharsetInfo();

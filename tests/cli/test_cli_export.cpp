@@ -120,6 +120,17 @@ TEST_F(CliExportTest, SourceDateEpochMakesTheFileTheSameOnEveryMachine)
         "vexilpad-cli: SOURCE_DATE_EPOCH must be a number of seconds since 1970, not "
         "'yesterday'\nTry 'vexilpad-cli --help' for more information.\n");
     EXPECT_FALSE(QFile::exists(Path("bad.c")));
+
+    // Decimal seconds only, and past the 32-bit limit of 2038.
+    const CliResult hexadecimal
+        = RunCli({ "export", chs, "-o", Path("bad.c") }, { { "SOURCE_DATE_EPOCH", "$10" } });
+    EXPECT_EQ(hexadecimal.status, 2);
+    EXPECT_FALSE(QFile::exists(Path("bad.c")));
+    const CliResult late
+        = RunCli({ "export", chs, "-o", "-" }, { { "SOURCE_DATE_EPOCH", "2147483648" } });
+    ASSERT_EQ(late.status, 0) << late.err;
+    ASSERT_GT(CrLfLines(late.out).size(), 3u);
+    EXPECT_EQ(CrLfLines(late.out)[3], "// 19 Jan 2038 03:14:08 UTC");
 }
 
 TEST_F(CliExportTest, NameAndCodeTextsAreWrittenInWindows1252WithCrLfLineBreaks)

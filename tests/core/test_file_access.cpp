@@ -170,9 +170,9 @@ TEST(AtomicWrite, AFailingStepKeepsTheOldFileAndRemovesTheTemporary)
                 // is the folder's.
                 if (c.step == Step::Create) {
                     EXPECT_EQ(message,
-                        "Cannot create file \"" + DisplayPath(target) + "\": "
-                            + std::strerror(EACCES) + " in the folder \"" + DisplayPath(dir.path())
-                            + "\"");
+                        "Cannot create file \"" + DisplayPath(target)
+                            + "\": " + std::strerror(EACCES) + " in the folder \""
+                            + DisplayPath(dir.path()) + "\"");
                 }
             }
             if (existing) {

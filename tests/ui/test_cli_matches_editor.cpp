@@ -115,9 +115,8 @@ protected:
 
                 const std::string editorBytes = ReadBytes(editorFile);
                 ASSERT_FALSE(editorBytes.empty());
-                // The command line writes the pinned moment in a format that does
-                // not depend on the language settings; the dialog in the system's.
-                EXPECT_EQ(LinesWithoutDate(ReadBytes(cliFile)), LinesWithoutDate(editorBytes));
+                // Both write the pinned moment in the same fixed form, date line included.
+                EXPECT_EQ(ReadBytes(cliFile), editorBytes);
             }
         }
     }
@@ -189,7 +188,7 @@ TEST_F(CliMatchesMainWindowTest, AsciiExampleOpensInTheEditorAndExportsWithoutAn
     const CliResult cli = RunCli({ "export", AsciiExample, "-o", "-" },
         { { "SOURCE_DATE_EPOCH", QString::fromLatin1(Epoch) } });
     EXPECT_EQ(cli.status, 0);
-    EXPECT_EQ(LinesWithoutDate(cli.out), LinesWithoutDate(ReadBytes(exported)));
+    EXPECT_EQ(cli.out, ReadBytes(exported));
     EXPECT_EQ(CrLfLines(cli.out).size(), 17u + 95u);
 }
 

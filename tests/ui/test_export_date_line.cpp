@@ -3,6 +3,7 @@
 
 #include "CSourceWriter.h"
 #include "DateLine.h"
+#include "Errors.h"
 #include "ExportText.h"
 #include "Utilities.h"
 
@@ -103,26 +104,31 @@ protected:
     QByteArray m_old;
 };
 
-TEST_F(SourceDateEpoch, SetToSecondsPinsTheMomentInUtc)
+TEST_F(SourceDateEpoch, SetGivesTheCommandLinesFixedFormInEveryLocale)
 {
     qputenv("SOURCE_DATE_EPOCH", "1268671267");
-    EXPECT_EQ(ExportMoment(), Afternoon);
-    EXPECT_EQ(ExportMoment().offsetFromUtc(), 0);
-    EXPECT_EQ(CurrentExportDateLine(), ExportDateLine(Afternoon, QLocale::system()));
+    EXPECT_EQ(CurrentExportDateLine(), "15 Mar 2010 16:41:07 UTC");
+    qputenv("SOURCE_DATE_EPOCH", "2147483648");
+    EXPECT_EQ(CurrentExportDateLine(), "19 Jan 2038 03:14:08 UTC");
 }
 
-TEST_F(SourceDateEpoch, UnsetOrNotANumberGivesTheLocalTimeNow)
+TEST_F(SourceDateEpoch, NotANumberIsRefused)
 {
-    for (const char* value : { "", "yesterday" }) {
-        if (*value)
-            qputenv("SOURCE_DATE_EPOCH", value);
+    qputenv("SOURCE_DATE_EPOCH", "$10");
+    EXPECT_THROW(CurrentExportDateLine(), vexil::ConversionError);
+}
+
+TEST_F(SourceDateEpoch, UnsetOrEmptyGivesTheLocalTimeNow)
+{
+    for (bool empty : { false, true }) {
+        if (empty)
+            qputenv("SOURCE_DATE_EPOCH", "");
         else
             qunsetenv("SOURCE_DATE_EPOCH");
-        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-        const QDateTime moment = ExportMoment();
-        EXPECT_EQ(moment.timeSpec(), Qt::LocalTime) << value;
-        EXPECT_GE(moment, before) << value;
-        EXPECT_LE(moment, QDateTime::currentDateTime()) << value;
+        const std::string before = ExportDateLine(QDateTime::currentDateTime(), QLocale::system());
+        const std::string line = CurrentExportDateLine();
+        const std::string after = ExportDateLine(QDateTime::currentDateTime(), QLocale::system());
+        EXPECT_TRUE(line == before || line == after) << line;
     }
 }
 

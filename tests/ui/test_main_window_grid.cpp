@@ -1,10 +1,14 @@
 // The charset grid and the commands on the charset: Add, Change, Delete, the
 // moves, the double click, New, Open and Save as.
 
+#include "LocalPath.h"
 #include "test_main_window.h"
 
 #include <QElapsedTimer>
 #include <QHeaderView>
+
+#include <filesystem>
+#include <fstream>
 
 using Grid = MainWindowTest;
 
@@ -404,13 +408,13 @@ TEST_F(GridWithThree, TheSelectedRowCannotBeDeselected)
 TEST_F(MainWindowTest, OpenFileActsAsTheOpenCommand)
 {
     const QString good = writeFile("good.chs", Three);
-    window->OpenFile(good);
+    window->OpenFile(LocalPath(good));
     EXPECT_EQ(charset.size(), 3u);
     EXPECT_EQ(text("lab_characterCount"), "3");
     EXPECT_TRUE(dialogs.errors.isEmpty());
 
     const QString bad = writeFile("bad.chs", Signature + "0x30, 0x0001\r\n\xB0x, 1\r\n[END]\r\n");
-    window->OpenFile(bad);
+    window->OpenFile(LocalPath(bad));
     EXPECT_EQ(charset.size(), 1u);
     EXPECT_EQ(text("lab_characterCount"), "1");
     // The quoted byte is Windows-1252 text, not a replacement mark.
@@ -420,4 +424,25 @@ TEST_F(MainWindowTest, OpenFileActsAsTheOpenCommand)
     action("act_FileOpen")->trigger();
     ASSERT_EQ(dialogs.fileRequests.size(), 1);
     EXPECT_EQ(dialogs.fileRequests.front().initialPath, bad);
+}
+
+// Names are bytes: one in Latin-1, which is no valid UTF-8, opens as any other,
+// and a message about such a name still shows its letters.
+TEST_F(MainWindowTest, FileNamesThatAreNotUtf8Open)
+{
+    const std::filesystem::path folderPath = LocalPath(folder.path());
+    const std::filesystem::path latin1 = folderPath / "caf\xE9.chs";
+    {
+        std::ofstream out(latin1, std::ios::binary);
+        out << Three.toStdString();
+    }
+    window->OpenFile(latin1);
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+    EXPECT_EQ(charset.size(), 3u);
+
+    window->OpenFile(folderPath / "na\xEFve.chs");
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(
+        dialogs.errors.front().contains(QString::fromUtf8("na\u00EFve.chs\": No such file")))
+        << dialogs.errors.front().toStdString();
 }
