@@ -104,7 +104,8 @@ std::string ReadWholeFile(const std::filesystem::path& path)
 {
     FileReader file(path);
     std::string bytes;
-    bytes.reserve(file.size());
+    // The size is a hint only: a sparse file may claim far more than it holds.
+    bytes.reserve(std::min<std::size_t>(file.size(), std::size_t { 1 } << 20));
     char buffer[65536];
     while (const std::size_t count = file.read(buffer, sizeof buffer))
         bytes.append(buffer, count);
