@@ -1,6 +1,6 @@
-// Ctrl-C, a kill or a closed terminal during a large export: the program ends
-// by that signal, as the shell expects, and leaves neither a hidden temporary
-// file nor a changed target.
+// Ctrl-C, a kill or a closed terminal during a large export or render: the
+// program ends by that signal, as the shell expects, and leaves neither a
+// hidden temporary file nor a changed target.
 
 #include "CliFiles.h"
 #include "SpawnCli.h"
@@ -30,48 +30,65 @@ std::string LargeCharsetBytes(std::size_t count)
     return bytes + "[END]\r\n";
 }
 
-TEST_F(CliTest, AnInterruptedExportEndsByItsSignalAndLeavesNoTemporaryFile)
-{
-    const std::string old = "old table\r\n";
-    std::size_t entries = 1 << 19;
-    for (const int signal : { SIGINT, SIGTERM, SIGHUP }) {
-        SCOPED_TRACE(strsignal(signal));
-        bool interruptedWhileWriting = false;
-        // A fast machine may finish a smaller export before the signal comes.
-        for (int attempt = 0; attempt < 5 && !interruptedWhileWriting; ++attempt) {
-            File("font.chs", LargeCharsetBytes(entries));
-            File("font.c", old);
-            const pid_t pid
-                = StartCli({ "export", Path("font.chs"), "-o", Path("font.c") }, Path("err.txt"));
-            ASSERT_GT(pid, 0);
-            int status = 0;
-            bool ended = false;
-            bool sent = false;
-            while (!sent && !(ended = Ended(pid, status))) {
-                for (const QString& name : FolderContents()) {
-                    if (name.startsWith(".font.c.") && name.endsWith(".tmp")) {
-                        ::kill(pid, signal);
-                        sent = true;
-                        break;
+class CliInterruptTest : public CliTest {
+protected:
+    // Runs the command on a charset of entries (doubled whenever the program
+    // finished before its signal came) and sends each signal as soon as the
+    // target's temporary file exists.
+    void ExpectCleanInterrupts(
+        const QStringList& command, const QString& target, std::size_t entries)
+    {
+        const std::string old = "old content\r\n";
+        const QString temporaryStart = '.' + target + '.';
+        for (const int signal : { SIGINT, SIGTERM, SIGHUP }) {
+            SCOPED_TRACE(strsignal(signal));
+            bool interruptedWhileWriting = false;
+            for (int attempt = 0; attempt < 5 && !interruptedWhileWriting; ++attempt) {
+                File("font.chs", LargeCharsetBytes(entries));
+                File(target, old);
+                const pid_t pid = StartCli(command, Path("err.txt"));
+                ASSERT_GT(pid, 0);
+                int status = 0;
+                bool ended = false;
+                bool sent = false;
+                while (!sent && !(ended = Ended(pid, status))) {
+                    for (const QString& name : FolderContents()) {
+                        if (name.startsWith(temporaryStart) && name.endsWith(".tmp")) {
+                            ::kill(pid, signal);
+                            sent = true;
+                            break;
+                        }
                     }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 }
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                if (!ended)
+                    status = WaitForCli(pid);
+                interruptedWhileWriting = sent && ReadBytes(Path(target)) == old;
+                if (interruptedWhileWriting) {
+                    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal)
+                        << "wait status " << status;
+                    EXPECT_EQ(ReadBytes(Path("err.txt")), "");
+                    QStringList expected { "err.txt", "font.chs", target };
+                    expected.sort();
+                    EXPECT_EQ(FolderContents(), expected);
+                } else {
+                    entries *= 2;
+                }
             }
-            if (!ended)
-                status = WaitForCli(pid);
-            const bool replaced = ReadBytes(Path("font.c")) != old;
-            interruptedWhileWriting = sent && !replaced;
-            if (interruptedWhileWriting) {
-                EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal)
-                    << "wait status " << status;
-                EXPECT_EQ(ReadBytes(Path("err.txt")), "");
-                EXPECT_EQ(FolderContents(), (QStringList { "err.txt", "font.c", "font.chs" }));
-            }
-            entries *= 2;
+            EXPECT_TRUE(interruptedWhileWriting) << "every run finished before its signal";
         }
-        EXPECT_TRUE(interruptedWhileWriting) << "every export finished before its signal";
-        entries /= 2;
     }
+};
+
+TEST_F(CliInterruptTest, AnInterruptedExportEndsByItsSignalAndLeavesNoTemporaryFile)
+{
+    ExpectCleanInterrupts({ "export", Path("font.chs"), "-o", Path("font.c") }, "font.c", 1 << 19);
+}
+
+TEST_F(CliInterruptTest, AnInterruptedRenderEndsByItsSignalAndLeavesNoTemporaryFile)
+{
+    // SVG: the most bytes to write for the time spent drawing.
+    ExpectCleanInterrupts({ "render", Path("font.chs"), "-o", Path("pic.svg") }, "pic.svg", 1000);
 }
 
 } // namespace
