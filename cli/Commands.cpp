@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <map>
 #include <new>
@@ -83,6 +84,32 @@ void ReserveStandardDescriptors()
             ::close(opened);
         }
     }
+}
+
+// As the editor says it.
+constexpr std::string_view OutOfMemory = "Out of memory.";
+
+// Qt's drawing code lets no exception through: memory running out inside it
+// ends in std::terminate rather than in the catch of RunCommandLine. It still
+// gets the editor's words instead of an abort, written without allocating.
+[[noreturn]] void TerminateOutOfMemory()
+{
+    if (const std::exception_ptr current = std::current_exception()) {
+        try {
+            std::rethrow_exception(current);
+        } catch (const std::bad_alloc&) {
+            const std::string_view message = OutOfMemory;
+            [[maybe_unused]] ssize_t ignored
+                = ::write(STDERR_FILENO, message.data(), message.size());
+            ignored = ::write(STDERR_FILENO, "\n", 1);
+            ::_exit(1);
+        } catch (...) {
+        }
+    }
+#ifdef __GLIBCXX__
+    __gnu_cxx::__verbose_terminate_handler();
+#endif
+    std::abort();
 }
 
 } // namespace
@@ -451,6 +478,7 @@ namespace cli {
 int RunCommandLine(int argc, char** argv, const CommandHooks& hooks)
 {
     ReserveStandardDescriptors();
+    std::set_terminate(TerminateOutOfMemory);
     StandardOutput out;
     try {
         return RunCommand(argc, argv, hooks, out);
@@ -459,7 +487,7 @@ int RunCommandLine(int argc, char** argv, const CommandHooks& hooks)
         PrintMessage("Try 'vexilpad-cli --help' for more information.");
         return 2;
     } catch (const std::bad_alloc&) {
-        return Fail("Out of memory");
+        return Fail(std::string(OutOfMemory));
     } catch (const std::exception& error) {
         return Fail(error);
     }

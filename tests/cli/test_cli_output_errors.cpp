@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr rlim_t MemoryLimit = 16 << 20;
-
 class CliOutputTest : public CliTest {
 protected:
     // A charset whose list, check and export all print something.
@@ -95,31 +93,43 @@ TEST_F(CliOutputTest, RunningOutOfMemorySaysSoAsTheEditorDoes)
     GTEST_SKIP() << "AddressSanitizer reserves far more address space than RLIMIT_AS allows";
 #endif
     // Four million entries take more memory than the limit leaves once the
-    // program is loaded.
-    std::string bytes = "VexilCharsetFile_V1.0\r\n[START]\r\n";
-    for (int i = 0; i < 4'000'000; ++i)
-        bytes += "0x41, 0x0477\r\n";
-    const QString chs = File("large.chs", bytes + "[END]\r\n");
-    bytes.clear();
-    bytes.shrink_to_fit();
-    const auto limited = [] {
-        const rlimit limit { MemoryLimit, MemoryLimit };
-        ::setrlimit(RLIMIT_AS, &limit);
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, STDOUT_FILENO);
-        ::close(null);
+    // program is loaded; so does the SVG picture of twenty thousand for the
+    // companion, whose Qt alone needs most of its larger limit.
+    const auto charset = [&](const QString& name, int count) {
+        std::string bytes = "VexilCharsetFile_V1.0\r\n[START]\r\n";
+        for (int i = 0; i < count; ++i)
+            bytes += "0x41, 0x0477\r\n";
+        return File(name, bytes + "[END]\r\n");
     };
-    const QList<QStringList> commands { { "list", chs }, { "check", chs },
-        { "export", chs, "-o", "-" }, { "export", chs, "-o", Path("large.c") } };
-    for (const QStringList& command : commands) {
-        SCOPED_TRACE(command.join(' ').toStdString());
-        const pid_t pid = StartCli(command, Path("err.txt"), limited);
+    const QString large = charset("large.chs", 4'000'000);
+    const QString sheet = charset("sheet.chs", 20'000);
+    const struct {
+        QStringList command;
+        rlim_t limit;
+    } cases[] = {
+        { { "list", large }, 16 << 20 },
+        { { "check", large }, 16 << 20 },
+        { { "export", large, "-o", "-" }, 16 << 20 },
+        { { "export", large, "-o", Path("large.c") }, 16 << 20 },
+        // Inside Qt's drawing code, where no exception gets through.
+        { { "render", sheet, "-o", Path("sheet.svg") }, 200 << 20 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command.join(' ').toStdString());
+        const rlim_t limit = c.limit;
+        const pid_t pid = StartCli(c.command, Path("err.txt"), [limit] {
+            const rlimit memory { limit, limit };
+            ::setrlimit(RLIMIT_AS, &memory);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, STDOUT_FILENO);
+            ::close(null);
+        });
         ASSERT_GT(pid, 0);
         const int status = WaitForCli(pid);
         ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status;
         EXPECT_EQ(WEXITSTATUS(status), 1);
         EXPECT_EQ(ReadBytes(Path("err.txt")), "Out of memory.\n");
-        EXPECT_EQ(FolderContents(), (QStringList { "err.txt", "large.chs" }));
+        EXPECT_EQ(FolderContents(), (QStringList { "err.txt", "large.chs", "sheet.chs" }));
     }
 }
 
