@@ -9,6 +9,7 @@
 #include "Check.h"
 #include "Errors.h"
 #include "FileAccess.h"
+#include "InterruptibleFileOps.h"
 #include "SegmentsUnit.h"
 #include "Utilities.h"
 
@@ -19,10 +20,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <fcntl.h>
 #include <map>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <unistd.h>
 #include <vector>
 
 using namespace vexil;
@@ -60,6 +66,50 @@ Exit status: 0 success (check: no findings), 1 a file failed (check: findings),
 bool Contains(const std::vector<std::string>& names, const std::string& name)
 {
     return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// A closed standard output or error would be the next file this program opens,
+// so a message could land in a charset or a half-written export. Each is taken
+// by /dev/null instead; standard output read-only, so writing it still fails
+// with "Bad file descriptor" as it would have.
+void ReserveStandardDescriptors()
+{
+    for (const auto& [fd, mode] :
+        { std::pair { STDOUT_FILENO, O_RDONLY }, std::pair { STDERR_FILENO, O_WRONLY } }) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        const int opened = ::open("/dev/null", mode);
+        if (opened >= 0 && opened != fd) {
+            ::dup2(opened, fd);
+            ::close(opened);
+        }
+    }
+}
+
+// As the editor says it.
+constexpr std::string_view OutOfMemory = "Out of memory.";
+
+// Qt's drawing code lets no exception through: memory running out inside it
+// ends in std::terminate rather than in the catch of RunCommandLine. It still
+// gets the editor's words instead of an abort, written without allocating.
+[[noreturn]] void TerminateOutOfMemory()
+{
+    if (const std::exception_ptr current = std::current_exception()) {
+        try {
+            std::rethrow_exception(current);
+        } catch (const std::bad_alloc&) {
+            const std::string_view message = OutOfMemory;
+            [[maybe_unused]] ssize_t ignored
+                = ::write(STDERR_FILENO, message.data(), message.size());
+            ignored = ::write(STDERR_FILENO, "\n", 1);
+            ::_exit(1);
+        } catch (...) {
+        }
+    }
+#ifdef __GLIBCXX__
+    __gnu_cxx::__verbose_terminate_handler();
+#endif
+    std::abort();
 }
 
 } // namespace
@@ -113,9 +163,64 @@ std::string OneInput(const Arguments& args)
     return args.positional.front();
 }
 
-void WriteOut(std::FILE* stream, std::string_view bytes)
+void StandardOutput::write(std::string_view bytes)
 {
-    std::fwrite(bytes.data(), 1, bytes.size(), stream);
+    // Small pieces are gathered, large ones go out as they are.
+    constexpr std::size_t PieceSize = 1 << 16;
+    if (m_held.size() + bytes.size() < PieceSize) {
+        m_held += bytes;
+        return;
+    }
+    finish();
+    if (bytes.size() >= PieceSize)
+        writeThrough(bytes);
+    else
+        m_held = bytes;
+}
+
+void StandardOutput::finish()
+{
+    writeThrough(m_held);
+    m_held.clear();
+}
+
+// A full disk or a closed pipe is a failure of the command, not a success with
+// a shortened result.
+void StandardOutput::writeThrough(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t count = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0) {
+            const int cause = count < 0 ? errno : EIO;
+            throw IoError(
+                "Cannot write to standard output: " + std::generic_category().message(cause));
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(count));
+    }
+}
+
+void PrintMessage(std::string_view line)
+{
+    std::string text;
+    for (const char byte : MessageTextUtf8(line)) {
+        const auto code = static_cast<unsigned char>(byte);
+        // C1 controls arrive as the UTF-8 pairs C2 80 to C2 9F.
+        const bool c1 = !text.empty() && static_cast<unsigned char>(text.back()) == 0xC2
+            && code >= 0x80 && code <= 0x9F;
+        if (code >= 0x20 && code != 0x7F && !c1) {
+            text += byte;
+            continue;
+        }
+        if (c1)
+            text.pop_back();
+        char escaped[5];
+        std::snprintf(escaped, sizeof escaped, "\\x%02X", code);
+        text += escaped;
+    }
+    text += '\n';
+    std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
 int Fail(const std::exception& error)
@@ -123,15 +228,19 @@ int Fail(const std::exception& error)
     return Fail(std::string(error.what()));
 }
 
-// Everything for standard output has been written; a full disk or a closed pipe
-// is a failure of the command, not a success with a shortened result.
-int FinishOutput()
+void RefuseOutputOverInputs(const std::string& output, const std::vector<InputFile>& inputs)
 {
-    errno = 0;
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
-        return 0;
-    const int error = errno ? errno : EIO;
-    return Fail(std::string("Cannot write to standard output: ") + std::strerror(error));
+    for (const InputFile& input : inputs) {
+        const bool toStandardOutput = output == "-";
+        if (toStandardOutput ? !SameFile(STDOUT_FILENO, input.path) : !SameFile(output, input.path))
+            continue;
+        std::string message = toStandardOutput ? std::string("Cannot write to standard output")
+                                               : "Cannot write file \"" + DisplayPath(output) + '"';
+        message += ": it is the ";
+        message += input.role;
+        message += " \"" + DisplayPath(input.path) + "\".";
+        throw IoError(message);
+    }
 }
 
 std::optional<VexilError> ReadInput(const std::string& file, Charset& charset)
@@ -147,9 +256,7 @@ std::optional<VexilError> ReadInput(const std::string& file, Charset& charset)
 int Fail(const std::string& message)
 {
     // The message as the editor's error box shows it, full stop included.
-    std::fflush(stdout);
-    WriteOut(stderr, MessageTextUtf8(UserMessage(message)));
-    WriteOut(stderr, "\n");
+    PrintMessage(UserMessage(message));
     return 1;
 }
 
@@ -159,7 +266,7 @@ namespace {
 
 using namespace cli;
 
-int RunList(int argc, char** argv)
+int RunList(int argc, char** argv, StandardOutput& out)
 {
     const Arguments args = ParseArguments(argc, argv, {}, {});
     Charset charset;
@@ -180,8 +287,8 @@ int RunList(int argc, char** argv)
     }
     constexpr std::size_t FlushSize = 1 << 16;
     constexpr std::size_t LongestLine = 24 + 4 + 1 + 16 + 8;
-    std::string out(FlushSize + LongestLine, '\0');
-    char* const begin = out.data();
+    std::string lines(FlushSize + LongestLine, '\0');
+    char* const begin = lines.data();
     char* at = begin;
     // Indexes from 10000 on are the text of i / 10000, converted once for every
     // 10000 entries, and four digits from a table.
@@ -219,15 +326,15 @@ int RunList(int argc, char** argv)
         std::memcpy(at, data, sizeof data);
         at += 7;
         if (static_cast<std::size_t>(at - begin) >= FlushSize) {
-            WriteOut(stdout, std::string_view(begin, static_cast<std::size_t>(at - begin)));
+            out.write(std::string_view(begin, static_cast<std::size_t>(at - begin)));
             at = begin;
         }
     }
-    out.resize(static_cast<std::size_t>(at - begin));
-    WriteOut(stdout, out);
+    out.write(std::string_view(begin, static_cast<std::size_t>(at - begin)));
+    out.finish();
     if (error)
         return Fail(*error);
-    return FinishOutput();
+    return 0;
 }
 
 TExportFormat LayoutFromName(const std::string& name)
@@ -263,7 +370,7 @@ std::string ExportDateLineForBuild(const CommandHooks& hooks)
     return reproducible ? *reproducible : hooks.systemDateLine();
 }
 
-int RunExport(int argc, char** argv, const CommandHooks& hooks)
+int RunExport(int argc, char** argv, const CommandHooks& hooks, StandardOutput& out)
 {
     const Arguments args = ParseArguments(argc, argv,
         { "-o", "--layout", "--name", "--preceding", "--succeeding", "--assignment" },
@@ -285,25 +392,31 @@ int RunExport(int argc, char** argv, const CommandHooks& hooks)
     settings.precedingCode = text("--preceding", "");
     settings.succeedingCode = text("--succeeding", "");
     settings.dateLine = ExportDateLineForBuild(hooks);
+    const auto sea = args.value("--assignment");
 
     try {
-        if (const auto sea = args.value("--assignment"))
+        std::vector<InputFile> inputs { { "input file", input } };
+        if (sea)
+            inputs.push_back({ "assignment file", *sea });
+        RefuseOutputOverInputs(*output, inputs);
+        if (sea)
             settings.assignment = LoadAssignment(*sea);
         Charset charset;
         ReadCharsetFile(input, charset);
         if (*output == "-") {
-            WriteCSource(
-                charset, settings, [](std::string_view piece) { WriteOut(stdout, piece); });
-            return FinishOutput();
+            WriteCSource(charset, settings, [&out](std::string_view piece) { out.write(piece); });
+            out.finish();
+            return 0;
         }
-        WriteCSourceFile(*output, charset, settings);
+        InterruptibleFileOps ops;
+        WriteCSourceFile(*output, charset, settings, ops);
     } catch (const VexilError& error) {
         return Fail(error);
     }
     return 0;
 }
 
-int RunCheck(int argc, char** argv)
+int RunCheck(int argc, char** argv, StandardOutput& out)
 {
     const Arguments args = ParseArguments(argc, argv, { "--assignment" }, {});
     const std::string input = OneInput(args);
@@ -317,13 +430,39 @@ int RunCheck(int argc, char** argv)
         return Fail(error);
     }
     const auto findings = CheckCharset(charset, assignment);
-    std::string out;
-    for (const std::string& finding : findings)
-        out += finding + "\n";
-    WriteOut(stdout, out);
-    if (const int status = FinishOutput())
-        return status;
+    for (const std::string& finding : findings) {
+        out.write(finding);
+        out.write("\n");
+    }
+    out.finish();
     return findings.empty() ? 0 : 1;
+}
+
+int RunCommand(int argc, char** argv, const CommandHooks& hooks, StandardOutput& out)
+{
+    const std::string command = argc > 1 ? argv[1] : "";
+    try {
+        if (command == "--help" || command == "-h" || command == "help")
+            throw HelpRequest {};
+        if (command == "--version") {
+            out.write("vexilpad-cli " VEXIL_VERSION "\n");
+            out.finish();
+            return 0;
+        }
+        if (command == "list")
+            return RunList(argc, argv, out);
+        if (command == "export")
+            return RunExport(argc, argv, hooks, out);
+        if (command == "render")
+            return hooks.render(argc, argv);
+        if (command == "check")
+            return RunCheck(argc, argv, out);
+        throw UsageError { command.empty() ? "no command given" : "unknown command " + command };
+    } catch (const HelpRequest&) {
+        out.write(Usage);
+        out.finish();
+        return 0;
+    }
 }
 
 } // namespace
@@ -332,32 +471,17 @@ namespace cli {
 
 int RunCommandLine(int argc, char** argv, const CommandHooks& hooks)
 {
-    const std::string command = argc > 1 ? argv[1] : "";
+    ReserveStandardDescriptors();
+    std::set_terminate(TerminateOutOfMemory);
+    StandardOutput out;
     try {
-        if (command == "--help" || command == "-h" || command == "help") {
-            WriteOut(stdout, Usage);
-            return FinishOutput();
-        }
-        if (command == "--version") {
-            WriteOut(stdout, "vexilpad-cli " VEXIL_VERSION "\n");
-            return FinishOutput();
-        }
-        if (command == "list")
-            return RunList(argc, argv);
-        if (command == "export")
-            return RunExport(argc, argv, hooks);
-        if (command == "render")
-            return hooks.render(argc, argv);
-        if (command == "check")
-            return RunCheck(argc, argv);
-        throw UsageError { command.empty() ? "no command given" : "unknown command " + command };
-    } catch (const HelpRequest&) {
-        WriteOut(stdout, Usage);
-        return FinishOutput();
+        return RunCommand(argc, argv, hooks, out);
     } catch (const UsageError& error) {
-        WriteOut(stderr, "vexilpad-cli: " + error.message + "\n");
-        WriteOut(stderr, "Try 'vexilpad-cli --help' for more information.\n");
+        PrintMessage("vexilpad-cli: " + error.message);
+        PrintMessage("Try 'vexilpad-cli --help' for more information.");
         return 2;
+    } catch (const std::bad_alloc&) {
+        return Fail(std::string(OutOfMemory));
     } catch (const std::exception& error) {
         return Fail(error);
     }

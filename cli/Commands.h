@@ -9,7 +9,6 @@
 #include "Errors.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <optional>
@@ -67,12 +66,41 @@ Arguments ParseArguments(int argc, char** argv, const std::vector<std::string>& 
 // The one charset file a command reads.
 std::string OneInput(const Arguments& args);
 
-void WriteOut(std::FILE* stream, std::string_view bytes);
+// Standard output, written in large pieces straight to its descriptor. The
+// first failure stops all writing and throws an IoError that names the real
+// cause ("No space left on device", "Broken pipe", ...). With SIGPIPE at its
+// default a reader that has gone ends the program, as for any other tool.
+class StandardOutput {
+public:
+    void write(std::string_view bytes);
+    // Writes out what is still held; a command succeeds only after this.
+    void finish();
+
+private:
+    void writeThrough(std::string_view bytes);
+
+    std::string m_held;
+};
+
+// One line for the user on standard error. Control characters, which could
+// retitle or clear the terminal, are shown as \xNN; bytes that are no UTF-8
+// are read as Windows-1252, as a file's text would be.
+void PrintMessage(std::string_view line);
 
 // Reports an error as the editor's error box words it, on standard error;
 // returns the exit status 1.
 int Fail(const std::string& message);
 int Fail(const std::exception& error);
+
+// A file a command reads, with the words that name it in a message.
+struct InputFile {
+    const char* role; // "input file", "assignment file"
+    std::string path;
+};
+
+// Throws an IoError naming both when the output ("-": standard output) is one
+// of the inputs, however it is reached: writing it would destroy the input.
+void RefuseOutputOverInputs(const std::string& output, const std::vector<InputFile>& inputs);
 
 // Reads the charset; on a failure the entries read before it stay and the error
 // is returned for the caller to report after using them.

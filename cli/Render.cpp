@@ -6,6 +6,7 @@
 #include "Commands.h"
 #include "Errors.h"
 #include "FileAccess.h"
+#include "InterruptibleFileOps.h"
 #include "Sheet.h"
 #include "Utilities.h"
 
@@ -30,7 +31,7 @@ namespace {
 void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
     if (type == QtCriticalMsg || type == QtFatalMsg)
-        WriteOut(stderr, message.toLocal8Bit().toStdString() + "\n");
+        PrintMessage(message.toLocal8Bit().toStdString());
 }
 
 bool EndsWith(const std::string& text, std::string_view suffix)
@@ -136,6 +137,7 @@ int RunRender(int argc, char** argv)
                 + std::to_string(MaxScale) + ", not '" + *given + "'" };
         scale = *value;
     }
+    RefuseOutputOverInputs(*output, { { "input file", input } });
 
     // Fonts for the captions need a GUI application, but no display. Qt's own
     // notices about the session would only clutter a build log.
@@ -162,7 +164,8 @@ int RunRender(int argc, char** argv)
     try {
         const QByteArray bytes
             = svg ? RenderSvg(cells, layout, scale) : RenderPng(cells, layout, scale);
-        WriteFileAtomically(*output, Bytes(bytes));
+        InterruptibleFileOps ops;
+        WriteFileAtomically(*output, Bytes(bytes), ops);
     } catch (const VexilError& error) {
         return Fail(error);
     }

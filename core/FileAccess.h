@@ -104,4 +104,15 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 // The file name as error messages show it.
 std::string DisplayPath(const std::filesystem::path& path);
 
+// ---------------------------------------------------------------------------
+// File identity
+
+// True when both names lead, after following symbolic links, to one existing
+// regular file (same device and inode): replacing one would destroy the other.
+// False when either does not exist. Terminals, pipes and devices are left out:
+// writing one of them destroys no content of the other.
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+// The same for an open descriptor, such as standard output sent to a file.
+bool SameFile(int fd, const std::filesystem::path& b);
+
 } // namespace vexil

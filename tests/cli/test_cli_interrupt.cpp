@@ -1,0 +1,94 @@
+// Ctrl-C, a kill or a closed terminal during a large export or render: the
+// program ends by that signal, as the shell expects, and leaves neither a
+// hidden temporary file nor a changed target.
+
+#include "CliFiles.h"
+#include "SpawnCli.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace {
+
+// A charset file of count entries, written without the editor's formatting
+// helpers for speed.
+std::string LargeCharsetBytes(std::size_t count)
+{
+    std::string bytes = "VexilCharsetFile_V1.0\r\n[START]\r\n";
+    bytes.reserve(bytes.size() + count * 14 + 8);
+    for (std::size_t i = 0; i < count; ++i) {
+        char line[16];
+        std::snprintf(line, sizeof line, "0x%.2X, 0x%.4X\r\n", static_cast<unsigned>(i & 0xFF),
+            static_cast<unsigned>(i & 0x3FFF));
+        bytes += line;
+    }
+    return bytes + "[END]\r\n";
+}
+
+class CliInterruptTest : public CliTest {
+protected:
+    // Runs the command on a charset of entries (doubled whenever the program
+    // finished before its signal came) and sends each signal as soon as the
+    // target's temporary file exists.
+    void ExpectCleanInterrupts(
+        const QStringList& command, const QString& target, std::size_t entries)
+    {
+        const std::string old = "old content\r\n";
+        const QString temporaryStart = '.' + target + '.';
+        for (const int signal : { SIGINT, SIGTERM, SIGHUP }) {
+            SCOPED_TRACE(strsignal(signal));
+            bool interruptedWhileWriting = false;
+            for (int attempt = 0; attempt < 5 && !interruptedWhileWriting; ++attempt) {
+                File("font.chs", LargeCharsetBytes(entries));
+                File(target, old);
+                const pid_t pid = StartCli(command, Path("err.txt"));
+                ASSERT_GT(pid, 0);
+                int status = 0;
+                bool ended = false;
+                bool sent = false;
+                while (!sent && !(ended = Ended(pid, status))) {
+                    for (const QString& name : FolderContents()) {
+                        if (name.startsWith(temporaryStart) && name.endsWith(".tmp")) {
+                            ::kill(pid, signal);
+                            sent = true;
+                            break;
+                        }
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                if (!ended)
+                    status = WaitForCli(pid);
+                interruptedWhileWriting = sent && ReadBytes(Path(target)) == old;
+                if (interruptedWhileWriting) {
+                    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal)
+                        << "wait status " << status;
+                    EXPECT_EQ(ReadBytes(Path("err.txt")), "");
+                    QStringList expected { "err.txt", "font.chs", target };
+                    expected.sort();
+                    EXPECT_EQ(FolderContents(), expected);
+                } else {
+                    entries *= 2;
+                }
+            }
+            EXPECT_TRUE(interruptedWhileWriting) << "every run finished before its signal";
+        }
+    }
+};
+
+TEST_F(CliInterruptTest, AnInterruptedExportEndsByItsSignalAndLeavesNoTemporaryFile)
+{
+    ExpectCleanInterrupts({ "export", Path("font.chs"), "-o", Path("font.c") }, "font.c", 1 << 19);
+}
+
+TEST_F(CliInterruptTest, AnInterruptedRenderEndsByItsSignalAndLeavesNoTemporaryFile)
+{
+    // SVG: the most bytes to write for the time spent drawing.
+    ExpectCleanInterrupts({ "render", Path("font.chs"), "-o", Path("pic.svg") }, "pic.svg", 1000);
+}
+
+} // namespace
