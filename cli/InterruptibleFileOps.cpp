@@ -42,6 +42,16 @@ bool InterruptibleFileOps::interrupted() const
     return false;
 }
 
+int InterruptibleFileOps::open(const std::filesystem::path& path, int& fd)
+{
+    // A device or FIFO is written into: there is no temporary to remove, and
+    // opening a FIFO waits for its reader, so the signals keep their default
+    // action from here on.
+    pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
+    sigemptyset(&m_held);
+    return FileOps::open(path, fd);
+}
+
 int InterruptibleFileOps::write(int fd, const char* data, std::size_t size, std::size_t& written)
 {
     if (interrupted()) {

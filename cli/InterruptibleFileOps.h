@@ -24,6 +24,7 @@ public:
     InterruptibleFileOps(const InterruptibleFileOps&) = delete;
     InterruptibleFileOps& operator=(const InterruptibleFileOps&) = delete;
 
+    int open(const std::filesystem::path& path, int& fd) override;
     int write(int fd, const char* data, std::size_t size, std::size_t& written) override;
     int flush(int fd) override;
     int rename(const std::filesystem::path& from, const std::filesystem::path& to) override;

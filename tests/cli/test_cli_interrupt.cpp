@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -89,6 +90,30 @@ TEST_F(CliInterruptTest, AnInterruptedRenderEndsByItsSignalAndLeavesNoTemporaryF
 {
     // SVG: the most bytes to write for the time spent drawing.
     ExpectCleanInterrupts({ "render", Path("font.chs"), "-o", Path("pic.svg") }, "pic.svg", 1000);
+}
+
+// A FIFO is written into with no temporary file, and opening it waits for a
+// reader: Ctrl-C must end that wait, not be held back.
+TEST_F(CliInterruptTest, AnExportWaitingForTheReaderOfAFifoEndsAtOnce)
+{
+    File("font.chs", LargeCharsetBytes(4));
+    ASSERT_EQ(::mkfifo(Path("pipe.c").toStdString().c_str(), 0644), 0);
+    const pid_t pid
+        = StartCli({ "export", Path("font.chs"), "-o", Path("pipe.c") }, Path("err.txt"));
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ::kill(pid, SIGINT);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int status = 0;
+    bool ended = false;
+    while (!(ended = Ended(pid, status)) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (!ended) {
+        ::kill(pid, SIGKILL);
+        WaitForCli(pid);
+    }
+    ASSERT_TRUE(ended) << "still waiting after SIGINT";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "wait status " << status;
 }
 
 } // namespace
