@@ -163,9 +163,10 @@ void RenderSvg(
     };
 
     const QByteArray close = "</g>\n</svg>\n";
+    const VexilError unknownOutput("Cannot write the picture as SVG: unknown generator output");
     const QByteArray empty = document([](QPainter&) {});
     if (!empty.endsWith(close))
-        throw VexilError("Cannot write the picture as SVG: unknown generator output");
+        throw unknownOutput;
     const QByteArray head = empty.chopped(close.size());
     file.write(Bytes(WithPixelSize(head, size)));
     for (std::size_t first = 0; first == 0 || first < cells.size(); first += SvgBandCells) {
@@ -175,7 +176,7 @@ void RenderSvg(
             PaintSheet(painter, cells, layout, first, SvgBandCells);
         });
         if (!band.startsWith(head) || !band.endsWith(close))
-            throw VexilError("Cannot write the picture as SVG: unknown generator output");
+            throw unknownOutput;
         file.write(Bytes(band).substr(static_cast<std::size_t>(head.size()),
             static_cast<std::size_t>(band.size() - head.size() - close.size())));
     }
