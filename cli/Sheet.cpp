@@ -55,17 +55,19 @@ std::vector<SheetCell> TextSheet(const Charset& charset, const QString& text)
     return cells;
 }
 
-QSize SheetSize(std::size_t cells, const SheetLayout& layout)
+SheetExtent SheetSize(std::size_t cells, const SheetLayout& layout)
 {
-    const int columns = std::max(1, layout.columns);
-    const int count = std::max<int>(1, static_cast<int>(cells));
-    const int used = std::min(columns, count);
-    const int rows = (count + columns - 1) / columns;
+    const std::int64_t columns = std::max(1, layout.columns);
+    const std::int64_t count = std::max<std::int64_t>(1, static_cast<std::int64_t>(cells));
+    const std::int64_t used = std::min(columns, count);
+    const std::int64_t rows = (count + columns - 1) / columns;
     const int cellHeight = DigitHeight + (layout.captions ? CaptionHeight : 0);
-    return { Scaled(used * CellWidth, layout.scale), Scaled(rows * cellHeight, layout.scale) };
+    return { std::llround(static_cast<double>(used * CellWidth) * layout.scale),
+        std::llround(static_cast<double>(rows * cellHeight) * layout.scale) };
 }
 
-void PaintSheet(QPainter& painter, const std::vector<SheetCell>& cells, const SheetLayout& layout)
+void PaintSheet(QPainter& painter, const std::vector<SheetCell>& cells, const SheetLayout& layout,
+    std::size_t first, std::size_t count)
 {
     const double scale = layout.scale;
     const int columns = std::max(1, layout.columns);
@@ -77,7 +79,8 @@ void PaintSheet(QPainter& painter, const std::vector<SheetCell>& cells, const Sh
 
     const QColor unlitFill(232, 232, 232);
     const QColor unlitLine(208, 208, 208);
-    for (std::size_t i = 0; i < cells.size(); ++i) {
+    const std::size_t end = std::min(cells.size(), first + count);
+    for (std::size_t i = first; i < end; ++i) {
         const int column = static_cast<int>(i) % columns;
         const int row = static_cast<int>(i) / columns;
         const int left = Scaled(column * CellWidth, scale);

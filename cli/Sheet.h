@@ -2,9 +2,10 @@
 
 #include "CharsetUnit.h"
 
-#include <QSize>
 #include <QString>
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -29,5 +30,14 @@ std::vector<SheetCell> CharsetSheet(const vexil::Charset& charset);
 // digit where the charset has none.
 std::vector<SheetCell> TextSheet(const vexil::Charset& charset, const QString& text);
 
-QSize SheetSize(std::size_t cells, const SheetLayout& layout);
-void PaintSheet(QPainter& painter, const std::vector<SheetCell>& cells, const SheetLayout& layout);
+// A sheet's size in pixels, counted wide enough for any number of cells.
+struct SheetExtent {
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+};
+
+SheetExtent SheetSize(std::size_t cells, const SheetLayout& layout);
+// Paints the cells from first on, count of them, each at its place on the whole
+// sheet, so that a sheet can be drawn in parts.
+void PaintSheet(QPainter& painter, const std::vector<SheetCell>& cells, const SheetLayout& layout,
+    std::size_t first, std::size_t count);

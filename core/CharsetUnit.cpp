@@ -1,8 +1,22 @@
 #include "CharsetUnit.h"
 
+#include "Errors.h"
+
+#include <algorithm>
+#include <string>
 #include <utility>
 
 namespace vexil {
+
+void Charset::ThrowTooManyEntries()
+{
+    throw VexilError("Too many entries: a charset holds at most " + std::to_string(MaxEntries));
+}
+
+void Charset::reserve(std::size_t count)
+{
+    m_entries.reserve(std::min(count, MaxEntries));
+}
 
 void Charset::overwrite(std::size_t position, TCharEntry entry)
 {

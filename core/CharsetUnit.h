@@ -19,6 +19,10 @@ struct TCharEntry {
 // itself whether its change marks the charset as changed.
 class Charset {
 public:
+    // The most entries a charset holds: every row of the editor's grid, at its
+    // fixed row height, must lie within the view's int pixel range.
+    static constexpr std::size_t MaxEntries = std::size_t { 1 } << 24;
+
     std::size_t size() const { return m_entries.size(); }
     bool empty() const { return m_entries.empty(); }
     const TCharEntry& at(std::size_t position) const { return m_entries.at(position); }
@@ -28,8 +32,15 @@ public:
     bool charsetChanged() const { return m_changed; }
     void setCharsetChanged(bool changed) { m_changed = changed; }
 
-    void append(TCharEntry entry) { m_entries.push_back(entry); }
-    void reserve(std::size_t count) { m_entries.reserve(count); }
+    // Throws VexilError "Too many entries: ..." when the charset holds MaxEntries.
+    void append(TCharEntry entry)
+    {
+        if (m_entries.size() >= MaxEntries)
+            ThrowTooManyEntries();
+        m_entries.push_back(entry);
+    }
+    // A hint; never more than MaxEntries.
+    void reserve(std::size_t count);
     // Positions must be below size(); callers check them first.
     void overwrite(std::size_t position, TCharEntry entry);
     void remove(std::size_t position);
@@ -41,6 +52,8 @@ public:
     void clear() { m_entries.clear(); }
 
 private:
+    [[noreturn]] static void ThrowTooManyEntries();
+
     std::vector<TCharEntry> m_entries;
     bool m_changed = false;
 };

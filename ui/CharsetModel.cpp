@@ -8,8 +8,14 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
+
+// The view places its rows at int pixel offsets: past that range it draws nothing.
+static_assert(vexil::Charset::MaxEntries * CharsetModel::RowHeight
+        <= static_cast<std::size_t>(std::numeric_limits<int>::max()),
+    "the largest charset's rows must fit the view's height");
 
 constexpr int TextMargin = 2;
 constexpr double PreviewFactor = 0.2;
@@ -47,6 +53,7 @@ CharsetModel::CharsetModel(const vexil::Charset& charset, QObject* parent)
 int CharsetModel::targetRows() const
 {
     const auto entries = m_charset.size();
+    Q_ASSERT(entries <= vexil::Charset::MaxEntries);
     return static_cast<int>(std::max<std::size_t>(1, entries));
 }
 

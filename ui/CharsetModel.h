@@ -20,6 +20,8 @@ public:
     enum Column { IndexColumn = 0, CodeColumn = 1, DataColumn = 2, PreviewColumn = 3 };
     // The segment word of an entry row; no value on an empty row.
     static constexpr int SegmentWordRole = Qt::UserRole + 1;
+    // A row's height in the view: the cell and the grid line under it.
+    static constexpr int RowHeight = 32 + 1;
 
     explicit CharsetModel(const vexil::Charset& charset, QObject* parent = nullptr);
 

@@ -58,7 +58,7 @@ constexpr int ClientHeight = 480;
 constexpr int FontPointSize = 8;
 // Grid sections hold a cell and the grid line after it.
 constexpr int GridColumnWidth = 64 + 1;
-constexpr int GridRowHeight = 32 + 1;
+constexpr int GridRowHeight = CharsetModel::RowHeight;
 constexpr int GridHeaderHeight = 16 + 1;
 constexpr int LabelSpacing = 1;
 constexpr int ZoomStep = 10;

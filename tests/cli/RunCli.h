@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <string>
+#include <sys/resource.h>
 #include <utility>
 #include <vector>
 
@@ -19,24 +20,9 @@ struct CliResult {
     std::string err;
 };
 
-// The environment is the test's own without SOURCE_DATE_EPOCH, plus the given
-// variables; the working folder is the test's own unless one is given, and the
-// program the one that was built unless another is.
-inline CliResult RunCli(const QStringList& arguments,
-    const std::vector<std::pair<QString, QString>>& environment = {},
-    const QString& workingFolder = {}, const QString& program = QStringLiteral(VEXIL_CLI_PATH))
+// Starts the prepared process, waits for its end and collects what it printed.
+inline CliResult FinishCli(QProcess& process)
 {
-    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-    variables.remove(QStringLiteral("SOURCE_DATE_EPOCH"));
-    for (const auto& [name, value] : environment)
-        variables.insert(name, value);
-
-    QProcess process;
-    process.setProcessEnvironment(variables);
-    process.setProgram(program);
-    process.setArguments(arguments);
-    if (!workingFolder.isEmpty())
-        process.setWorkingDirectory(workingFolder);
     process.start();
     CliResult result;
     if (!process.waitForFinished(120000)) {
@@ -50,3 +36,55 @@ inline CliResult RunCli(const QStringList& arguments,
     result.err = process.readAllStandardError().toStdString();
     return result;
 }
+
+// The environment is the test's own without SOURCE_DATE_EPOCH, plus the given
+// variables; the working folder is the test's own unless one is given, and the
+// program the one that was built unless another is.
+inline void PrepareCli(QProcess& process, const QStringList& arguments,
+    const std::vector<std::pair<QString, QString>>& environment = {},
+    const QString& workingFolder = {}, const QString& program = QStringLiteral(VEXIL_CLI_PATH))
+{
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    variables.remove(QStringLiteral("SOURCE_DATE_EPOCH"));
+    for (const auto& [name, value] : environment)
+        variables.insert(name, value);
+    process.setProcessEnvironment(variables);
+    process.setProgram(program);
+    process.setArguments(arguments);
+    if (!workingFolder.isEmpty())
+        process.setWorkingDirectory(workingFolder);
+}
+
+inline CliResult RunCli(const QStringList& arguments,
+    const std::vector<std::pair<QString, QString>>& environment = {},
+    const QString& workingFolder = {}, const QString& program = QStringLiteral(VEXIL_CLI_PATH))
+{
+    QProcess process;
+    PrepareCli(process, arguments, environment, workingFolder, program);
+    return FinishCli(process);
+}
+
+// As RunCli, in an address space of the given size, as on a machine with that
+// much memory. AddressSanitizer reserves far more address space than any such
+// limit, so the tests that use it skip under it.
+inline CliResult RunCliInAddressSpace(const QStringList& arguments, rlim_t bytes)
+{
+    QProcess process;
+    PrepareCli(process, arguments);
+    process.setChildProcessModifier([bytes] {
+        const rlimit limit { bytes, bytes };
+        ::setrlimit(RLIMIT_AS, &limit);
+    });
+    return FinishCli(process);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VEXIL_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VEXIL_UNDER_ASAN 1
+#endif
+#endif
+#ifndef VEXIL_UNDER_ASAN
+#define VEXIL_UNDER_ASAN 0
+#endif

@@ -143,6 +143,99 @@ TEST_F(CliRenderTest, ABrokenCharsetIsReportedAndNoPictureWritten)
     EXPECT_FALSE(QFile::exists(Path("bad.png")));
 }
 
+// A charset of count entries whose odd entries have every segment lit and whose
+// even entries only segment a.
+std::string Alternating(int count)
+{
+    std::vector<std::pair<int, int>> entries;
+    for (int i = 0; i < count; ++i)
+        entries.push_back({ i & 0xFF, i % 2 ? 0x3FFF : 0x0001 });
+    return CharsetFileBytes(entries);
+}
+
+// Past a few hundred cells the SVG is drawn in parts; the file is still one
+// picture with every cell in its place.
+TEST_F(CliRenderTest, ALargeSvgSheetIsOnePictureWithEveryCellInPlace)
+{
+    const QString chs = File("600.chs", Alternating(600));
+    const QString svg = Path("600.svg");
+    const CliResult result = RunCli({ "render", chs, "-o", svg });
+    ASSERT_EQ(result.status, 0) << result.err;
+
+    QSvgRenderer renderer(svg);
+    ASSERT_TRUE(renderer.isValid());
+    const int rows = (600 + 15) / 16;
+    ASSERT_EQ(renderer.defaultSize(), QSize(16 * CellWidth, rows * SheetRowHeight));
+    QImage image(renderer.defaultSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    painter.end();
+    for (const int entry : { 0, 1, 254, 255, 256, 257, 511, 512, 598, 599 }) {
+        SCOPED_TRACE(entry);
+        const int column = entry % 16;
+        const int row = entry / 16;
+        EXPECT_TRUE(Lit(image, At(column, row, SegmentA, 1)));
+        EXPECT_EQ(Lit(image, At(column, row, SegmentD, 1)), entry % 2 == 1);
+        EXPECT_TRUE(AnyInk(image,
+            QRect(column * CellWidth, row * SheetRowHeight + DigitHeight, CellWidth,
+                SheetRowHeight - DigitHeight)));
+    }
+    // Nothing is drawn after the last cell.
+    EXPECT_FALSE(AnyInk(image, QRect(8 * CellWidth, (rows - 1) * SheetRowHeight, CellWidth, 10)));
+}
+
+// In little memory render either draws the picture or refuses it with a message
+// naming its size; it never ends on a signal, and it leaves no file behind when
+// it refuses. 256 MiB of address space is more than render needs for any SVG,
+// and far less than one it kept whole in memory: one of 2,000 entries needed it
+// all.
+TEST_F(CliRenderTest, InLittleMemoryAPictureIsDrawnOrRefusedWithItsSize)
+{
+    if (VEXIL_UNDER_ASAN)
+        GTEST_SKIP() << "AddressSanitizer cannot run in a limited address space";
+    constexpr rlim_t AddressSpace = rlim_t { 256 } << 20;
+
+    const QString svg = Path("2000.svg");
+    const CliResult drawn = RunCliInAddressSpace(
+        { "render", File("2000.chs", Alternating(2000)), "-o", svg }, AddressSpace);
+    ASSERT_EQ(drawn.status, 0) << drawn.err;
+    EXPECT_EQ(drawn.err, "");
+    const std::string bytes = ReadBytes(svg);
+    EXPECT_NE(bytes.find("<svg width=\"1440\" height=\"19000\""), std::string::npos);
+    const std::string close = "</g>\n</svg>\n";
+    ASSERT_GT(bytes.size(), close.size());
+    EXPECT_EQ(bytes.substr(bytes.size() - close.size()), close);
+
+    const QString many = File("100000.chs", Alternating(100000));
+    const QString some = File("20000.chs", Alternating(20000));
+    const struct {
+        QStringList arguments;
+        std::string error;
+    } refused[] = {
+        // 6,250 rows of 152 pixels: more pixels than a raster picture may hold.
+        { { "render", many, "-o", Path("many.png") },
+            "Cannot draw a picture of 1440 x 950000 pixels: at most 1073741824 pixels.\n" },
+        { { "render", many, "-o", Path("many.png"), "--scale", "2" },
+            "Cannot draw a picture of 2880 x 1900000 pixels: at most 1000000 pixels a side.\n" },
+        // A row of 100,000 digits is wider than any picture, in either format.
+        { { "render", some, "-o", Path("text.png"), "--text", QString(100000, QLatin1Char('A')) },
+            "Cannot draw a picture of 9000000 x 134 pixels: at most 1000000 pixels a side.\n" },
+        { { "render", some, "-o", Path("text.svg"), "--text", QString(100000, QLatin1Char('A')) },
+            "Cannot draw a picture of 9000000 x 134 pixels: at most 1000000 pixels a side.\n" },
+        // Within the limits, but more than this address space holds at 4 bytes a pixel.
+        { { "render", some, "-o", Path("some.png") },
+            "Cannot draw a picture of 1440 x 190000 pixels: Not enough memory.\n" },
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.arguments.last().left(20).toStdString());
+        const CliResult result = RunCliInAddressSpace(c.arguments, AddressSpace);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, c.error);
+    }
+    EXPECT_EQ(FolderContents(), QStringList({ "100000.chs", "2000.chs", "2000.svg", "20000.chs" }));
+}
+
 // Without its companion beside it the program still lists and exports with a
 // pinned date, which need no Qt; render names the program it could not run.
 TEST_F(CliRenderTest, WithoutItsCompanionOnlyTheQtCommandsFail)

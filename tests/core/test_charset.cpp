@@ -1,7 +1,10 @@
 #include "CharsetUnit.h"
+#include "Errors.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
 #include <vector>
 
 using namespace vexil;
@@ -65,4 +68,33 @@ TEST(Charset, ClearCharsetLeavesTheFlagToTheCaller)
     ClearCharset(charset);
     EXPECT_TRUE(charset.empty());
     EXPECT_TRUE(charset.charsetChanged());
+}
+
+// Past the limit an entry is refused with the message the user sees, and the
+// entries stay as they were; a removal makes room again.
+TEST(Charset, AppendStopsAtTheLimit)
+{
+    Charset charset;
+    // Capped at the limit, so even this reserves no more than the limit needs.
+    charset.reserve(std::numeric_limits<std::size_t>::max());
+    for (std::size_t i = 0; i < Charset::MaxEntries; ++i)
+        charset.append({ static_cast<std::uint8_t>(i), static_cast<std::uint16_t>(i) });
+    ASSERT_EQ(charset.size(), std::size_t { 16777216 });
+    const TCharEntry last = charset[Charset::MaxEntries - 1];
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            charset.append({ 0x41, 0x0001 });
+            ADD_FAILURE() << "appended past the limit";
+        } catch (const VexilError& error) {
+            EXPECT_EQ(
+                std::string(error.what()), "Too many entries: a charset holds at most 16777216");
+        }
+        EXPECT_EQ(charset.size(), Charset::MaxEntries);
+        EXPECT_EQ(charset[Charset::MaxEntries - 1], last);
+    }
+
+    charset.remove(0);
+    charset.append({ 0x41, 0x0001 });
+    EXPECT_EQ(charset[Charset::MaxEntries - 1], (TCharEntry { 0x41, 0x0001 }));
 }

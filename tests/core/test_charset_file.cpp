@@ -238,6 +238,31 @@ TEST(CharsetFile, ReadingAMissingFileEmptiesTheCharsetAndNamesTheFile)
     EXPECT_FALSE(charset.charsetChanged());
 }
 
+// A file of one entry more than the limit fails with the limit's message and
+// keeps the entries read, as any failed read does.
+TEST(CharsetFile, ReadingStopsAtTheEntryLimit)
+{
+    TempDir dir;
+    std::string bytes = std::string(CharsetSignature) + "\r\n[START]\r\n";
+    bytes.reserve(bytes.size() + 14 * (Charset::MaxEntries + 1) + 7);
+    for (std::size_t i = 0; i < Charset::MaxEntries; ++i)
+        bytes += "0x41, 0x0C37\r\n";
+    bytes += "0x42, 0x0001\r\n[END]\r\n";
+    WriteBytes(dir / "over.chs", bytes);
+    bytes = std::string();
+
+    Charset charset = Make({}, true);
+    try {
+        ReadCharsetFile(dir / "over.chs", charset);
+        ADD_FAILURE() << "read past the limit";
+    } catch (const VexilError& error) {
+        EXPECT_EQ(std::string(error.what()), "Too many entries: a charset holds at most 16777216");
+    }
+    ASSERT_EQ(charset.size(), Charset::MaxEntries);
+    EXPECT_EQ(charset[Charset::MaxEntries - 1], (TCharEntry { 0x41, 0x0C37 }));
+    EXPECT_FALSE(charset.charsetChanged());
+}
+
 TEST(CharsetFile, RoundTripKeepsOrderAndDuplicates)
 {
     TempDir dir;

@@ -4,6 +4,8 @@
 #include "LocalPath.h"
 #include "test_main_window.h"
 
+#include "CharsetModel.h"
+
 #include <QElapsedTimer>
 #include <QHeaderView>
 
@@ -387,6 +389,50 @@ TEST_F(Grid, AHundredThousandEntries)
     QApplication::processEvents();
     EXPECT_LT(timer.elapsed(), 1000);
     EXPECT_EQ(model()->rowCount(), 1);
+}
+
+// A charset of the most entries it may hold: the last row is still painted
+// (rows past the view's int height would leave the grid blank), and Add
+// reports the limit without changing anything.
+TEST_F(Grid, TheLargestCharsetShowsItsLastRowAndRefusesAnotherEntry)
+{
+    constexpr int Entries = static_cast<int>(vexil::Charset::MaxEntries);
+    QByteArray bytes = Signature;
+    bytes.reserve(bytes.size() + 14 * qsizetype { Entries } + 7);
+    for (int i = 0; i < Entries; ++i)
+        bytes += "0x41, 0x3FFF\r\n";
+    bytes += "[END]\r\n";
+    const QString path = writeFile("largest.chs", bytes);
+    bytes = QByteArray();
+
+    open(path);
+    QApplication::processEvents();
+    ASSERT_EQ(charset.size(), vexil::Charset::MaxEntries);
+    EXPECT_EQ(model()->rowCount(), Entries);
+    EXPECT_EQ(text("lab_characterCount"), "16777216");
+
+    grid()->setFocus();
+    QTest::keyClick(grid(), Qt::Key_End, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(window->SelectedRow(), Entries);
+    EXPECT_EQ(grid()->rowAt(grid()->viewport()->height() - 1), Entries - 1);
+    const QRect last = cell(Entries - 1, CharsetModel::PreviewColumn);
+    ASSERT_TRUE(grid()->viewport()->rect().contains(last)) << last.y();
+    // The selected row's preview is silver segments on the highlight.
+    const QImage picture = gridPicture().copy(last);
+    int silver = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            silver += picture.pixelColor(x, y) == Silver;
+    EXPECT_GT(silver, 20);
+
+    click("bbtn_AddCharacter");
+    EXPECT_EQ(
+        dialogs.errors, QStringList({ "Too many entries: a charset holds at most 16777216." }));
+    EXPECT_EQ(charset.size(), vexil::Charset::MaxEntries);
+    EXPECT_EQ(model()->rowCount(), Entries);
+    EXPECT_EQ(text("lab_characterCount"), "16777216");
+    EXPECT_EQ(text("lab_saved"), "");
 }
 
 // Like the grid it stands for, the view always has one selected row.
