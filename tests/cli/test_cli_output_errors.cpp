@@ -93,16 +93,12 @@ TEST_F(CliOutputTest, RunningOutOfMemorySaysSoAsTheEditorDoes)
     GTEST_SKIP() << "AddressSanitizer reserves far more address space than RLIMIT_AS allows";
 #endif
     // Four million entries take more memory than the limit leaves once the
-    // program is loaded; so does the SVG picture of twenty thousand for the
-    // companion, whose Qt alone needs most of its larger limit.
-    const auto charset = [&](const QString& name, int count) {
-        std::string bytes = "VexilCharsetFile_V1.0\r\n[START]\r\n";
-        for (int i = 0; i < count; ++i)
-            bytes += "0x41, 0x0477\r\n";
-        return File(name, bytes + "[END]\r\n");
-    };
-    const QString large = charset("large.chs", 4'000'000);
-    const QString sheet = charset("sheet.chs", 20'000);
+    // program is loaded. (A picture too large for memory is refused with its
+    // size by render itself.)
+    std::string bytes = "VexilCharsetFile_V1.0\r\n[START]\r\n";
+    for (int i = 0; i < 4'000'000; ++i)
+        bytes += "0x41, 0x0477\r\n";
+    const QString large = File("large.chs", bytes + "[END]\r\n");
     const struct {
         QStringList command;
         rlim_t limit;
@@ -111,8 +107,6 @@ TEST_F(CliOutputTest, RunningOutOfMemorySaysSoAsTheEditorDoes)
         { { "check", large }, 16 << 20 },
         { { "export", large, "-o", "-" }, 16 << 20 },
         { { "export", large, "-o", Path("large.c") }, 16 << 20 },
-        // Inside Qt's drawing code, where no exception gets through.
-        { { "render", sheet, "-o", Path("sheet.svg") }, 200 << 20 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command.join(' ').toStdString());
@@ -129,7 +123,7 @@ TEST_F(CliOutputTest, RunningOutOfMemorySaysSoAsTheEditorDoes)
         ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status;
         EXPECT_EQ(WEXITSTATUS(status), 1);
         EXPECT_EQ(ReadBytes(Path("err.txt")), "Out of memory.\n");
-        EXPECT_EQ(FolderContents(), (QStringList { "err.txt", "large.chs", "sheet.chs" }));
+        EXPECT_EQ(FolderContents(), (QStringList { "err.txt", "large.chs" }));
     }
 }
 
