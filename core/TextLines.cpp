@@ -2,6 +2,8 @@
 
 #include "Errors.h"
 
+#include <algorithm>
+
 namespace vexil {
 
 void ReadSignature(LineReader& reader, std::string_view signature)
@@ -19,24 +21,22 @@ void ReadSignature(LineReader& reader, std::string_view signature)
 
 void FieldStart::feed(std::string_view piece)
 {
+    const auto inside = [](char c) { return static_cast<unsigned char>(c) > 32; };
     if (m_length == QuoteSourceBytes)
         return;
-    for (const char c : piece) {
-        const bool control = static_cast<unsigned char>(c) <= 32;
-        if (m_kept.empty() && control)
-            continue;
-        if (m_kept.size() == QuoteSourceBytes) {
-            // Full: only whether the kept bytes are all inside the field can change.
-            if (!control) {
-                m_length = m_kept.size();
-                return;
-            }
-            continue;
-        }
-        m_kept += c;
-        if (!control)
-            m_length = m_kept.size();
+    if (m_kept.empty()) {
+        const auto first = std::find_if(piece.begin(), piece.end(), inside);
+        piece.remove_prefix(static_cast<std::size_t>(first - piece.begin()));
     }
+    const std::string_view kept = piece.substr(0, QuoteSourceBytes - m_kept.size());
+    const auto last = std::find_if(kept.rbegin(), kept.rend(), inside);
+    if (last != kept.rend())
+        m_length = m_kept.size() + static_cast<std::size_t>(kept.rend() - last);
+    m_kept += kept;
+    // Beyond the kept bytes only whether those are all inside the field matters.
+    const std::string_view rest = piece.substr(kept.size());
+    if (std::any_of(rest.begin(), rest.end(), inside))
+        m_length = m_kept.size();
 }
 
 std::int32_t IntegerField::value() const
