@@ -45,33 +45,67 @@ std::string FormatAssignmentFile(const Assignment& assignment)
     return bytes;
 }
 
+namespace {
+
+    // One line taken in pieces: the name before the first "=", the value after it.
+    class AssignmentLine {
+    public:
+        void feed(std::string_view piece)
+        {
+            if (!m_equals) {
+                const std::size_t equals = piece.find('=');
+                if (equals == std::string_view::npos) {
+                    m_name.feed(piece);
+                    return;
+                }
+                m_name.feed(piece.substr(0, equals));
+                piece.remove_prefix(equals + 1);
+                m_equals = true;
+            }
+            m_value.feed(piece);
+        }
+        bool hasEquals() const { return m_equals; }
+        // The value is read before the name is looked at.
+        void applyTo(Assignment& values) const
+        {
+            const std::int32_t value = m_value.value();
+            const std::string_view name = m_name.text();
+            int segment = -1;
+            if (name.size() == 1) {
+                const char letter = static_cast<char>(
+                    name[0] >= 'A' && name[0] <= 'Z' ? name[0] - 'A' + 'a' : name[0]);
+                const auto found = std::find(SegmentLetters.begin(), SegmentLetters.end(), letter);
+                if (found != SegmentLetters.end())
+                    segment = static_cast<int>(found - SegmentLetters.begin());
+            }
+            if (segment < 0)
+                throw FormatError("Unknown segment " + QuoteText(name));
+            values[segment] = static_cast<std::uint8_t>(std::clamp(value, 0, 15));
+        }
+
+    private:
+        bool m_equals = false;
+        FieldStart m_name;
+        IntegerField m_value;
+    };
+
+    void ApplyAssignment(LineReader& reader, Assignment& values)
+    {
+        ReadSignature(reader, AssignmentSignature);
+        while (!reader.atEnd()) {
+            AssignmentLine line;
+            reader.readLine([&line](std::string_view piece) { line.feed(piece); });
+            if (line.hasEquals())
+                line.applyTo(values);
+        }
+    }
+
+} // namespace
+
 void ApplyAssignmentFile(std::string_view bytes, Assignment& values)
 {
     LineReader reader(bytes);
-    std::string scratch;
-    if (reader.next(scratch) != AssignmentSignature)
-        throw FormatError("Wrong file format");
-
-    while (!reader.atEnd()) {
-        const std::string_view line = reader.next(scratch);
-        const std::size_t equals = line.find('=');
-        if (equals == std::string_view::npos)
-            continue;
-        const std::string_view name = TrimControl(line.substr(0, equals));
-        const std::int32_t value = ParseInteger(TrimControl(line.substr(equals + 1)));
-
-        int segment = -1;
-        if (name.size() == 1) {
-            const char letter = static_cast<char>(
-                name[0] >= 'A' && name[0] <= 'Z' ? name[0] - 'A' + 'a' : name[0]);
-            const auto found = std::find(SegmentLetters.begin(), SegmentLetters.end(), letter);
-            if (found != SegmentLetters.end())
-                segment = static_cast<int>(found - SegmentLetters.begin());
-        }
-        if (segment < 0)
-            throw FormatError("Unknown segment '" + std::string(name) + "'");
-        values[segment] = static_cast<std::uint8_t>(std::clamp(value, 0, 15));
-    }
+    ApplyAssignment(reader, values);
 }
 
 void WriteAssignmentFile(const std::filesystem::path& path, const Assignment& assignment)
@@ -88,7 +122,9 @@ void WriteAssignmentFile(
 
 void ReadAssignmentFile(const std::filesystem::path& path, Assignment& values)
 {
-    ApplyAssignmentFile(ReadWholeFile(path), values);
+    FileReader file(path);
+    LineReader reader(file);
+    ApplyAssignment(reader, values);
 }
 
 } // namespace vexil

@@ -6,6 +6,8 @@
 #include "TextLines.h"
 #include "Utilities.h"
 
+#include <algorithm>
+
 namespace vexil {
 
 namespace {
@@ -46,22 +48,84 @@ namespace {
         return { static_cast<std::uint8_t>(packed >> 16), static_cast<std::uint16_t>(packed) };
     }
 
-    TCharEntry ParseEntryLine(std::string_view line)
-    {
-        if (line.size() == WrittenEntryLine.size()) {
-            if (const std::int32_t packed = WrittenEntryAt(line.data(), {}); packed >= 0)
-                return EntryOf(packed);
+    // Reserving from the file's size saves copying and page faults for large
+    // files: listing a million entries took 1.7 times as long when the room grew
+    // step by step from 65,536 entries. The cap keeps a file of another size
+    // than its content (a sparse or growing one) from taking more than these
+    // 4 MiB of address space that its entries never need; untouched, they cost
+    // no memory.
+    constexpr std::size_t ReserveLimit = std::size_t { 1 } << 20;
+
+    // One line of the entry block, taken in pieces: the end marker, a line that
+    // is skipped, or an entry. Without a comma the code text is empty and the
+    // data text the whole line; further commas belong to the data.
+    class EntryLine {
+    public:
+        void feed(std::string_view piece)
+        {
+            if (m_empty) {
+                m_empty = false;
+                m_comment = piece.front() == ';';
+            }
+            if (m_comment)
+                return;
+            m_end.feed(piece);
+            if (!m_comma) {
+                const std::size_t comma = piece.find(',');
+                if (comma == std::string_view::npos) {
+                    m_code.feed(piece);
+                    return;
+                }
+                m_code.feed(piece.substr(0, comma));
+                piece.remove_prefix(comma + 1);
+                m_comma = true;
+            }
+            m_data.feed(piece);
         }
-        // Without a comma the code text is empty and the data text the whole line.
-        const std::size_t comma = line.find(',');
-        const std::string_view codeText
-            = comma == std::string_view::npos ? std::string_view() : line.substr(0, comma);
-        const std::string_view dataText
-            = comma == std::string_view::npos ? line : line.substr(comma + 1);
-        const std::int32_t code = ParseInteger(TrimControl(codeText));
-        const std::int32_t data = ParseInteger(TrimControl(dataText));
-        return { static_cast<std::uint8_t>(code & 0xFF),
-            static_cast<std::uint16_t>(data & 0xFFFF) };
+        bool isEnd() const { return m_end.matches(); }
+        bool isSkipped() const { return m_empty || m_comment; }
+        TCharEntry entry() const
+        {
+            if (!m_comma)
+                ThrowConversionError({});
+            const std::int32_t code = m_code.value();
+            const std::int32_t data = m_data.value();
+            return { static_cast<std::uint8_t>(code & 0xFF),
+                static_cast<std::uint16_t>(data & 0xFFFF) };
+        }
+
+    private:
+        LineMatch m_end { EndMarker };
+        bool m_empty = true;
+        bool m_comment = false;
+        bool m_comma = false;
+        IntegerField m_code;
+        IntegerField m_data;
+    };
+
+    // A line of the entry block in any form other than the written one: appends
+    // its entry, if it has one; false at the end marker.
+    bool ReadOtherLine(LineReader& reader, Charset& charset)
+    {
+        // The written form with an LF alone, as files that passed through tools
+        // of other systems have it.
+        const std::string_view ahead = reader.peek(WrittenEntryLine.size() + 1);
+        if (ahead.size() == WrittenEntryLine.size() + 1) {
+            if (const std::int32_t packed = WrittenEntryAt(ahead.data(), "\n"); packed >= 0) {
+                charset.append(EntryOf(packed));
+                reader.skip(ahead.size());
+                return true;
+            }
+        }
+        if (reader.atEnd())
+            throw FormatError("Unexpected end of file");
+        EntryLine line;
+        reader.readLine([&line](std::string_view piece) { line.feed(piece); });
+        if (line.isEnd())
+            return false;
+        if (!line.isSkipped())
+            charset.append(line.entry());
+        return true;
     }
 
 } // namespace
@@ -91,20 +155,19 @@ void ReadCharset(LineReader& reader, std::size_t sizeHint, Charset& charset)
 {
     ChangedFlagReset reset { charset };
     ClearCharset(charset);
-    std::string scratch;
-    if (reader.next(scratch) != CharsetSignature)
-        throw FormatError("Wrong file format");
+    ReadSignature(reader, CharsetSignature);
 
     for (;;) {
         if (reader.atEnd())
             throw FormatError("Unexpected end of file");
-        if (reader.next(scratch) == StartMarker)
+        if (reader.nextLineIs(StartMarker))
             break;
     }
 
     // A well-formed file has 14 bytes per entry line.
-    charset.reserve(sizeHint / 14);
-    PreferHugePages(charset.entries().data(), sizeHint / 14 * sizeof(TCharEntry));
+    const std::size_t reserved = std::min(sizeHint / 14, ReserveLimit);
+    charset.reserve(reserved);
+    PreferHugePages(charset.entries().data(), reserved * sizeof(TCharEntry));
     for (;;) {
         // A line as the writer makes it, CR LF included, is taken at once; every
         // other line goes through the general rules, which read it the same way.
@@ -117,14 +180,8 @@ void ReadCharset(LineReader& reader, std::size_t sizeHint, Charset& charset)
                 continue;
             }
         }
-        if (reader.atEnd())
-            throw FormatError("Unexpected end of file");
-        const std::string_view line = reader.next(scratch);
-        if (line == EndMarker)
+        if (!ReadOtherLine(reader, charset))
             break;
-        if (line.empty() || line.front() == ';')
-            continue;
-        charset.append(ParseEntryLine(line));
     }
 }
 

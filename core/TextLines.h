@@ -4,7 +4,10 @@
 // CR is dropped from the line, a byte 0x1A where a line would begin ends the
 // file, and reading past the end gives an empty line.
 
+#include "Utilities.h"
+
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -53,37 +56,38 @@ public:
     // Passes over bytes that peek() returned.
     void skip(std::size_t count) { m_pos += count; }
 
-    // The next line; scratch holds it when lone CRs had to be removed.
-    std::string_view next(std::string& scratch)
+    // Passes the next line to take(std::string_view) in pieces, none empty, with
+    // every CR left out; nothing of the line is kept, however long it is. Past
+    // the end the line is empty and take is not called. When take throws, the
+    // rest of the line stays unread.
+    template <class Take> void readLine(Take&& take)
     {
         if (atEnd())
-            return {};
-        std::size_t searched = m_pos;
-        std::size_t lf;
+            return;
         for (;;) {
-            lf = m_bytes.find('\n', searched);
-            if (lf != std::string_view::npos)
-                break;
-            const std::size_t unread = m_bytes.size() - m_pos;
-            if (!refill())
-                break;
-            // refill() moved the unread bytes to the front.
-            searched = unread;
+            if (m_pos >= m_bytes.size() && !refill())
+                return;
+            std::string_view piece = m_bytes.substr(m_pos);
+            const std::size_t lf = piece.find('\n');
+            const bool lineEnds = lf != std::string_view::npos;
+            if (lineEnds)
+                piece = piece.substr(0, lf);
+            m_pos += piece.size() + (lineEnds ? 1 : 0);
+            while (!piece.empty()) {
+                const std::size_t cr = piece.find('\r');
+                if (cr != 0)
+                    take(piece.substr(0, cr));
+                if (cr == std::string_view::npos)
+                    break;
+                piece.remove_prefix(cr + 1);
+            }
+            if (lineEnds)
+                return;
         }
-        const std::size_t end = lf == std::string_view::npos ? m_bytes.size() : lf;
-        std::string_view line = m_bytes.substr(m_pos, end - m_pos);
-        m_pos = lf == std::string_view::npos ? m_bytes.size() : lf + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (line.find('\r') == std::string_view::npos)
-            return line;
-        scratch.clear();
-        for (char c : line) {
-            if (c != '\r')
-                scratch += c;
-        }
-        return scratch;
     }
+
+    // Reads the next line; true when it is the given text.
+    bool nextLineIs(std::string_view text);
 
 private:
     // Keeps the unread bytes and appends the next piece of the source; the
@@ -110,6 +114,74 @@ private:
     std::size_t m_pos = 0;
     ByteSource* m_source = nullptr;
     std::string m_buffer;
+};
+
+// Whether a line that arrives in pieces is a given text, without keeping it.
+class LineMatch {
+public:
+    explicit LineMatch(std::string_view text)
+        : m_text(text)
+    {
+    }
+    void feed(std::string_view piece)
+    {
+        m_differs = m_differs || piece.size() > m_text.size() - m_matched
+            || piece != m_text.substr(m_matched, piece.size());
+        if (!m_differs)
+            m_matched += piece.size();
+    }
+    // The line so far is no beginning of the text.
+    bool differs() const { return m_differs; }
+    bool matches() const { return !m_differs && m_matched == m_text.size(); }
+
+private:
+    std::string_view m_text;
+    std::size_t m_matched = 0;
+    bool m_differs = false;
+};
+
+inline bool LineReader::nextLineIs(std::string_view text)
+{
+    LineMatch match(text);
+    readLine([&match](std::string_view piece) { match.feed(piece); });
+    return match.matches();
+}
+
+// Reads the first line of a file, which must be its signature; throws
+// FormatError "Wrong file format" as soon as the line can no longer be it, so a
+// file of another kind is not read any further.
+void ReadSignature(LineReader& reader, std::string_view signature);
+
+// The first bytes of a field of a line that arrives in pieces, trimmed of codes
+// 0..32 at both ends as TrimControl does: as many as a quote of the field needs.
+class FieldStart {
+public:
+    void feed(std::string_view piece);
+    // The first QuoteSourceBytes bytes of the trimmed field, or all of it.
+    std::string_view text() const { return std::string_view(m_kept).substr(0, m_length); }
+
+private:
+    // The bytes after the leading codes 0..32, up to QuoteSourceBytes.
+    std::string m_kept;
+    // The kept bytes up to the last one above 32 so far.
+    std::size_t m_length = 0;
+};
+
+// A field of a line that arrives in pieces, read as TryParseInteger reads it
+// after TrimControl: memory stays small whatever the field's length.
+class IntegerField {
+public:
+    void feed(std::string_view piece)
+    {
+        m_parser.feed(piece);
+        m_start.feed(piece);
+    }
+    // The value; ConversionError quoting the trimmed field when it is no number.
+    std::int32_t value() const;
+
+private:
+    IntegerParser m_parser { true };
+    FieldStart m_start;
 };
 
 } // namespace vexil

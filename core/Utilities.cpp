@@ -22,8 +22,13 @@ namespace {
         } else if (c < 0x800) {
             out += static_cast<char>(0xC0 | (c >> 6));
             out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
+        } else if (c < 0x10000) {
             out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
             out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
             out += static_cast<char>(0x80 | (c & 0x3F));
         }
@@ -120,70 +125,151 @@ std::string Cp1252FromUtf8(std::string_view utf8)
     return bytes;
 }
 
+void IntegerParser::feed(std::string_view bytes)
+{
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (m_state == State::Invalid)
+            return;
+        if (m_trailing) {
+            if (byte > 32)
+                m_state = State::Invalid;
+            continue;
+        }
+        if (m_trimControl && byte <= 32) {
+            if (m_state != State::Start)
+                m_trailing = true;
+            continue;
+        }
+        const int digit = HexDigitValue(c);
+        switch (m_state) {
+        case State::Start:
+            if (c == ' ')
+                break;
+            if (c == '-' || c == '+') {
+                m_negative = c == '-';
+                m_state = State::Sign;
+            } else if (c == '$' || c == 'x' || c == 'X') {
+                m_state = State::HexPrefix;
+            } else if (c == '0') {
+                m_state = State::Zero;
+            } else if (c >= '1' && c <= '9') {
+                m_magnitude = c - '0';
+                m_state = State::Decimal;
+            } else {
+                m_state = State::Invalid;
+            }
+            break;
+        case State::Zero:
+            // "0x" starts hex; a zero before decimal digits is one of them.
+            if (c == 'x' || c == 'X') {
+                m_state = State::HexPrefix;
+                break;
+            }
+            [[fallthrough]];
+        case State::Sign:
+        case State::Decimal: {
+            if (c < '0' || c > '9') {
+                m_state = State::Invalid;
+                break;
+            }
+            // The magnitude in 64 bits; the limit of the negative side is one more.
+            const std::int64_t limit = m_negative ? 2147483648LL : 2147483647LL;
+            m_magnitude = m_magnitude * 10 + (c - '0');
+            m_state = m_magnitude > limit ? State::Invalid : State::Decimal;
+            break;
+        }
+        case State::HexPrefix:
+        case State::Hex:
+            if (digit < 0 || ((m_significant > 0 || digit != 0) && ++m_significant > 8)) {
+                m_state = State::Invalid;
+                break;
+            }
+            m_hex = (m_hex << 4) | static_cast<std::uint32_t>(digit);
+            m_state = State::Hex;
+            break;
+        case State::Invalid:
+            break;
+        }
+    }
+}
+
+std::optional<std::int32_t> IntegerParser::value() const
+{
+    switch (m_state) {
+    case State::Zero:
+        return 0;
+    case State::Hex:
+        return static_cast<std::int32_t>(m_hex);
+    case State::Decimal:
+        return static_cast<std::int32_t>(m_negative ? -m_magnitude : m_magnitude);
+    default:
+        return std::nullopt;
+    }
+}
+
 std::optional<std::int32_t> TryParseInteger(std::string_view text)
 {
-    std::size_t i = 0;
-    const std::size_t n = text.size();
-    while (i < n && text[i] == ' ')
-        ++i;
-    if (i == n)
-        return std::nullopt;
-
-    bool negative = false;
-    bool hex = false;
-    if (text[i] == '-' || text[i] == '+') {
-        negative = text[i] == '-';
-        ++i;
-    } else if (text[i] == '$' || text[i] == 'x' || text[i] == 'X') {
-        hex = true;
-        ++i;
-    } else if (text[i] == '0' && i + 1 < n && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
-        hex = true;
-        i += 2;
-    }
-    if (i == n)
-        return std::nullopt;
-
-    if (hex) {
-        std::uint32_t value = 0;
-        int significant = 0;
-        for (; i < n; ++i) {
-            const int digit = HexDigitValue(text[i]);
-            if (digit < 0)
-                return std::nullopt;
-            if (significant > 0 || digit != 0) {
-                if (++significant > 8)
-                    return std::nullopt;
-            }
-            value = (value << 4) | static_cast<std::uint32_t>(digit);
-        }
-        return static_cast<std::int32_t>(value);
-    }
-
-    // Accumulate the magnitude in 64 bits; the limit of the negative side is one more.
-    const std::int64_t limit = negative ? 2147483648LL : 2147483647LL;
-    std::int64_t magnitude = 0;
-    for (; i < n; ++i) {
-        const char c = text[i];
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        magnitude = magnitude * 10 + (c - '0');
-        if (magnitude > limit)
-            return std::nullopt;
-    }
-    return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+    IntegerParser parser;
+    parser.feed(text);
+    return parser.value();
 }
 
 std::int32_t ParseInteger(std::string_view text)
 {
     if (const auto value = TryParseInteger(text))
         return *value;
-    std::string message;
-    message.reserve(text.size() + 32);
-    message += '\'';
-    message += text;
-    message += "' is not a valid integer value";
-    throw ConversionError(message);
+    ThrowConversionError(text);
+}
+
+void ThrowConversionError(std::string_view text)
+{
+    throw ConversionError(QuoteText(text) + " is not a valid integer value");
+}
+
+std::string QuoteText(std::string_view text)
+{
+    // The characters to quote if the text is UTF-8; a byte that starts none
+    // makes it Windows-1252, one character per byte.
+    std::size_t utf8End = 0;
+    std::size_t count = 0;
+    bool utf8 = true;
+    for (; count < QuoteCharacters && utf8End < text.size(); ++count) {
+        char32_t character;
+        const std::size_t length = DecodeUtf8(text.substr(utf8End), character);
+        if (length == 0) {
+            utf8 = false;
+            break;
+        }
+        utf8End += length;
+    }
+
+    std::string quote = "'";
+    const auto append = [&quote](char32_t character) {
+        if (character < 0x20 || (character >= 0x7F && character <= 0x9F)) {
+            quote += "\\x";
+            quote.append(HexPairs[character].data(), 2);
+        } else {
+            AppendUtf8(quote, character);
+        }
+    };
+    bool more;
+    if (utf8) {
+        for (std::string_view rest = text.substr(0, utf8End); !rest.empty();) {
+            char32_t character;
+            rest.remove_prefix(DecodeUtf8(rest, character));
+            append(character);
+        }
+        more = utf8End < text.size();
+    } else {
+        for (const char byte : text.substr(0, QuoteCharacters))
+            append(Cp1252ToUnicode(static_cast<std::uint8_t>(byte)));
+        more = text.size() > QuoteCharacters;
+    }
+    if (more)
+        quote += "\xE2\x80\xA6"; // U+2026, the ellipsis
+    quote += '\'';
+    return quote;
 }
 
 bool IsPrintableChar(std::uint8_t code)

@@ -43,13 +43,56 @@ inline int HexDigitValue(char c)
 // Integer text syntax: leading spaces; then either a sign followed by decimal
 // digits, or a hex prefix ("$", "x", "X", "0x", "0X") followed by hex digits, or
 // decimal digits alone. Nothing may follow the digits. Decimal must fit a signed
-// 32-bit value; hex may have up to eight significant digits and is read as the
-// 32-bit pattern (0xFFFFFFFF is -1).
+// 32-bit value; hex may have any number of leading zeros and up to eight
+// significant digits and is read as the 32-bit pattern (0xFFFFFFFF is -1).
+//
+// The one reader of that syntax, fed the text in pieces of any size, so that a
+// number of any length is read with constant memory.
+class IntegerParser {
+public:
+    // With trimControl, codes 0..32 on both sides of the number are passed over,
+    // as TrimControl removes them; without, only leading blanks are.
+    explicit IntegerParser(bool trimControl = false)
+        : m_trimControl(trimControl)
+    {
+    }
+    void feed(std::string_view bytes);
+    // The value of all the bytes fed so far; nullopt when they are no number.
+    std::optional<std::int32_t> value() const;
+
+private:
+    enum class State : std::uint8_t { Start, Sign, Zero, HexPrefix, Hex, Decimal, Invalid };
+
+    State m_state = State::Start;
+    bool m_trimControl;
+    bool m_negative = false;
+    // Codes 0..32 came after the number; anything else after them spoils it.
+    bool m_trailing = false;
+    int m_significant = 0;
+    std::uint32_t m_hex = 0;
+    std::int64_t m_magnitude = 0;
+};
+
 std::optional<std::int32_t> TryParseInteger(std::string_view text);
 
 // As TryParseInteger; an invalid text throws ConversionError
-// "'TEXT' is not a valid integer value" with the text as passed.
+// "'TEXT' is not a valid integer value" with the text as passed, quoted by QuoteText.
 std::int32_t ParseInteger(std::string_view text);
+
+// Throws the ConversionError of a text that is not an integer.
+[[noreturn]] void ThrowConversionError(std::string_view text);
+
+// How many characters of a text a quote shows at most.
+inline constexpr std::size_t QuoteCharacters = 40;
+// How many leading bytes of a text its quote depends on: the quote of these is
+// the quote of the whole text, so a reader of long fields keeps no more.
+inline constexpr std::size_t QuoteSourceBytes = 4 * QuoteCharacters + 1;
+
+// Text from outside (a file, the user) as an error message quotes it, in single
+// quotes and as UTF-8: valid UTF-8 stays, anything else is read as
+// Windows-1252, decided on the part quoted. At most QuoteCharacters characters, then "…" (U+2026)
+// when there are more; control characters (below 0x20, 0x7F and 0x80..0x9F) appear as \xNN.
+std::string QuoteText(std::string_view text);
 
 // True for 33..126 and for 167, 176 and 180 (the section sign, the degree sign
 // and the acute accent).

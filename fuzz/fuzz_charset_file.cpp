@@ -4,11 +4,13 @@
 // survive a round trip: written and read again it gives the same entries, and
 // writing those gives the same bytes. Comments, blank lines, text outside the
 // markers, other line ends and other spellings of numbers are not kept, so the
-// comparison is on entries, not on the input bytes.
+// comparison is on entries, not on the input bytes. Padding the numbers of the
+// written lines with blanks, NULs and leading zeros gives the same entries.
 
 #include "CharsetFile.h"
 #include "Errors.h"
 #include "FuzzCheck.h"
+#include "Utilities.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -89,5 +91,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Check(again.entries() == charset.entries(), "entries differ after the round trip");
     Check(vexil::FormatCharsetFile(again) == written, "second write gives other bytes");
+
+    // Blanks, NULs and leading zeros around the numbers change nothing, however
+    // many; the written lines are padded to leave the fast path for the general one.
+    if (charset.size() > 64)
+        return 0;
+    const std::size_t pad = 1 + size % 5000;
+    std::string padded = "VexilCharsetFile_V1.0\r\n[START]\r\n";
+    for (const vexil::TCharEntry& entry : charset.entries()) {
+        padded.append(pad, ' ');
+        padded += "0x";
+        padded.append(pad, '0');
+        vexil::AppendHex(padded, entry.Code, 2);
+        padded.append(pad, '\0');
+        padded += ",$";
+        padded.append(pad, '0');
+        vexil::AppendHex(padded, entry.Data, 4);
+        padded.append(pad, '\t');
+        padded += "\r\n";
+    }
+    padded += "[END]\r\n";
+    vexil::Charset paddedCharset;
+    try {
+        vexil::ParseCharsetFile(padded, paddedCharset);
+    } catch (const vexil::VexilError& error) {
+        std::fprintf(stderr, "padded file does not read: %s\n", error.what());
+        std::abort();
+    }
+    Check(paddedCharset.entries() == charset.entries(), "padding changes the entries");
     return 0;
 }

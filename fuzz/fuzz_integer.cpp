@@ -5,6 +5,7 @@
 #include "FuzzCheck.h"
 #include "Utilities.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -17,17 +18,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const std::optional<std::int32_t> tried = vexil::TryParseInteger(text);
 
-    // Both entry points agree: same value, or a conversion error quoting the text.
+    // Both entry points agree: same value, or a conversion error quoting the text:
+    // bounded, valid UTF-8, without raw control characters, and a short printable
+    // text exactly.
     try {
         const std::int32_t value = vexil::ParseInteger(text);
         Check(tried && *tried == value, "ParseInteger accepts what TryParseInteger refuses");
     } catch (const vexil::ConversionError& error) {
         Check(!tried, "ParseInteger refuses what TryParseInteger accepts");
-        // what() is a C string, so a NUL byte in the text ends the message there.
-        const std::string expected = "'" + std::string(text) + "' is not a valid integer value";
-        Check(expected.compare(0, expected.find('\0'), error.what()) == 0,
-            "conversion error does not quote the text");
+        const std::string message = error.what();
+        const std::string_view suffix = " is not a valid integer value";
+        Check(message.size() <= 2 + 4 * vexil::QuoteCharacters + 3 + suffix.size(),
+            "conversion error quotes too much");
+        Check(vexil::IsValidUtf8(message), "conversion error is no UTF-8");
+        Check(std::none_of(message.begin(), message.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }),
+            "conversion error holds a control character");
+        if (text.size() <= vexil::QuoteCharacters
+            && std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
+            Check(message == "'" + std::string(text) + "'" + std::string(suffix),
+                "conversion error does not quote the text");
     }
+
+    // Fed in pieces, with codes 0..32 around it, a field reads as the trimmed text.
+    vexil::IntegerParser pieces(true);
+    const std::size_t piece = 1 + size % 7;
+    pieces.feed("\t\0 ");
+    for (std::size_t at = 0; at < size; at += piece)
+        pieces.feed(text.substr(at, piece));
+    pieces.feed("\r ");
+    Check(pieces.value() == vexil::TryParseInteger(vexil::TrimControl(text)),
+        "reading in pieces gives another value");
 
     // Leading blanks are skipped; a trailing blank always makes the text invalid.
     // Built step by step: GCC 12 warns falsely about the concatenation at -O3.

@@ -2,6 +2,7 @@
 #include "LocalPath.h"
 
 #include "DateLine.h"
+#include "Errors.h"
 #include "ExportText.h"
 #include "ExportWindow.h"
 #include "FileAccess.h"
@@ -337,27 +338,22 @@ void Tdlg_cSourceFileExport::bbtn_assignmentLoadClick()
     if (fileName.isEmpty())
         return;
 
-    std::string bytes;
-    try {
-        bytes = vexil::ReadWholeFile(LocalPath(fileName));
-    } catch (const std::exception& error) {
-        showError(error);
-        return;
-    }
-
-    lab_assignmentName->setText("-");
     // The file's lines apply over the values the spin edits hold; Assignment
     // itself follows at the next export or save.
     vexil::Assignment values = spinValues();
     bool loaded = false;
     QString failure;
     try {
-        vexil::ApplyAssignmentFile(bytes, values);
+        vexil::ReadAssignmentFile(LocalPath(fileName), values);
         loaded = true;
+    } catch (const vexil::IoError& error) {
+        // A file that cannot be read changes nothing.
+        showError(error);
+        return;
     } catch (const std::exception& error) {
-        // The message quotes the file's own bytes.
         failure = ErrorMessageText(error.what());
     }
+    lab_assignmentName->setText("-");
     // Lines before a failing one stay applied.
     for (std::size_t segment = 0; segment < m_segmentBits.size(); ++segment)
         m_segmentBits[segment]->setValue(values[segment]);

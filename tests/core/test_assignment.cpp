@@ -24,6 +24,10 @@ const std::string DefaultFile = Header
       "p=12\r\nr=13\r\n";
 
 // Values to start from that differ from the default in every place.
+// Longer than any piece the reader takes at once.
+constexpr std::size_t LongLine = 100000;
+const std::string Ellipsis = "\xE2\x80\xA6";
+
 constexpr Assignment Start = { 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5 };
 
 constexpr Assignment Reversed = { 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2 };
@@ -141,6 +145,28 @@ TEST(Assignment, ApplyCases)
             "'' is not a valid integer value" },
         { "value read before the name", Header + "zz=abc\r\n", Start, Fails::Conversion,
             "'abc' is not a valid integer value" },
+
+        // Long lines: read with bounded memory, with the results of short ones.
+        { "long line without =", Header + std::string(LongLine, 'g') + "\r\nk=1\r\n",
+            With(Start, 9, 1) },
+        { "blanks and NULs around name and value",
+            Header + std::string(LongLine, ' ') + "k" + std::string(LongLine, '\0') + "="
+                + std::string(LongLine, '\t') + "0x" + std::string(LongLine, '0') + "1"
+                + std::string(LongLine, '\0') + "\r\n",
+            With(Start, 9, 1) },
+        { "long bad value quoted in part", Header + "a=" + std::string(LongLine, '7') + "x\r\n",
+            Start, Fails::Conversion,
+            "'" + std::string(40, '7') + Ellipsis + "' is not a valid integer value" },
+        { "long name quoted in part", Header + std::string(LongLine, 'n') + "=1\r\n", Start,
+            Fails::Format, "Unknown segment '" + std::string(40, 'n') + Ellipsis + "'" },
+        { "control characters in the name escaped", Header + std::string("a\0b=1\r\n", 7), Start,
+            Fails::Format, "Unknown segment 'a\\x00b'" },
+        { "Windows-1252 name", Header + "\xE4=1\r\n", Start, Fails::Format,
+            "Unknown segment '\xC3\xA4'" },
+        { "UTF-8 name", Header + "\xC3\xA4=1\r\n", Start, Fails::Format,
+            "Unknown segment '\xC3\xA4'" },
+        { "long first line", "Vexil_SegmentAssignment_V1.0" + std::string(LongLine, 'x'), Start,
+            Fails::Format, "Wrong file format" },
     };
     for (const ApplyCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -177,4 +203,25 @@ TEST(Assignment, FileRoundTripInTheWritersForm)
     const auto missing = dir / "missing.sea";
     ExpectMissingFileError(missing, [&] { ReadAssignmentFile(missing, values); });
     EXPECT_EQ(values, Reversed);
+}
+
+TEST(Assignment, EndlessAndLongFiles)
+{
+    Assignment values = Start;
+    try {
+        ReadAssignmentFile("/dev/zero", values);
+        ADD_FAILURE() << "no error";
+    } catch (const FormatError& e) {
+        EXPECT_EQ(std::string(e.what()), "Wrong file format");
+    }
+    EXPECT_EQ(values, Start);
+
+    // Read as a stream, with lines across its pieces.
+    TempDir dir;
+    const auto path = dir / "long.sea";
+    WriteBytes(path,
+        Header + ";" + std::string(3 * LongLine, 'x') + "\r\nb =" + std::string(LongLine, ' ')
+            + "0x" + std::string(LongLine, '0') + "7\r\n");
+    ReadAssignmentFile(path, values);
+    EXPECT_EQ(values, With(Start, 1, 7));
 }

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace vexil;
@@ -49,6 +51,19 @@ std::string Conv(const std::string& text)
 }
 
 const TCharEntry A1 { 0x41, 0x0001 };
+
+// Longer than any piece the readers take at once, short enough for reading a
+// byte at a time.
+constexpr std::size_t LongLine = 100000;
+const std::string Ellipsis = "\xE2\x80\xA6";
+
+std::string Repeat(const std::string& text, int count)
+{
+    std::string repeated;
+    for (int i = 0; i < count; ++i)
+        repeated += text;
+    return repeated;
+}
 
 std::vector<ReadCase> ReadCases()
 {
@@ -130,6 +145,49 @@ std::vector<ReadCase> ReadCases()
             Conv("0x-001") },
         { "message quotes the trimmed text", Head + "  1 2 ,3\r\n[END]\r\n", {}, Fails::Conversion,
             Conv("1 2") },
+
+        // Long lines: read with bounded memory, with the results of short ones.
+        { "long line before the start marker",
+            Sig + "[START]" + std::string(LongLine, 'x') + "\r\n[START]\r\n0x41, 1\r\n[END]\r\n",
+            { A1 } },
+        { "blanks and NULs before the numbers",
+            Head + std::string(LongLine, ' ') + "65," + std::string(LongLine, '\0')
+                + "1\r\n[END]\r\n",
+            { A1 } },
+        { "controls after the numbers",
+            Head + "65" + std::string(LongLine, '\t') + ", 1" + std::string(LongLine, '\0')
+                + "\r\n[END]\r\n",
+            { A1 } },
+        { "hex with many leading zeros",
+            Head + "0x" + std::string(LongLine, '0') + "41, $" + std::string(LongLine, '0')
+                + "1\r\n[END]\r\n",
+            { A1 } },
+        { "NUL comment line", Head + ";" + std::string(LongLine, '\0') + "\r\n0x41, 1\r\n[END]\r\n",
+            { A1 } },
+        { "long line that begins as the end marker",
+            Head + "0x41, 1\r\n[END]" + std::string(LongLine, ' ') + "\r\n[END]\r\n", { A1 },
+            Fails::Conversion, Conv("") },
+        { "long bad code quoted in part", Head + std::string(LongLine, '9') + ", 1\r\n[END]\r\n",
+            {}, Fails::Conversion, Conv(std::string(40, '9') + Ellipsis) },
+        { "inner controls end the trimmed text",
+            Head + "0x41, 1" + std::string(LongLine, '\0') + "x\r\n[END]\r\n", {},
+            Fails::Conversion, Conv("1" + Repeat("\\x00", 39) + Ellipsis) },
+        { "NUL inside a number",
+            Head
+                + std::string("0x4\0"
+                              "1, 1\r\n[END]\r\n",
+                    16),
+            {}, Fails::Conversion, Conv("0x4\\x001") },
+        { "Windows-1252 in a number",
+            Head
+                + "0x41, \xB0"
+                  "1\r\n[END]\r\n",
+            {}, Fails::Conversion,
+            Conv("\xC2\xB0"
+                 "1") },
+        { "long first line",
+            "VexilCharsetFile_V1.0" + std::string(LongLine, ' ') + "\r\n[START]\r\n[END]\r\n", {},
+            Fails::Format, "Wrong file format" },
     };
 }
 
@@ -226,6 +284,84 @@ TEST(CharsetFile, ReadInPiecesCases)
             }
         }
     }
+}
+
+namespace {
+
+// Bytes without end after a beginning, as from /dev/zero or a pipe; refuses to
+// go on beyond a megabyte, so that a reader that does not stop fails.
+class EndlessSource : public ByteSource {
+public:
+    EndlessSource(std::string beginning, char fill)
+        : m_beginning(std::move(beginning))
+        , m_fill(fill)
+    {
+    }
+    std::size_t read(char* buffer, std::size_t size) override
+    {
+        if (m_read > (1u << 20))
+            throw std::runtime_error("read on without end");
+        for (std::size_t i = 0; i < size; ++i, ++m_read)
+            buffer[i] = m_read < m_beginning.size() ? m_beginning[m_read] : m_fill;
+        return size;
+    }
+    std::size_t bytesRead() const { return m_read; }
+
+private:
+    std::string m_beginning;
+    char m_fill;
+    std::size_t m_read = 0;
+};
+
+} // namespace
+
+TEST(CharsetFile, AFirstLineThatCannotBeTheSignatureEndsTheReadAtOnce)
+{
+    const std::pair<std::string, char> cases[] = { { "", '\0' }, { "VexilCharsetFile_V1.0", ' ' },
+        { "VexilCharsetFile_V1.0", '\r' }, { "Vexil", 'x' } };
+    for (const auto& [beginning, fill] : cases) {
+        SCOPED_TRACE(beginning + " then byte " + std::to_string(fill));
+        EndlessSource source(beginning, fill);
+        LineReader reader(source);
+        Charset charset;
+        if (fill == '\r') {
+            // CRs are left out of lines, so this line may still be the signature:
+            // it is read on, piece by piece, without being kept.
+            try {
+                ReadCharset(reader, 0, charset);
+                ADD_FAILURE() << "no error";
+            } catch (const std::runtime_error& e) {
+                EXPECT_EQ(std::string(e.what()), "read on without end");
+            }
+            continue;
+        }
+        try {
+            ReadCharset(reader, 0, charset);
+            ADD_FAILURE() << "no error";
+        } catch (const FormatError& e) {
+            EXPECT_EQ(std::string(e.what()), "Wrong file format");
+        }
+        EXPECT_LE(source.bytesRead(), std::size_t { 1 } << 16);
+    }
+}
+
+TEST(CharsetFile, EndlessAndSparseFiles)
+{
+    Charset charset;
+    try {
+        ReadCharsetFile("/dev/zero", charset);
+        ADD_FAILURE() << "no error";
+    } catch (const FormatError& e) {
+        EXPECT_EQ(std::string(e.what()), "Wrong file format");
+    }
+
+    // A file far larger than its entries: its size may not decide the memory.
+    TempDir dir;
+    const auto path = dir / "sparse.chs";
+    WriteBytes(path, Head + "0x41, 0x0001\r\n0x42, 0x0002\r\n[END]\r\n");
+    std::filesystem::resize_file(path, std::uintmax_t { 200'000'000'000 });
+    ReadCharsetFile(path, charset);
+    EXPECT_EQ(charset.entries(), (Entries { A1, { 0x42, 0x0002 } }));
 }
 
 TEST(CharsetFile, ReadingAMissingFileEmptiesTheCharsetAndNamesTheFile)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <optional>
 #include <string>
 
@@ -89,8 +91,8 @@ TEST(IntegerSyntax, ParseIntegerAgreesAndQuotesTheTextAsPassed)
             EXPECT_EQ(ParseInteger(c.text), *c.value) << "text '" << c.text << "'";
             continue;
         }
-        if (c.text.find('\0') != std::string::npos) {
-            // what() ends at the NUL, so only the kind of error can be checked.
+        if (std::any_of(c.text.begin(), c.text.end(), [](char b) { return b < ' '; })) {
+            // Quoted with escapes, see QuoteCases.
             EXPECT_THROW(ParseInteger(c.text), ConversionError);
             continue;
         }
@@ -99,6 +101,110 @@ TEST(IntegerSyntax, ParseIntegerAgreesAndQuotesTheTextAsPassed)
             ADD_FAILURE() << "no error for '" << c.text << "'";
         } catch (const ConversionError& e) {
             EXPECT_EQ(std::string(e.what()), "'" + c.text + "' is not a valid integer value");
+        }
+    }
+}
+
+TEST(IntegerSyntax, PiecesOfAnySizeReadAsTheWholeText)
+{
+    for (const IntegerCase& c : IntegerCases) {
+        for (std::size_t piece = 1; piece <= c.text.size(); ++piece) {
+            for (const bool trim : { false, true }) {
+                IntegerParser parser(trim);
+                for (std::size_t at = 0; at < c.text.size(); at += piece)
+                    parser.feed(std::string_view(c.text).substr(at, piece));
+                EXPECT_EQ(parser.value(), TryParseInteger(trim ? TrimControl(c.text) : c.text))
+                    << "text '" << c.text << "', pieces of " << piece << ", trim " << trim;
+            }
+        }
+    }
+}
+
+TEST(IntegerSyntax, LongTexts)
+{
+    const std::string zeros(1 << 20, '0');
+    const std::string blanks(1 << 20, ' ');
+    const std::string controls(1 << 20, '\0');
+    const IntegerCase cases[] = {
+        { "0x" + zeros + "41", 65 },
+        { "$" + zeros + "FFFFFFFF", -1 },
+        { "0x" + zeros + "100000000", std::nullopt },
+        { zeros + "65", 65 },
+        { "-" + zeros + "2147483648", INT32_MIN },
+        { blanks + "65", 65 },
+        { blanks + "65" + blanks, std::nullopt },
+        { std::string(1 << 20, '9'), std::nullopt },
+    };
+    for (const IntegerCase& c : cases) {
+        EXPECT_EQ(TryParseInteger(c.text), c.value) << c.text.size();
+        IntegerParser trimmed(true);
+        trimmed.feed(controls);
+        trimmed.feed(c.text);
+        trimmed.feed(controls);
+        EXPECT_EQ(trimmed.value(), TryParseInteger(TrimControl(c.text))) << c.text.size();
+    }
+}
+
+namespace {
+
+struct QuoteCase {
+    const char* name;
+    std::string text;
+    std::string quote; // UTF-8
+};
+
+const std::string Ellipsis = "\xE2\x80\xA6";
+
+const QuoteCase QuoteCases[] = {
+    { "empty", "", "''" },
+    { "short ASCII as it is", "12h", "'12h'" },
+    { "NUL inside",
+        std::string("0x4\0"
+                    "1",
+            5),
+        "'0x4\\x001'" },
+    { "control characters", "\t\x1F|\x7F\r\n", "'\\x09\\x1F|\\x7F\\x0D\\x0A'" },
+    { "forty characters in full", std::string(40, '7'), "'" + std::string(40, '7') + "'" },
+    { "forty-one cut", std::string(41, '7'), "'" + std::string(40, '7') + Ellipsis + "'" },
+    { "a megabyte cut", std::string(1 << 20, '9'), "'" + std::string(40, '9') + Ellipsis + "'" },
+    { "Windows-1252", "\xB0\xE4\x80", "'\xC2\xB0\xC3\xA4\xE2\x82\xAC'" },
+    { "Windows-1252 undefined code is a C1 control", "a\x81", "'a\\x81'" },
+    { "Windows-1252 counted in bytes", std::string(41, '\xE4'),
+        "'" +
+            [] {
+                std::string a;
+                for (int i = 0; i < 40; ++i)
+                    a += "\xC3\xA4";
+                return a;
+            }()
+            + Ellipsis + "'" },
+    { "UTF-8 stays", "\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80",
+        "'\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80'" },
+    { "UTF-8 C1 control", "\xC2\x85", "'\\x85'" },
+    { "UTF-8 counted in characters, never cut inside one",
+        std::string(39, 'a') + "\xE2\x82\xAC\xE2\x82\xAC",
+        "'" + std::string(39, 'a') + "\xE2\x82\xAC" + Ellipsis + "'" },
+    { "decided on the part quoted", std::string(40, 'a') + "\xE4",
+        "'" + std::string(40, 'a') + Ellipsis + "'" },
+    { "UTF-8 cut short is Windows-1252", "a\xE2\x82", "'a\xC3\xA2\xE2\x80\x9A'" },
+};
+
+} // namespace
+
+TEST(Quote, BoundedValidUtf8WithEscapes)
+{
+    for (const QuoteCase& c : QuoteCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(QuoteText(c.text), c.quote);
+        EXPECT_TRUE(IsValidUtf8(c.quote));
+        // Readers of long fields keep only the beginning that the quote needs.
+        EXPECT_EQ(QuoteText(std::string_view(c.text).substr(0, QuoteSourceBytes)), c.quote);
+        try {
+            ParseInteger(c.text);
+            ADD_FAILURE() << "no error";
+        } catch (const ConversionError& e) {
+            EXPECT_EQ(std::string(e.what()), c.quote + " is not a valid integer value");
+            EXPECT_EQ(MessageTextUtf8(e.what()), e.what());
         }
     }
 }

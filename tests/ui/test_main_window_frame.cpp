@@ -5,6 +5,7 @@
 #include "test_main_window.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -456,6 +457,28 @@ TEST(ErrorBox, AppendsAFullStopAfterALetterOnly)
         ShowErrorMessage(dialogs, nullptr, QString::fromUtf8(c.message));
         EXPECT_EQ(dialogs.errors, QStringList({ QString::fromUtf8(c.shown) })) << c.message;
     }
+}
+
+TEST_F(Frame, ALongBadNumberInAnOpenedFileGivesAShortErrorBoxAtOnce)
+{
+    QElapsedTimer clock;
+    clock.start();
+    open(writeFile("long.chs",
+        "VexilCharsetFile_V1.0\r\n[START]\r\n0x41, 1\r\n" + QByteArray(1 << 20, '9')
+            + ", 1\r\n[END]\r\n"));
+    const QString message
+        = "'" + QString(40, '9') + QChar(0x2026) + "' is not a valid integer value.";
+    EXPECT_EQ(dialogs.errors, QStringList({ message }));
+    EXPECT_EQ(charset.size(), 1u);
+
+    // The message as the real box lays it out.
+    QtUserDialogs boxes;
+    QTimer::singleShot(0, qApp, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->accept();
+    });
+    boxes.showError(window.get(), dialogs.errors.value(0));
+    EXPECT_LT(clock.elapsed(), 5000);
 }
 
 // The real boxes: caption, icon, buttons and the default answer.
