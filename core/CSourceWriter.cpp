@@ -354,8 +354,8 @@ std::optional<std::int64_t> ParseSourceDateEpoch(std::string_view text)
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
     if (!digitsOnly || error != std::errc() || end != text.data() + text.size()
         || seconds > LatestDateLineSecond) {
-        throw ConversionError("SOURCE_DATE_EPOCH must be a number of seconds since 1970, not '"
-            + std::string(text) + "'");
+        throw ConversionError(
+            "SOURCE_DATE_EPOCH must be a number of seconds since 1970, not " + QuoteText(text));
     }
     return seconds;
 }

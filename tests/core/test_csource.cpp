@@ -188,6 +188,15 @@ TEST(CSourceWriter, SourceDateEpochIsDecimalSecondsOnly)
                     + text + "'");
         }
     }
+    // A long value is quoted as every text from outside is: short, controls escaped.
+    try {
+        ParseSourceDateEpoch(std::string(100, '7') + "\x1B");
+        ADD_FAILURE() << "accepted";
+    } catch (const ConversionError& error) {
+        EXPECT_EQ(std::string(error.what()),
+            "SOURCE_DATE_EPOCH must be a number of seconds since 1970, not '" + std::string(40, '7')
+                + "\xE2\x80\xA6'");
+    }
 }
 
 TEST(CSourceWriter, CodeTextsKeepTheirLineBreaks)
