@@ -59,7 +59,8 @@ std::string FormatAssignmentFile(const Assignment& assignment);
 // ConversionError) the lines before the failing one stay applied.
 void ApplyAssignmentFile(std::string_view bytes, Assignment& values);
 
-// File versions of the two above; the writer is atomic.
+// File versions of the two above; the writer is atomic, the reader reads the
+// file piece by piece and keeps none of its lines.
 void WriteAssignmentFile(const std::filesystem::path& path, const Assignment& assignment);
 void WriteAssignmentFile(
     const std::filesystem::path& path, const Assignment& assignment, FileOps& ops);

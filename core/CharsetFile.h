@@ -34,7 +34,8 @@ std::string FormatCharsetFile(const Charset& charset);
 void ParseCharsetFile(std::string_view bytes, Charset& charset);
 
 // As ParseCharsetFile, from lines read piece by piece; sizeHint is the size of
-// the input in bytes, to reserve room for its entries at once.
+// the input in bytes, to reserve room for its entries at once, up to a limit.
+// Memory stays bounded by the entries, whatever the length of the lines.
 void ReadCharset(LineReader& reader, std::size_t sizeHint, Charset& charset);
 
 // Empties the charset, then reads the named file into it. On failure the entries

@@ -21,7 +21,7 @@ void ReadSignature(LineReader& reader, std::string_view signature)
 
 void FieldStart::feed(std::string_view piece)
 {
-    const auto inside = [](char c) { return static_cast<unsigned char>(c) > 32; };
+    const auto inside = [](char c) { return !IsControlOrBlank(c); };
     if (m_length == QuoteSourceBytes)
         return;
     if (m_kept.empty()) {

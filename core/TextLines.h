@@ -2,7 +2,8 @@
 
 // Line reading shared by the file readers: a line ends at LF or CR LF, a lone
 // CR is dropped from the line, a byte 0x1A where a line would begin ends the
-// file, and reading past the end gives an empty line.
+// file, and reading past the end gives an empty line. Lines are taken in pieces,
+// so that no line is kept whole, however long it is; so are their fields.
 
 #include "Utilities.h"
 

@@ -128,15 +128,14 @@ std::string Cp1252FromUtf8(std::string_view utf8)
 void IntegerParser::feed(std::string_view bytes)
 {
     for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
         if (m_state == State::Invalid)
             return;
         if (m_trailing) {
-            if (byte > 32)
+            if (!IsControlOrBlank(c))
                 m_state = State::Invalid;
             continue;
         }
-        if (m_trimControl && byte <= 32) {
+        if (m_trimControl && IsControlOrBlank(c)) {
             if (m_state != State::Start)
                 m_trailing = true;
             continue;
@@ -281,9 +280,9 @@ std::string_view TrimControl(std::string_view text)
 {
     std::size_t begin = 0;
     std::size_t end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= 32)
+    while (begin < end && IsControlOrBlank(text[begin]))
         ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32)
+    while (end > begin && IsControlOrBlank(text[end - 1]))
         --end;
     return text.substr(begin, end - begin);
 }

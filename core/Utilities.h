@@ -98,6 +98,12 @@ std::string QuoteText(std::string_view text);
 // and the acute accent).
 bool IsPrintableChar(std::uint8_t code);
 
+// Codes 0..32, which fields of the files may have around their text.
+inline bool IsControlOrBlank(char c)
+{
+    return static_cast<unsigned char>(c) <= 32;
+}
+
 // Removes characters with codes 0..32 at both ends.
 std::string_view TrimControl(std::string_view text);
 

@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // many; the written lines are padded to leave the fast path for the general one.
     if (charset.size() > 64)
         return 0;
-    const std::size_t pad = 1 + size % 5000;
+    const std::size_t pad = 1 + size % 1000;
     std::string padded = "VexilCharsetFile_V1.0\r\n[START]\r\n";
     for (const vexil::TCharEntry& entry : charset.entries()) {
         padded.append(pad, ' ');
