@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <exception>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -119,7 +120,7 @@ TForm1::TForm1(vexil::Charset& charset, UserDialogs& dialogs, QWidget* parent)
     JoinPanels();
     // The window is exactly the menu bar and the client area, and cannot be resized.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    KeepOnScreen();
+    move(StartPosition);
 
 #if QT_CONFIG(sessionmanager)
     connect(qApp, &QGuiApplication::commitDataRequest, this, &TForm1::commitDataRequest);
@@ -298,17 +299,23 @@ void TForm1::JoinPanels()
 void TForm1::KeepOnScreen()
 {
     QScreen* shown = screen();
-    if (!shown) {
-        move(StartPosition);
+    if (!shown)
         return;
-    }
     const QRect available = shown->availableGeometry();
-    const QSize size = sizeHint();
+    const QSize size = frameGeometry().size();
     const int x = std::max(
         available.left(), std::min(StartPosition.x(), available.right() + 1 - size.width()));
     const int y = std::max(
         available.top(), std::min(StartPosition.y(), available.bottom() + 1 - size.height()));
     move(x, y);
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Its size is known once it is shown; later moves are the user's.
+    if (!std::exchange(m_placed, true))
+        KeepOnScreen();
 }
 
 // ---------------------------------------------------------------------------

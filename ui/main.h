@@ -52,6 +52,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -110,6 +111,7 @@ private:
 
     // The user agreed, when the session ended, to lose the changes made so far.
     bool m_discardConfirmed = false;
+    bool m_placed = false;
     QString m_lastOpenFile;
     QString m_lastSaveFile;
     // The file Save writes to: the one last opened or saved; empty after New.

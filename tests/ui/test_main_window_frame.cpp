@@ -4,6 +4,8 @@
 #include "UserDialogs.h"
 #include "test_main_window.h"
 
+#include <QScreen>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -665,4 +667,15 @@ TEST_F(Frame, HintsShowAsToolTips)
         EXPECT_EQ(QToolTip::text(), place.hint);
         QToolTip::hideText();
     }
+}
+
+// The headless screen is narrower than the start position plus the window, as a
+// 1280 x 1024 screen is at a scale factor of 2.
+TEST_F(Frame, StartsOnTheScreenThatShowsIt)
+{
+    const QRect available = window->screen()->availableGeometry();
+    ASSERT_LT(available.width(), 476 + 489);
+    EXPECT_TRUE(available.contains(window->frameGeometry()))
+        << window->frameGeometry().x() << "," << window->frameGeometry().y();
+    EXPECT_EQ(window->frameGeometry().right(), available.right());
 }
