@@ -261,11 +261,17 @@ void EditorPanel::PaintBoxClick(QPoint position)
 
 void EditorPanel::pbox_previewPaint(QPainter& painter)
 {
-    painter.setBrush(brbx_preview->palette().brush(brbx_preview->backgroundRole()));
-    painter.setPen(QPen(Qt::black, 1));
     // The frame's far lines lie on the second-last column and row; the last ones
-    // keep the box's background.
-    painter.drawRect(QRect(0, 0, pbox_preview->width() - 2, pbox_preview->height() - 2));
+    // keep the box's background. Lines are filled pixels, not a pen: at a scale
+    // such as 1.5 a pen's line on the edge falls outside the box.
+    const int w = pbox_preview->width();
+    const int h = pbox_preview->height();
+    painter.fillRect(
+        QRect(1, 1, w - 3, h - 3), brbx_preview->palette().brush(brbx_preview->backgroundRole()));
+    for (const QRect& line : { QRect(0, 0, w - 1, 1), QRect(0, h - 2, w - 1, 1),
+             QRect(0, 0, 1, h - 1), QRect(w - 2, 0, 1, h - 1) })
+        painter.fillRect(line, Qt::black);
+    painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(QBrush(Qt::black, Qt::SolidPattern));
     DrawSegments(painter, m_currentData, 0, 0, m_previewZoom / 100.0);
 }
