@@ -128,6 +128,12 @@ CharsetDocument::CharsetDocument(vexil::Charset& charset, QObject* parent)
     connect(&m_undoStack, &QUndoStack::indexChanged, this, &CharsetDocument::updateUnsaved);
 }
 
+// The history is cleared as it goes; the charset keeps its flag.
+CharsetDocument::~CharsetDocument()
+{
+    m_undoStack.disconnect(this);
+}
+
 void CharsetDocument::append(vexil::TCharEntry entry, int row)
 {
     const std::size_t position = m_charset.size();

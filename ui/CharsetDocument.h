@@ -19,6 +19,7 @@ class CharsetDocument : public CharsetModel {
     Q_OBJECT
 public:
     explicit CharsetDocument(vexil::Charset& charset, QObject* parent = nullptr);
+    ~CharsetDocument() override;
 
     const vexil::Charset& charset() const { return m_charset; }
     QUndoStack* undoStack() { return &m_undoStack; }

@@ -127,7 +127,12 @@ TForm1::TForm1(vexil::Charset& charset, UserDialogs& dialogs, QWidget* parent)
 #endif
 }
 
-TForm1::~TForm1() = default;
+// The document goes with the window's children, after this part of the window.
+TForm1::~TForm1()
+{
+    m_document->undoStack()->disconnect(this);
+    m_document->disconnect(this);
+}
 
 void TForm1::setDialogs(
     Tdlg_selectFormat* selectFormat, Tdlg_cSourceFileExport* cSourceFileExport, Tdlg_About* about)
