@@ -28,6 +28,36 @@
 
 namespace {
 
+// A bit field takes any number while it is typed, so that no keystroke is lost;
+// leaving the field puts a number past either bound on the nearer bound, and the
+// field then shows what the export uses.
+class BitSpinBox : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    QValidator::State validate(QString& text, int& position) const override
+    {
+        const QValidator::State state = QSpinBox::validate(text, position);
+        if (state != QValidator::Invalid)
+            return state;
+        const bool sign = text == QLatin1String("-") || text == QLatin1String("+");
+        return sign || vexil::TryParseInteger(text.toStdString()) ? QValidator::Intermediate
+                                                                  : QValidator::Invalid;
+    }
+    void fixup(QString& input) const override
+    {
+        if (const auto value = vexil::TryParseInteger(input.toStdString()))
+            input = QString::number(std::clamp(*value, minimum(), maximum()));
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        if (const auto value = vexil::TryParseInteger(cleanText().toStdString()))
+            setValue(std::clamp(*value, minimum(), maximum()));
+        QSpinBox::focusOutEvent(event);
+    }
+};
+
 const QString ExportFilter = QStringLiteral("c source file [*.c] (*.c);;All files [*.*] (*)");
 const QString AssignmentFilter = QStringLiteral("Segment assignment (*.sea);;All files (*)");
 
@@ -194,7 +224,7 @@ void Tdlg_cSourceFileExport::createAssignmentControls()
         const char letter = vexil::SegmentLetters[static_cast<std::size_t>(segment)];
 
         AddLabel(grbx_assignment, QString(QChar(letter)), left, top + 5, 49);
-        auto* spin = new QSpinBox(grbx_assignment);
+        auto* spin = new BitSpinBox(grbx_assignment);
         spin->setObjectName(QStringLiteral("sed_seg%1Bit").arg(QChar(letter).toUpper()));
         spin->setGeometry(left + 64, top, 44, 22);
         spin->setRange(0, 15);
@@ -285,6 +315,9 @@ vexil::CSourceSettings Tdlg_cSourceFileExport::CurrentSettings()
 void Tdlg_cSourceFileExport::showEvent(QShowEvent* event)
 {
     CenterOnScreen(*this);
+    // Focus starts on the checked layout, so that a Space keeps it.
+    if (QAbstractButton* checked = m_formatButtons->checkedButton())
+        checked->setFocus(Qt::OtherFocusReason);
     QDialog::showEvent(event);
 }
 

@@ -118,8 +118,10 @@ Qt::ItemFlags CharsetModel::flags(const QModelIndex& index) const
 void CharsetModel::updateRowCount(int firstChangedRow)
 {
     const int target = targetRows();
+    const int lastKept = std::min(target, m_rows) - 1;
     // Rows come and go at the end, so the selected row keeps its number and only
-    // moves when its row disappears.
+    // moves when its row disappears. The index column numbers the rows, so a row
+    // taken out of the middle is the last row gone and the ones after it changed.
     if (target > m_rows) {
         beginInsertRows(QModelIndex(), m_rows, target - 1);
         m_rows = target;
@@ -129,7 +131,8 @@ void CharsetModel::updateRowCount(int firstChangedRow)
         m_rows = target;
         endRemoveRows();
     }
-    entriesChanged(std::clamp(firstChangedRow, 0, m_rows - 1), m_rows - 1);
+    if (firstChangedRow <= lastKept)
+        entriesChanged(std::max(firstChangedRow, 0), lastKept);
 }
 
 void CharsetModel::entriesChanged(int firstRow, int lastRow)

@@ -32,8 +32,9 @@ public:
         int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    // After entries were appended or deleted: grows or shrinks the rows at the end
-    // to the row count rule and redraws the cells from the given row on.
+protected:
+    // After entries were inserted or deleted: grows or shrinks the rows at the end
+    // to the row count rule and redraws the remaining rows from the given row on.
     void updateRowCount(int firstChangedRow);
     // After entries were overwritten or exchanged in place.
     void entriesChanged(int firstRow, int lastRow);

@@ -443,3 +443,40 @@ TEST_F(ExportDialogTest, LoadOfAMissingFileReportsItAndKeepsTheLabel)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ExportDialogTest, TypedBitPastEitherBoundBecomesTheNearerBoundWhenLeft)
+{
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = { { "20", "15" }, { "16", "15" }, { "99", "15" }, { "-3", "0" }, { "7", "7" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QSpinBox* spin = Spin(1);
+        QTest::mouseClick(spin, Qt::LeftButton);
+        TypeInto(spin, QString::fromLatin1(c.typed));
+        EXPECT_EQ(spin->cleanText(), QString::fromLatin1(c.typed)) << "no keystroke is lost";
+        QTest::keyClick(spin, Qt::Key_Tab);
+        EXPECT_EQ(spin->cleanText(), QString::fromLatin1(c.shown));
+        SaveAssignment("bits.sea");
+        EXPECT_EQ(CrLfLines(ReadBytes(m_dir.filePath("bits.sea")))[2], "b=" + std::string(c.shown));
+    }
+}
+
+TEST_F(ExportDialogTest, FocusStartsOnTheCheckedLayoutSoSpaceKeepsIt)
+{
+    for (const char* layout : { "rbtn_byteArrayWOCode", "rbtn_wordArrayWOCode" }) {
+        SCOPED_TRACE(layout);
+        Click(layout);
+        m_dialog->hide();
+        ShowActive(*m_dialog);
+        const int format = m_dialog->GetExportFormat();
+        EXPECT_EQ(QApplication::focusWidget(), Child<QWidget>(layout));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_EQ(m_dialog->GetExportFormat(), format);
+    }
+}
+
+} // namespace

@@ -172,3 +172,14 @@ TEST_F(CodeFields, SpinButtonRepeatsWhileHeld)
     EXPECT_GE(value, 2);
     EXPECT_LE(value, 7);
 }
+
+TEST_F(CodeFields, TheDecimalFieldShowsTheBeginningOfALongNumber)
+{
+    typeInto("labed_codeHex", "-2147483648");
+    QLineEdit* dec = edit("labed_codeDec");
+    EXPECT_EQ(dec->text(), "-2147483648");
+    EXPECT_EQ(dec->cursorPosition(), 0);
+    const QImage shown = dec->grab().toImage();
+    dec->setCursorPosition(dec->text().size());
+    EXPECT_NE(dec->grab().toImage(), shown) << "the field was scrolled to the end";
+}

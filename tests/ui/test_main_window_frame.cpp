@@ -4,6 +4,8 @@
 #include "UserDialogs.h"
 #include "test_main_window.h"
 
+#include <QScreen>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -240,18 +242,22 @@ TEST_F(Frame, MainMenu)
         return result;
     };
     const QList<QAction*> menus = window->menuBar()->actions();
-    ASSERT_EQ(menus.size(), 3);
+    ASSERT_EQ(menus.size(), 4);
     EXPECT_EQ(menus[0]->text(), "&File");
     EXPECT_EQ(menus[0]->menu()->objectName(), "mi_File");
     EXPECT_EQ(names(menus[0]->menu()),
-        QStringList({ "act_FileNew", "act_FileOpen", "act_FileSaveAs", "N1", "act_FileExit" }));
-    EXPECT_EQ(menus[1]->text(), "&Character");
-    EXPECT_EQ(menus[1]->menu()->objectName(), "mi_character");
-    EXPECT_EQ(names(menus[1]->menu()),
+        QStringList({ "act_FileNew", "act_FileOpen", "act_FileSave", "act_FileSaveAs", "N1",
+            "act_FileExit" }));
+    EXPECT_EQ(menus[1]->text(), "&Edit");
+    EXPECT_EQ(menus[1]->menu()->objectName(), "mi_Edit");
+    EXPECT_EQ(names(menus[1]->menu()), QStringList({ "act_EditUndo", "act_EditRedo" }));
+    EXPECT_EQ(menus[2]->text(), "&Character");
+    EXPECT_EQ(menus[2]->menu()->objectName(), "mi_character");
+    EXPECT_EQ(names(menus[2]->menu()),
         QStringList({ "act_charAdd", "act_charChange", "act_charDelete", "N2", "act_charMoveUp",
             "act_charMoveDown" }));
-    EXPECT_EQ(menus[2]->text(), "?");
-    EXPECT_EQ(names(menus[2]->menu()), QStringList({ "mi_about" }));
+    EXPECT_EQ(menus[3]->text(), "?");
+    EXPECT_EQ(names(menus[3]->menu()), QStringList({ "mi_about" }));
     QAction* about = action("mi_about");
     EXPECT_EQ(about->text(), "About");
     EXPECT_TRUE(about->icon().isNull());
@@ -661,4 +667,15 @@ TEST_F(Frame, HintsShowAsToolTips)
         EXPECT_EQ(QToolTip::text(), place.hint);
         QToolTip::hideText();
     }
+}
+
+// The headless screen is narrower than the start position plus the window, as a
+// 1280 x 1024 screen is at a scale factor of 2.
+TEST_F(Frame, StartsOnTheScreenThatShowsIt)
+{
+    const QRect available = window->screen()->availableGeometry();
+    ASSERT_LT(available.width(), 476 + 489);
+    EXPECT_TRUE(available.contains(window->frameGeometry()))
+        << window->frameGeometry().x() << "," << window->frameGeometry().y();
+    EXPECT_EQ(window->frameGeometry().right(), available.right());
 }

@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QScrollBar>
 
 #include <filesystem>
 #include <fstream>
@@ -491,4 +492,22 @@ TEST_F(MainWindowTest, FileNamesThatAreNotUtf8Open)
     EXPECT_TRUE(
         dialogs.errors.front().contains(QString::fromUtf8("na\u00EFve.chs\": No such file")))
         << dialogs.errors.front().toStdString();
+}
+
+TEST_F(Grid, HomeAndEndGoToTheFirstAndLastEntryAndNoHorizontalBarAppears)
+{
+    QByteArray bytes = Signature;
+    for (int i = 0; i < 9; ++i)
+        bytes += "0x4" + QByteArray::number(i) + ", 0x0001\r\n";
+    open(writeFile("nine.chs", bytes + "[END]\r\n"));
+    clickCell(2, 1);
+    QTest::keyClick(grid(), Qt::Key_End);
+    EXPECT_EQ(window->SelectedRow(), 9);
+    EXPECT_EQ(grid()->rowAt(grid()->viewport()->height() - 1), 8);
+    QTest::keyClick(grid(), Qt::Key_Home);
+    EXPECT_EQ(window->SelectedRow(), 1);
+    EXPECT_EQ(grid()->rowAt(0), 0);
+    QApplication::processEvents();
+    EXPECT_TRUE(grid()->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(grid()->horizontalScrollBar()->isVisible());
 }

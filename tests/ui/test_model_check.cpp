@@ -1,5 +1,6 @@
 // Long random sessions on the main window, checked step by step against a small
-// reference model of the editor, the code fields, the charset and its commands.
+// reference model of the editor, the code fields, the charset and its commands,
+// Undo, Redo and Save.
 // Each session is fixed by its seed; a difference names the seed, the step and
 // the action so that it can be replayed.
 //
@@ -133,6 +134,25 @@ struct Model {
     QStringList notices;
     QStringList errorParts;
     std::map<QString, std::vector<vexil::TCharEntry>> files;
+    // The file Save writes to without asking: the one last opened or saved.
+    QString documentFile;
+
+    // The history: a step of the editor changes the word, a step of the charset
+    // the entries and the selected row; only Add, Change and Delete mark the
+    // charset as not saved.
+    struct Step {
+        bool editor;
+        std::uint16_t dataBefore, dataAfter;
+        std::vector<vexil::TCharEntry> entriesBefore, entriesAfter;
+        int rowBefore, rowAfter;
+        bool marks;
+    };
+    std::vector<Step> history;
+    std::size_t index = 0;
+    // The position of the saved state in the history; none once a new step
+    // replaced the steps that led to it.
+    std::optional<std::size_t> savedAt = 0;
+    bool changedWhenSavedLost = false;
 
     int entryCount() const { return static_cast<int>(entries.size()); }
     int dataRows() const { return std::max(1, entryCount()); }
@@ -199,6 +219,77 @@ struct Model {
     }
     void clampRow() { row = std::clamp(row, 1, dataRows()); }
 
+    void push(Step step)
+    {
+        if (savedAt && *savedAt > index) {
+            savedAt.reset();
+            changedWhenSavedLost = changed;
+        }
+        history.resize(index);
+        history.push_back(std::move(step));
+        ++index;
+        followHistory();
+    }
+    void editorStep(std::uint16_t before)
+    {
+        if (before != data)
+            push({ true, before, data, {}, {}, 0, 0, false });
+    }
+    void charsetStep(std::vector<vexil::TCharEntry> before, int rowBefore, bool marks)
+    {
+        push({ false, 0, 0, std::move(before), entries, rowBefore, row, marks });
+    }
+    // Not saved: a marking step lies between here and the saved state.
+    void followHistory()
+    {
+        const auto marking = [this](std::size_t from, std::size_t to) {
+            return std::any_of(history.begin() + std::ptrdiff_t(from),
+                history.begin() + std::ptrdiff_t(to), [](const Step& step) { return step.marks; });
+        };
+        changed = savedAt ? marking(std::min(*savedAt, index), std::max(*savedAt, index))
+                          : changedWhenSavedLost || marking(0, index);
+    }
+    void undo()
+    {
+        if (index == 0)
+            return;
+        const Step& step = history[--index];
+        if (step.editor) {
+            data = step.dataBefore;
+        } else {
+            entries = step.entriesBefore;
+            row = step.rowBefore;
+        }
+        followHistory();
+    }
+    void redo()
+    {
+        if (index == history.size())
+            return;
+        const Step& step = history[index++];
+        if (step.editor) {
+            data = step.dataAfter;
+        } else {
+            entries = step.entriesAfter;
+            row = step.rowAfter;
+        }
+        followHistory();
+    }
+    void freshHistory()
+    {
+        history.clear();
+        index = 0;
+        savedAt = 0;
+        changed = false;
+    }
+    void saved(const QString& name)
+    {
+        files[name] = entries;
+        documentFile = name;
+        savedAt = index;
+        followHistory();
+    }
+
     void add()
     {
         const auto value = Parse(hex);
@@ -207,8 +298,9 @@ struct Model {
                 "Code (hex) is no valid number.\nValid range is 0x00 to 0xFF.");
             return;
         }
+        const auto before = entries;
         entries.push_back({ static_cast<std::uint8_t>(*value), data });
-        changed = true;
+        charsetStep(before, row, true);
     }
     void change()
     {
@@ -219,32 +311,39 @@ struct Model {
             errorParts << QStringLiteral("'%1'").arg(hex);
             return;
         }
+        const auto before = entries;
         entries[static_cast<std::size_t>(row - 1)] = { static_cast<std::uint8_t>(*value), data };
-        changed = true;
+        charsetStep(before, row, true);
     }
     void remove()
     {
         if (row < 1 || row > entryCount())
             return;
+        const auto before = entries;
+        const int rowBefore = row;
         entries.erase(entries.begin() + (row - 1));
-        changed = true;
         clampRow();
+        charsetStep(before, rowBefore, true);
     }
     void moveUp()
     {
         if (row <= 1 || row > entryCount())
             return;
+        const auto before = entries;
         std::swap(
             entries[static_cast<std::size_t>(row - 2)], entries[static_cast<std::size_t>(row - 1)]);
         --row;
+        charsetStep(before, row + 1, false);
     }
     void moveDown()
     {
         if (row < 1 || row >= entryCount())
             return;
+        const auto before = entries;
         std::swap(
             entries[static_cast<std::size_t>(row - 1)], entries[static_cast<std::size_t>(row)]);
         ++row;
+        charsetStep(before, row - 1, false);
     }
     void doubleClick()
     {
@@ -257,15 +356,18 @@ struct Model {
     void clearAll()
     {
         entries.clear();
-        changed = false;
         clampRow();
+        freshHistory();
+        documentFile.clear();
     }
     // Open: the charset is emptied first and keeps what was read before a failure.
-    void open(const std::vector<vexil::TCharEntry>& read)
+    // Only a file read whole becomes the one Save writes to.
+    void open(const std::vector<vexil::TCharEntry>& read, const QString& name)
     {
         entries = read;
-        changed = false;
         clampRow();
+        freshHistory();
+        documentFile = name;
     }
 };
 
@@ -423,7 +525,7 @@ void ModelCheck::run(unsigned seed, int steps)
     std::string lastAction;
     for (int step = 1; step <= steps; ++step) {
         std::ostringstream described;
-        const int kind = pick(100);
+        const int kind = pick(110);
         if (kind < 10) {
             const PicturePoint& target = points[static_cast<std::size_t>(pick(int(points.size())))];
             const bool twice = chance(25);
@@ -433,7 +535,9 @@ void ModelCheck::run(unsigned seed, int steps)
                 doubleClick(find("PaintBox"), target.point);
             else
                 clickPicture(target.point);
+            const std::uint16_t before = ref.data;
             ref.data ^= target.hits;
+            ref.editorStep(before);
         } else if (kind < 16) {
             static const char* const buttons[]
                 = { "bbtn_fill", "bbtn_clear", "bbtn_invert", "bbtn_decZoom", "bbtn_incZoom" };
@@ -441,12 +545,14 @@ void ModelCheck::run(unsigned seed, int steps)
             described << "click " << buttons[which];
             click(buttons[which]);
             ref.moveFocus(Model::Focus::Other);
+            const std::uint16_t before = ref.data;
             if (which == 0)
                 ref.data = 0x3FFF;
             else if (which == 1)
                 ref.data = 0;
             else if (which == 2)
                 ref.data ^= 0x3FFF;
+            ref.editorStep(before);
         } else if (kind < 28) {
             // Typing into the code field: over all of it, after its end, or erasing.
             clickField("labed_codeHex");
@@ -618,11 +724,46 @@ void ModelCheck::run(unsigned seed, int steps)
                 const QString& name = savedNames[pick(int(savedNames.size()))];
                 described << "Save as " << name.toStdString();
                 dialogs.fileAnswers.push_back(folder.filePath(name));
-                ref.files[name] = ref.entries;
-                ref.changed = false;
+                ref.saved(name);
             }
             click("bbtn_saveAs");
             ref.moveFocus(Model::Focus::Other);
+        } else if (kind >= 100) {
+            // Undo, Redo and Save: by keys in the grid; elsewhere through the
+            // commands, as a field's own Ctrl+Z takes back its typing.
+            const auto command = [&](const char* name, Qt::Key key, Qt::KeyboardModifiers mods) {
+                if (ref.focus == Model::Focus::Grid)
+                    this->key(key, mods);
+                else
+                    action(name)->trigger();
+            };
+            if (kind < 105) {
+                described << "Undo";
+                command("act_EditUndo", Qt::Key_Z, Qt::ControlModifier);
+                ref.undo();
+            } else if (kind < 108) {
+                described << "Redo";
+                const bool y = chance(50);
+                command("act_EditRedo", y ? Qt::Key_Y : Qt::Key_Z,
+                    y ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
+                ref.redo();
+            } else {
+                described << "Save";
+                if (ref.documentFile.isEmpty()) {
+                    const int how = pick(4);
+                    if (how == 1) {
+                        dialogs.fileAnswers.push_back(folder.filePath("gone/x.chs"));
+                        ref.errorParts << "x.chs";
+                    } else if (how > 1) {
+                        const QString& name = savedNames[pick(int(savedNames.size()))];
+                        dialogs.fileAnswers.push_back(folder.filePath(name));
+                        ref.saved(name);
+                    }
+                } else {
+                    ref.saved(ref.documentFile);
+                }
+                command("act_FileSave", Qt::Key_S, Qt::ControlModifier);
+            }
         } else {
             // Ctrl+O, wherever the focus is.
             const int how = pick(8);
@@ -632,7 +773,7 @@ void ModelCheck::run(unsigned seed, int steps)
                 const BrokenFile& broken = brokenFiles[static_cast<std::size_t>(how - 1)];
                 described << "Open " << broken.name;
                 dialogs.fileAnswers.push_back(folder.filePath(QLatin1String(broken.name)));
-                ref.open(broken.read);
+                ref.open(broken.read, QString());
                 ref.errorParts << QLatin1String(broken.errorPart);
             } else {
                 const QString& name = savedNames[pick(int(savedNames.size()))];
@@ -640,9 +781,9 @@ void ModelCheck::run(unsigned seed, int steps)
                 dialogs.fileAnswers.push_back(folder.filePath(name));
                 const auto saved = ref.files.find(name);
                 if (saved != ref.files.end()) {
-                    ref.open(saved->second);
+                    ref.open(saved->second, name);
                 } else {
-                    ref.open({});
+                    ref.open({}, QString());
                     ref.errorParts << name.section('/', -1);
                 }
             }

@@ -1,0 +1,236 @@
+#include "CharsetPanel.h"
+
+#include "CharsetDocument.h"
+#include "ControlTable.h"
+#include "UserDialogs.h"
+#include "Utilities.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTableView>
+
+#include <algorithm>
+
+namespace {
+
+const QString InvalidCodeNotice
+    = QStringLiteral("Code (hex) is no valid number.\nValid range is 0x00 to 0xFF.");
+const QString NotSaved = QStringLiteral("not saved");
+
+// Grid sections hold a cell and the grid line after it.
+constexpr int GridColumnWidth = 64 + 1;
+constexpr int GridHeaderHeight = 16 + 1;
+
+using C = ControlPlace;
+const ControlPlace CharsetControls[] = {
+    { C::GroupBox, "grbx_Charset", "Panel1", { 8, 216, 473, 257 }, "Charset", "" },
+    { C::Grid, "DrawGrid", "grbx_Charset", { 8, 16, 273, 217 }, "",
+        "Current charset. Double-click a line to edit data of the appropriate character." },
+    // Sized to their text below.
+    { C::Label, "Label1", "grbx_Charset", { 8, 237, 0, 0 }, "Character count:", "" },
+    { C::Label, "lab_characterCount", "grbx_Charset", { 96, 237, 0, 0 }, "0", "" },
+    { C::Label, "lab_saved", "grbx_Charset", { 232, 236, 47, 13 }, "not saved", "" },
+    // Bound to their commands by the window.
+    { C::Button, "bbtn_moveUp", "grbx_Charset", { 320, 16, 113, 25 }, "", "" },
+    { C::Button, "bbtn_moveDown", "grbx_Charset", { 320, 40, 113, 25 }, "", "" },
+    { C::Button, "bbtn_deleteCharacter", "grbx_Charset", { 320, 88, 113, 25 }, "", "" },
+    { C::Button, "bbtn_saveAs", "grbx_Charset", { 320, 176, 113, 25 }, "", "" },
+    { C::Button, "bbtn_export", "grbx_Charset", { 320, 208, 113, 25 }, "", "" },
+};
+
+} // namespace
+
+CharsetPanel::CharsetPanel(QWidget* surface, CharsetDocument& document, UserDialogs& dialogs)
+    : QObject(surface)
+    , m_surface(surface)
+    , m_document(document)
+    , m_dialogs(dialogs)
+{
+    BuildControls(surface, CharsetControls);
+    DrawGrid = Control<QTableView>(surface, "DrawGrid");
+    lab_characterCount = Control<QLabel>(surface, "lab_characterCount");
+    lab_saved = Control<QLabel>(surface, "lab_saved");
+
+    auto* header = new CharsetHeaderView(DrawGrid);
+    header->setObjectName(QStringLiteral("DrawGrid_header"));
+    DrawGrid->setHorizontalHeader(header);
+    DrawGrid->setModel(&m_document);
+    DrawGrid->setItemDelegate(new CharsetDelegate(DrawGrid));
+    // Fixed sizes everywhere, so the view never measures its rows.
+    header->setMinimumSectionSize(1);
+    header->setDefaultSectionSize(GridColumnWidth);
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setSectionsClickable(false);
+    header->setSectionsMovable(false);
+    header->setHighlightSections(false);
+    header->setStretchLastSection(false);
+    header->setFixedHeight(GridHeaderHeight);
+    QHeaderView* rows = DrawGrid->verticalHeader();
+    rows->hide();
+    rows->setMinimumSectionSize(1);
+    rows->setDefaultSectionSize(CharsetModel::RowHeight);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    // The columns fit beside the vertical scroll bar but for the preview's empty
+    // right edge; a horizontal bar would only hide part of the last row.
+    DrawGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    DrawGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DrawGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    DrawGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DrawGrid->setTabKeyNavigation(false);
+    DrawGrid->setCornerButtonEnabled(false);
+    DrawGrid->setWordWrap(false);
+    DrawGrid->setShowGrid(true);
+    DrawGrid->setGridStyle(Qt::SolidLine);
+    DrawGrid->installEventFilter(this);
+    DrawGrid->viewport()->installEventFilter(this);
+    header->viewport()->installEventFilter(this);
+    SelectRow(1);
+    connect(DrawGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        &CharsetPanel::KeepRowSelected);
+    connect(&m_document, &CharsetDocument::rowRequested, this, &CharsetPanel::SelectRow);
+
+    auto* Label1 = Control<QLabel>(surface, "Label1");
+    Label1->adjustSize();
+    lab_characterCount->adjustSize();
+    // The count follows its caption, however wide the font makes the caption.
+    lab_characterCount->move(std::max(96, Label1->geometry().right() + 1 + 4), 237);
+    lab_saved->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    // Right-aligned: a wider caption grows to the left.
+    const QSize savedSize = lab_saved->sizeHint().expandedTo(lab_saved->size());
+    lab_saved->setGeometry(lab_saved->geometry().right() + 1 - savedSize.width(), lab_saved->y(),
+        savedSize.width(), savedSize.height());
+
+    // The labels follow the document.
+    const auto showCount = [this](int count) {
+        lab_characterCount->setText(QString::number(count));
+        lab_characterCount->adjustSize();
+    };
+    const auto showUnsaved
+        = [this](bool unsaved) { lab_saved->setText(unsaved ? NotSaved : QString()); };
+    connect(&m_document, &CharsetDocument::countChanged, this, showCount);
+    connect(&m_document, &CharsetDocument::unsavedChanged, this, showUnsaved);
+    showCount(static_cast<int>(m_document.charset().size()));
+    showUnsaved(m_document.isUnsaved());
+}
+
+int CharsetPanel::SelectedRow() const
+{
+    const QModelIndex current = DrawGrid->currentIndex();
+    return current.isValid() ? current.row() + 1 : 1;
+}
+
+void CharsetPanel::SelectRow(int row)
+{
+    const int target = std::clamp(row, 1, m_document.rowCount());
+    DrawGrid->selectionModel()->setCurrentIndex(
+        m_document.index(target - 1, CharsetModel::CodeColumn),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+// The grid always shows one selected row, as a row can be moved away from but
+// never deselected.
+void CharsetPanel::KeepRowSelected()
+{
+    if (!DrawGrid->selectionModel()->hasSelection())
+        SelectRow(SelectedRow());
+}
+
+bool CharsetPanel::IsEntryRow(int row) const
+{
+    return row >= 1 && static_cast<std::size_t>(row) <= m_document.charset().size();
+}
+
+bool CharsetPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick
+        && (watched == DrawGrid->viewport() || watched == DrawGrid->horizontalHeader()->viewport())
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        DrawGridDblClick();
+    } else if (watched == DrawGrid && event->type() == QEvent::KeyPress) {
+        // Home and End go to the first and last entry, as Ctrl+Home and Ctrl+End do.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Home || key->key() == Qt::Key_End)
+            && key->modifiers() == Qt::NoModifier) {
+            SelectRow(key->key() == Qt::Key_Home ? 1 : m_document.rowCount());
+            DrawGrid->scrollTo(DrawGrid->currentIndex());
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void CharsetPanel::DrawGridDblClick()
+{
+    const int row = SelectedRow();
+    if (IsEntryRow(row))
+        emit entryActivated(m_document.charset()[static_cast<std::size_t>(row - 1)]);
+}
+
+void CharsetPanel::Add(const QString& codeText, vexil::SegmentWord data)
+{
+    const std::string text = codeText.toStdString();
+    if (!vexil::TryParseInteger(text)) {
+        m_dialogs.showNotice(m_surface, InvalidCodeNotice);
+        return;
+    }
+    const auto code = static_cast<std::uint8_t>(vexil::ParseInteger(text));
+    m_document.append({ code, data }, SelectedRow());
+}
+
+void CharsetPanel::Change(const QString& codeText, vexil::SegmentWord data)
+{
+    const int row = SelectedRow();
+    if (!IsEntryRow(row))
+        return;
+    const auto code = static_cast<std::uint8_t>(vexil::ParseInteger(codeText.toStdString()));
+    m_document.overwrite(static_cast<std::size_t>(row - 1), { code, data }, row);
+}
+
+void CharsetPanel::Delete()
+{
+    const int row = SelectedRow();
+    if (!IsEntryRow(row))
+        return;
+    m_document.remove(static_cast<std::size_t>(row - 1), row);
+    SelectRow(row);
+}
+
+void CharsetPanel::MoveUp()
+{
+    const int row = SelectedRow();
+    if (row <= 1 || !IsEntryRow(row))
+        return;
+    m_document.moveUp(static_cast<std::size_t>(row - 1), row);
+    SelectRow(row - 1);
+}
+
+void CharsetPanel::MoveDown()
+{
+    const int row = SelectedRow();
+    if (!IsEntryRow(row) || static_cast<std::size_t>(row) >= m_document.charset().size())
+        return;
+    m_document.moveDown(static_cast<std::size_t>(row - 1), row);
+    SelectRow(row + 1);
+}
+
+void CharsetPanel::Clear()
+{
+    const int row = SelectedRow();
+    m_document.clear();
+    SelectRow(row);
+}
+
+void CharsetPanel::Open(const std::filesystem::path& path)
+{
+    const int row = SelectedRow();
+    try {
+        m_document.open(path);
+    } catch (...) {
+        // The grid shows what was read, also when reading failed.
+        SelectRow(row);
+        throw;
+    }
+    SelectRow(row);
+}

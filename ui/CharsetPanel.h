@@ -1,0 +1,58 @@
+#pragma once
+
+// The charset's grid with its delegate and header, the count and "not saved"
+// labels that follow the document, the list commands and the selection rules:
+// one row is always selected, and the commands act on it.
+
+#include "CharsetUnit.h"
+#include "SegmentsUnit.h"
+
+#include <QObject>
+
+#include <filesystem>
+
+class CharsetDocument;
+class QLabel;
+class QTableView;
+class QWidget;
+class UserDialogs;
+
+class CharsetPanel : public QObject {
+    Q_OBJECT
+public:
+    // Creates its controls on the surface, at their places.
+    CharsetPanel(QWidget* surface, CharsetDocument& document, UserDialogs& dialogs);
+
+    // The grid row the commands act on; row 1 shows the first entry.
+    int SelectedRow() const;
+    void SelectRow(int row);
+
+    // The list commands; the new entry is the code text and the segment word.
+    void Add(const QString& codeText, vexil::SegmentWord data);
+    void Change(const QString& codeText, vexil::SegmentWord data);
+    void Delete();
+    void MoveUp();
+    void MoveDown();
+    // New, Open: the selected row keeps its number where it can.
+    void Clear();
+    void Open(const std::filesystem::path& path);
+
+signals:
+    // A double click on an entry's row asks to edit it.
+    void entryActivated(vexil::TCharEntry entry);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void KeepRowSelected();
+    void DrawGridDblClick();
+    bool IsEntryRow(int row) const;
+
+    QWidget* m_surface;
+    CharsetDocument& m_document;
+    UserDialogs& m_dialogs;
+    QTableView* DrawGrid;
+    QLabel* lab_characterCount;
+    QLabel* lab_saved;
+};

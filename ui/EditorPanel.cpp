@@ -1,0 +1,373 @@
+#include "EditorPanel.h"
+
+#include "CharsetDocument.h"
+#include "ControlTable.h"
+#include "SegmentPainter.h"
+#include "Utilities.h"
+
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPolygon>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QToolButton>
+#include <QUndoCommand>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr int ZoomStep = 10;
+constexpr int ZoomMin = 10;
+constexpr int ZoomMax = 100;
+constexpr int SpinDelay = 400;
+constexpr int SpinInterval = 100;
+
+using C = ControlPlace;
+const ControlPlace EditorControls[] = {
+    { C::Frame, "PaintPanel", "Panel1", { 13, 14, 105, 153 }, "", "" },
+    { C::PaintBox, "PaintBox", "PaintPanel", { 1, 1, 103, 151 }, "", "Edit your character here!" },
+    { C::Picture, "Image", "PaintPanel", { 3, 4, vexil::ReferenceWidth, vexil::ReferenceHeight },
+        "", "" },
+    { C::Button, "bbtn_fill", "Panel1", { 13, 176, 33, 25 }, "fill", "Set all segments on" },
+    { C::Button, "bbtn_clear", "Panel1", { 49, 176, 33, 25 }, "clear", "Set all segments off" },
+    { C::Button, "bbtn_invert", "Panel1", { 85, 176, 33, 25 }, "inv.",
+        "Invert current state of the segments" },
+    { C::GroupBox, "brbx_preview", "Panel1", { 128, 0, 153, 169 }, "Preview", "" },
+    { C::PaintBox, "pbox_preview", "brbx_preview", { 8, 16, 137, 145 }, "",
+        "Preview of the character" },
+    { C::Button, "bbtn_decZoom", "Panel1", { 136, 176, 25, 25 }, "-", "Decrease preview size" },
+    { C::Label, "lab_zoom", "Panel1", { 168, 182, 73, 13 }, "100%", "" },
+    { C::Button, "bbtn_incZoom", "Panel1", { 248, 176, 25, 25 }, "+", "Increase preview size" },
+    { C::GroupBox, "grbx_data", "Panel1", { 288, 0, 193, 169 }, "Data", "" },
+    { C::ReadOnlyField, "labed_dataHex", "grbx_data", { 8, 32, 49, 21 }, "hex", "" },
+    { C::ReadOnlyField, "labed_dataBin", "grbx_data", { 64, 32, 121, 21 }, "bin", "" },
+    { C::Field, "labed_codeHex", "grbx_data", { 8, 88, 57, 21 }, "Code (hex)",
+        "Enter hex (0x or $) or decimal value for code here" },
+    { C::Box, "spbtn_code", "grbx_data", { 66, 88, 15, 20 }, "", "" },
+    { C::Spin, "spbtn_codeUp", "spbtn_code", { 0, 0, 15, 10 }, "", "" },
+    { C::Spin, "spbtn_codeDown", "spbtn_code", { 0, 10, 15, 10 }, "", "" },
+    { C::ReadOnlyField, "labed_codeDec", "grbx_data", { 96, 88, 33, 21 }, "(dec)",
+        "Displays decimal representation of hex and ASCII value of code" },
+    { C::Field, "labed_codeAscii", "grbx_data", { 144, 88, 41, 21 }, "(ASCII)",
+        "Enter ASCII character for code here" },
+    // Bound to the Add and Change commands by the window.
+    { C::Button, "bbtn_AddCharacter", "grbx_data", { 8, 137, 85, 25 }, "", "" },
+    { C::Button, "bbtn_changeCharacter", "grbx_data", { 100, 136, 85, 25 }, "", "" },
+};
+
+QString FromUtf8(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// Narrows the letter spacing of a field until its longest text fits, for fonts
+// wider than the field was made for. Fonts that fit keep their spacing.
+void FitText(QLineEdit* edit, const QString& longest)
+{
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->rect();
+    option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+    const QMargins margins = edit->textMargins();
+    // QLineEdit keeps two pixels free on either side of its text.
+    const int available
+        = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit).width()
+        - margins.left() - margins.right() - 4;
+    QFont font = edit->font();
+    for (int spacing = 100; spacing >= 80; --spacing) {
+        font.setLetterSpacing(QFont::PercentageSpacing, spacing);
+        if (QFontMetrics(font).horizontalAdvance(longest) <= available)
+            break;
+    }
+    edit->setFont(font);
+}
+
+// Sets a flag for its lifetime and clears it however the scope is left.
+class FlagGuard {
+public:
+    explicit FlagGuard(bool& flag)
+        : m_flag(flag)
+    {
+        m_flag = true;
+    }
+    ~FlagGuard() { m_flag = false; }
+    FlagGuard(const FlagGuard&) = delete;
+    FlagGuard& operator=(const FlagGuard&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+// A change of the segment word: a click on the picture, fill, clear or inv.
+class EditorStep : public QUndoCommand {
+public:
+    EditorStep(EditorPanel& editor, vexil::SegmentWord before, vexil::SegmentWord after,
+        const QString& text)
+        : QUndoCommand(text)
+        , m_editor(editor)
+        , m_before(before)
+        , m_after(after)
+    {
+    }
+    void undo() override { m_editor.SetCurrentData(m_before); }
+    void redo() override { m_editor.SetCurrentData(m_after); }
+
+private:
+    EditorPanel& m_editor;
+    vexil::SegmentWord m_before;
+    vexil::SegmentWord m_after;
+};
+
+} // namespace
+
+EditorPanel::EditorPanel(QWidget* surface, CharsetDocument& document)
+    : QObject(surface)
+    , m_document(document)
+{
+    BuildControls(surface, EditorControls);
+    PaintPanel = Control<QFrame>(surface, "PaintPanel");
+    PaintBox = Control<TPaintBox>(surface, "PaintBox");
+    Image = Control<QLabel>(surface, "Image");
+    brbx_preview = Control<QGroupBox>(surface, "brbx_preview");
+    pbox_preview = Control<TPaintBox>(surface, "pbox_preview");
+    lab_zoom = Control<QLabel>(surface, "lab_zoom");
+    labed_dataHex = Control<QLineEdit>(surface, "labed_dataHex");
+    labed_dataBin = Control<QLineEdit>(surface, "labed_dataBin");
+    labed_codeHex = Control<QLineEdit>(surface, "labed_codeHex");
+    labed_codeDec = Control<QLineEdit>(surface, "labed_codeDec");
+    labed_codeAscii = Control<QLineEdit>(surface, "labed_codeAscii");
+
+    PaintPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    PaintPanel->setLineWidth(1);
+    Image->setPixmap(ReferencePicture(surface->devicePixelRatioF()));
+    Image->hide();
+    lab_zoom->setAlignment(Qt::AlignCenter);
+    UpdateDataDisplay();
+    FitText(labed_dataHex, labed_dataHex->text());
+    FitText(labed_dataBin, labed_dataBin->text());
+    labed_codeAscii->setMaxLength(1);
+    labed_codeHex->installEventFilter(this);
+    const struct {
+        const char* name;
+        const char* glyph;
+        int step;
+    } spinHalves[] = { { "spbtn_codeUp", ":/glyphs/spin-up.svg", +1 },
+        { "spbtn_codeDown", ":/glyphs/spin-down.svg", -1 } };
+    for (const auto& half : spinHalves) {
+        auto* button = Control<QToolButton>(surface, half.name);
+        button->setIcon(QIcon(QLatin1String(half.glyph)));
+        button->setIconSize(QSize(7, 4));
+        button->setAutoRepeat(true);
+        button->setAutoRepeatDelay(SpinDelay);
+        button->setAutoRepeatInterval(SpinInterval);
+        button->setFocusPolicy(Qt::NoFocus);
+        const int step = half.step;
+        connect(button, &QToolButton::clicked, this, [this, step] { StepCode(step); });
+    }
+
+    connect(PaintBox, &TPaintBox::paint, this, &EditorPanel::PaintBoxPaint);
+    connect(PaintBox, &TPaintBox::clicked, this, &EditorPanel::PaintBoxClick);
+    connect(pbox_preview, &TPaintBox::paint, this, &EditorPanel::pbox_previewPaint);
+    const struct {
+        const char* name;
+        vexil::SegmentWord (*change)(vexil::SegmentWord);
+        const char* step;
+    } changes[] = {
+        { "bbtn_fill", [](vexil::SegmentWord) { return vexil::FillSegments(); }, "Fill" },
+        { "bbtn_clear", [](vexil::SegmentWord) { return vexil::ClearSegments(); }, "Clear" },
+        { "bbtn_invert", vexil::InvertSegments, "Invert" },
+    };
+    for (const auto& change : changes) {
+        const auto rule = change.change;
+        const QString step = QLatin1String(change.step);
+        connect(Control<QPushButton>(surface, change.name), &QPushButton::clicked, this,
+            [this, rule, step] { ChangeData(rule(m_currentData), step); });
+    }
+    connect(Control<QPushButton>(surface, "bbtn_decZoom"), &QPushButton::clicked, this,
+        &EditorPanel::bbtn_decZoomClick);
+    connect(Control<QPushButton>(surface, "bbtn_incZoom"), &QPushButton::clicked, this,
+        &EditorPanel::bbtn_incZoomClick);
+    connect(labed_codeHex, &QLineEdit::textChanged, this, &EditorPanel::labed_codeHexChange);
+    connect(labed_codeAscii, &QLineEdit::textChanged, this, &EditorPanel::labed_codeAsciiChange);
+
+    // The code field starts at 0x00; its change rule fills the other two fields.
+    labed_codeHex->setText(QStringLiteral("0x00"));
+    // The editing surface is the picture plus the bevel; the paint box inside it
+    // then has the picture's coordinates.
+    const int bevel = PaintPanel->frameWidth();
+    PaintPanel->resize(vexil::ReferenceWidth + bevel, vexil::ReferenceHeight + bevel);
+    PaintBox->setGeometry(PaintPanel->contentsRect());
+    // The hit-test regions, at full size and without offset.
+    for (int i = 0; i < vexil::SegmentCount; ++i) {
+        const vexil::TPointArray points = vexil::ScalePolygon(vexil::SegmentPolygons[i], 1.0);
+        QPolygon polygon;
+        polygon.reserve(static_cast<qsizetype>(points.size()));
+        for (const vexil::TPoint& point : points)
+            polygon.append(QPoint(point.X, point.Y));
+        SegmentRegions[i] = QRegion(polygon, Qt::OddEvenFill);
+    }
+}
+
+QString EditorPanel::CodeText() const
+{
+    return labed_codeHex->text();
+}
+
+void EditorPanel::LoadEntry(vexil::TCharEntry entry)
+{
+    labed_codeHex->setText(FromUtf8(vexil::CodeHexText4(entry.Code)));
+    SetCurrentData(entry.Data);
+}
+
+void EditorPanel::ChangeData(vexil::SegmentWord data, const QString& step)
+{
+    if (data == m_currentData) {
+        SetCurrentData(data);
+        return;
+    }
+    m_document.pushEditorStep(new EditorStep(*this, m_currentData, data, step));
+}
+
+void EditorPanel::PaintBoxPaint(QPainter& painter)
+{
+    const qreal ratio = PaintBox->devicePixelRatioF();
+    if (Image->pixmap().devicePixelRatio() != ratio)
+        Image->setPixmap(ReferencePicture(ratio));
+    painter.fillRect(PaintBox->rect(), Qt::white);
+    painter.drawPixmap(0, 0, Image->pixmap());
+    painter.setBrush(QBrush(Qt::black, Qt::SolidPattern));
+    // The canvas's default pen: solid, black, one pixel.
+    painter.setPen(QPen(Qt::black, 1));
+    DrawSegments(painter, m_currentData, 0, 0, 1.0);
+}
+
+void EditorPanel::PaintBoxClick(QPoint position)
+{
+    vexil::SegmentWord data = m_currentData;
+    for (int i = 0; i < vexil::SegmentCount; ++i) {
+        if (SegmentRegions[i].contains(position))
+            data = vexil::ToggleSegment(data, i);
+    }
+    ChangeData(data, QStringLiteral("Segment"));
+}
+
+void EditorPanel::pbox_previewPaint(QPainter& painter)
+{
+    // The frame's far lines lie on the second-last column and row; the last ones
+    // keep the box's background. Lines are filled pixels, not a pen: at a scale
+    // such as 1.5 a pen's line on the edge falls outside the box.
+    const int w = pbox_preview->width();
+    const int h = pbox_preview->height();
+    painter.fillRect(
+        QRect(1, 1, w - 3, h - 3), brbx_preview->palette().brush(brbx_preview->backgroundRole()));
+    for (const QRect& line : { QRect(0, 0, w - 1, 1), QRect(0, h - 2, w - 1, 1),
+             QRect(0, 0, 1, h - 1), QRect(w - 2, 0, 1, h - 1) })
+        painter.fillRect(line, Qt::black);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(QBrush(Qt::black, Qt::SolidPattern));
+    DrawSegments(painter, m_currentData, 0, 0, m_previewZoom / 100.0);
+}
+
+void EditorPanel::bbtn_decZoomClick()
+{
+    SetZoom(m_previewZoom > ZoomMin ? m_previewZoom - ZoomStep : m_previewZoom);
+}
+
+void EditorPanel::bbtn_incZoomClick()
+{
+    SetZoom(m_previewZoom < ZoomMax ? m_previewZoom + ZoomStep : m_previewZoom);
+}
+
+void EditorPanel::SetZoom(int zoom)
+{
+    m_previewZoom = zoom;
+    lab_zoom->setText(QString::asprintf("%d%%", m_previewZoom));
+    pbox_preview->update();
+}
+
+void EditorPanel::SetCurrentData(vexil::SegmentWord data)
+{
+    m_currentData = data;
+    PaintBox->update();
+    pbox_preview->update();
+    UpdateDataDisplay();
+}
+
+void EditorPanel::UpdateDataDisplay()
+{
+    labed_dataHex->setText(FromUtf8(vexil::SegmentWordHex(m_currentData)));
+    labed_dataBin->setText(FromUtf8(vexil::SegmentWordBinary(m_currentData)));
+}
+
+bool EditorPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == labed_codeHex && event->type() == QEvent::FocusOut) {
+        // Only a move to another control of this window leaves the field; opening a
+        // menu or switching to another window does not.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
+            && reason != Qt::MenuBarFocusReason)
+            labed_codeHexExit();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void EditorPanel::labed_codeHexChange()
+{
+    const auto value = vexil::TryParseInteger(labed_codeHex->text().toStdString());
+    const FlagGuard suspend(m_asciiChangeSuspended);
+    if (!value) {
+        labed_codeAscii->clear();
+        labed_codeDec->clear();
+        return;
+    }
+    const auto code = static_cast<std::uint8_t>(*value);
+    labed_codeAscii->setText(
+        vexil::IsPrintableChar(code) ? FromUtf8(vexil::Cp1252CharUtf8(code)) : QString());
+    labed_codeDec->setText(QString::number(*value));
+    // A number longer than the field shows its beginning.
+    labed_codeDec->setCursorPosition(0);
+}
+
+void EditorPanel::labed_codeHexExit()
+{
+    const auto value = vexil::TryParseInteger(labed_codeHex->text().toStdString());
+    if (value)
+        labed_codeHex->setText(FromUtf8(vexil::CodeHexText(*value)));
+}
+
+void EditorPanel::labed_codeAsciiChange()
+{
+    if (m_asciiChangeSuspended)
+        return;
+    const QString text = labed_codeAscii->text();
+    if (text.isEmpty())
+        return;
+    const QList<uint> characters = text.toUcs4();
+    const auto code = characters.isEmpty()
+        ? std::nullopt
+        : vexil::UnicodeToCp1252(static_cast<char32_t>(characters.first()));
+    if (!code) {
+        // A character the 8-bit set lacks has no code; the field refuses it.
+        labed_codeAscii->clear();
+        return;
+    }
+    labed_codeHex->setText(FromUtf8(vexil::CodeHexText(*code)));
+}
+
+void EditorPanel::StepCode(int step)
+{
+    const auto value = vexil::TryParseInteger(labed_codeHex->text().toStdString());
+    if (!value)
+        return;
+    const long long stepped = std::max(0LL, std::min(255LL, static_cast<long long>(*value) + step));
+    labed_codeHex->setText(FromUtf8(vexil::CodeHexText(static_cast<std::int32_t>(stepped))));
+}

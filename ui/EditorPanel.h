@@ -1,0 +1,80 @@
+#pragma once
+
+// The character being composed: the reference picture and its clicks, fill,
+// clear and inv., the data fields, the code fields with their rules, the preview
+// and its zoom. Changes of the segment word are steps of the document's history.
+
+#include "CharsetUnit.h"
+#include "SegmentsUnit.h"
+
+#include <QObject>
+#include <QRegion>
+
+#include <array>
+
+class CharsetDocument;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPainter;
+class QPushButton;
+class QToolButton;
+class QWidget;
+class TPaintBox;
+
+class EditorPanel : public QObject {
+    Q_OBJECT
+public:
+    // Creates its controls on the surface, at their places.
+    EditorPanel(QWidget* surface, CharsetDocument& document);
+
+    vexil::SegmentWord CurrentData() const { return m_currentData; }
+    int PreviewZoom() const { return m_previewZoom; }
+    QString CodeText() const;
+    // Loads an entry to edit, as a double click on its grid row does.
+    void LoadEntry(vexil::TCharEntry entry);
+    // The editor refresh: both pictures are repainted and the fields rewritten,
+    // whether or not the word changed.
+    void SetCurrentData(vexil::SegmentWord data);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // A change of the word by the user, which Undo takes back.
+    void ChangeData(vexil::SegmentWord data, const QString& step);
+
+    void PaintBoxPaint(QPainter& painter);
+    void PaintBoxClick(QPoint position);
+    void pbox_previewPaint(QPainter& painter);
+    void bbtn_decZoomClick();
+    void bbtn_incZoomClick();
+    void SetZoom(int zoom);
+    void UpdateDataDisplay();
+
+    void labed_codeHexChange();
+    void labed_codeHexExit();
+    void labed_codeAsciiChange();
+    void StepCode(int step);
+
+    CharsetDocument& m_document;
+    QFrame* PaintPanel;
+    TPaintBox* PaintBox;
+    QLabel* Image;
+    QGroupBox* brbx_preview;
+    TPaintBox* pbox_preview;
+    QLabel* lab_zoom;
+    QLineEdit* labed_dataHex;
+    QLineEdit* labed_dataBin;
+    QLineEdit* labed_codeHex;
+    QLineEdit* labed_codeDec;
+    QLineEdit* labed_codeAscii;
+
+    std::array<QRegion, vexil::SegmentCount> SegmentRegions;
+    vexil::SegmentWord m_currentData = 0;
+    int m_previewZoom = 100;
+    // While set, a change of the ASCII field runs nothing: the hex field's rule is
+    // writing it.
+    bool m_asciiChangeSuspended = false;
+};
