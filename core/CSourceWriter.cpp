@@ -293,27 +293,28 @@ namespace {
             out.line("const " + std::string(table.type) + " " + name + std::string(table.suffix)
                 + "[] =");
             out.line("{");
-            out.entries(count, table.longestEntry(), [&](char* at, std::size_t i) {
-                at = Put(at, Indent);
-                for (std::size_t c = 0; c < table.columnCount; ++c) {
-                    if (c > 0)
-                        at = Put(at, ", "sv);
-                    switch (table.columns[c]) {
-                    case Column::Code:
-                        at = PutByte(at, entries[i].Code);
-                        break;
-                    case Column::DataBytes:
-                    case Column::DataWord:
-                        at = PutWord(at, map(entries[i].Data), highFirst,
-                            table.columns[c] == Column::DataWord);
-                        break;
+            // Copies the loop can keep in registers: the bytes it writes could
+            // otherwise alias the table.
+            const std::array<Column, 2> columns = table.columns;
+            const std::size_t columnCount = table.columnCount;
+            const bool codeComment = table.codeComment;
+            out.entries(count, table.longestEntry(),
+                [&, columns, columnCount, codeComment](char* at, std::size_t i) {
+                    const TCharEntry entry = entries[i];
+                    at = Put(at, Indent);
+                    for (std::size_t c = 0; c < columnCount; ++c) {
+                        if (c > 0)
+                            at = Put(at, ", "sv);
+                        if (columns[c] == Column::Code)
+                            at = PutByte(at, entry.Code);
+                        else
+                            at = PutWord(
+                                at, map(entry.Data), highFirst, columns[c] == Column::DataWord);
                     }
-                }
-                const bool last = i + 1 == count;
-                return table.codeComment
-                    ? PutEntryEndWithComment(at, last, entries[i].Code, commentSizes)
-                    : PutEntryEnd(at, last);
-            });
+                    const bool last = i + 1 == count;
+                    return codeComment ? PutEntryEndWithComment(at, last, entry.Code, commentSizes)
+                                       : PutEntryEnd(at, last);
+                });
             out.line("};");
             out.codeText(settings.succeedingCode);
         }
