@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -376,15 +374,9 @@ TEST(CharsetFile, AFailedSaveKeepsTheFlagAndTheOldFile)
     TempDir dir;
     Charset charset = MakeCharset({ A1 }, true);
 
-    // A folder that does not exist.
+    // A folder that does not exist (its message is the file layer's, tested there).
     const auto nowhere = dir / "no-such-folder" / "a.chs";
-    try {
-        WriteCharsetFile(nowhere, charset);
-        FAIL() << "no error";
-    } catch (const IoError& e) {
-        EXPECT_EQ(std::string(e.what()),
-            "Cannot create file \"" + DisplayPath(nowhere) + "\": " + std::strerror(ENOENT));
-    }
+    EXPECT_THROW(WriteCharsetFile(nowhere, charset), IoError);
     EXPECT_TRUE(charset.charsetChanged());
 
     // An existing file whose temporary companion cannot be made: a name so long

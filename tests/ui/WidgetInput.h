@@ -23,6 +23,14 @@ inline void TypeInto(QWidget* field, const QString& text)
     }
 }
 
+// The widget of that object name below the parent; a failed check when none.
+template <class T> T* ChildNamed(const QObject& parent, const char* name)
+{
+    T* widget = parent.findChild<T*>(name);
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
+
 // Shows the window and waits until it has the keyboard focus.
 inline void ShowActive(QWidget& window)
 {

@@ -55,12 +55,7 @@ protected:
         ShowActive(*m_dialog);
     }
 
-    template <typename T> T* Child(const char* name)
-    {
-        T* widget = m_dialog->findChild<T*>(name);
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
+    template <typename T> T* Child(const char* name) { return ChildNamed<T>(*m_dialog, name); }
     QSpinBox* Spin(int segment) { return Child<QSpinBox>(SpinNames[segment]); }
     QString AssignmentLabel() { return Child<QLabel>("lab_assignmentName")->text(); }
     // Radio buttons and check boxes react to clicks on their box or caption

@@ -149,12 +149,7 @@ protected:
         ShowActive(*dialog);
     }
 
-    template <class T> T* child(const char* name)
-    {
-        T* widget = dialog->findChild<T*>(name);
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
+    template <class T> T* child(const char* name) { return ChildNamed<T>(*dialog, name); }
     void click(const char* name) { QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton); }
     void clickWithAnswer(const char* name, const QString& path)
     {
