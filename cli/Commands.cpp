@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -113,8 +114,6 @@ constexpr std::string_view OutOfMemory = "Out of memory.";
 }
 
 } // namespace
-
-namespace cli {
 
 Arguments ParseArguments(int argc, char** argv, const std::vector<std::string>& valueOptions,
     const std::vector<std::string>& flagOptions)
@@ -260,11 +259,7 @@ int Fail(const std::string& message)
     return 1;
 }
 
-} // namespace cli
-
 namespace {
-
-using namespace cli;
 
 int RunList(int argc, char** argv, StandardOutput& out)
 {
@@ -282,6 +277,7 @@ int RunList(int argc, char** argv, StandardOutput& out)
     std::array<CodeText, 256> codeTexts;
     for (std::size_t code = 0; code < codeTexts.size(); ++code) {
         const std::string text = CodeCellText(static_cast<std::uint8_t>(code)) + '\t';
+        assert(text.size() <= codeTexts[code].bytes.size());
         std::copy(text.begin(), text.end(), codeTexts[code].bytes.begin());
         codeTexts[code].size = text.size();
     }
@@ -301,22 +297,31 @@ int RunList(int argc, char** argv, StandardOutput& out)
     std::size_t highDigits = 0;
     std::size_t low = 0;
     for (std::size_t i = 0; i < charset.size(); ++i) {
+        // Each copy stays within LongestLine of the line's start, which is
+        // before FlushSize: within capacity() ASan would not see it otherwise.
+        [[maybe_unused]] const auto fits = [lineStart = at](const char* to, std::size_t size) {
+            return to + size <= lineStart + LongestLine;
+        };
+        assert(at < begin + FlushSize);
         if (low == fourDigits.size()) {
             low = 0;
             highDigits
                 = static_cast<std::size_t>(std::to_chars(high, high + 20, i / 10000).ptr - high);
         }
         if (highDigits > 0) {
+            assert(fits(at, sizeof high) && fits(at + highDigits, 4));
             std::memcpy(at, high, sizeof high);
             at += highDigits;
             std::memcpy(at, fourDigits[low].data(), 4);
             at += 4;
         } else {
+            assert(fits(at, 20));
             at = std::to_chars(at, at + 20, i).ptr;
         }
         ++low;
         *at++ = '\t';
         const CodeText& code = codeTexts[charset[i].Code];
+        assert(fits(at, code.bytes.size()) && fits(at + code.size, 8));
         std::memcpy(at, code.bytes.data(), code.bytes.size());
         at += code.size;
         const SegmentWord word = charset[i].Data;
@@ -367,7 +372,10 @@ std::string ExportDateLineForBuild(const CommandHooks& hooks)
     } catch (const ConversionError& error) {
         throw UsageError { error.what() };
     }
-    return reproducible ? *reproducible : hooks.systemDateLine();
+    if (reproducible)
+        return *reproducible;
+    assert(hooks.systemDateLine && "CommandNeedsQt sends this export to the companion");
+    return hooks.systemDateLine();
 }
 
 int RunExport(int argc, char** argv, const CommandHooks& hooks, StandardOutput& out)
@@ -453,8 +461,10 @@ int RunCommand(int argc, char** argv, const CommandHooks& hooks, StandardOutput&
             return RunList(argc, argv, out);
         if (command == "export")
             return RunExport(argc, argv, hooks, out);
-        if (command == "render")
+        if (command == "render") {
+            assert(hooks.render && "CommandNeedsQt sends render to the companion");
             return hooks.render(argc, argv);
+        }
         if (command == "check")
             return RunCheck(argc, argv, out);
         throw UsageError { command.empty() ? "no command given" : "unknown command " + command };
@@ -467,7 +477,19 @@ int RunCommand(int argc, char** argv, const CommandHooks& hooks, StandardOutput&
 
 } // namespace
 
-namespace cli {
+bool CommandNeedsQt(int argc, char** argv)
+{
+    const std::string_view command = argc > 1 ? argv[1] : "";
+    if (command == "render")
+        return true;
+    if (command != "export")
+        return false;
+    try {
+        return !ReproducibleDateLine();
+    } catch (const ConversionError&) {
+        return false;
+    }
+}
 
 int RunCommandLine(int argc, char** argv, const CommandHooks& hooks)
 {
@@ -486,5 +508,3 @@ int RunCommandLine(int argc, char** argv, const CommandHooks& hooks)
         return Fail(error);
     }
 }
-
-} // namespace cli

@@ -2,8 +2,9 @@
 
 // The commands of vexilpad-cli. Everything here is plain C++: list, check and
 // export run without loading Qt, so a build that calls them pays only for the
-// work. Drawing (render) and the system's date formats need Qt; the program
-// leaves them to a companion program through the hooks.
+// work. Drawing (render) and the system's date formats need Qt: vexilpad-cli
+// hands those commands to its companion before it runs any (CommandNeedsQt),
+// and the companion runs them here with hooks that do the Qt part.
 
 #include "CharsetUnit.h"
 #include "Errors.h"
@@ -16,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-namespace cli {
-
+// The Qt part of the commands. Empty in vexilpad-cli, which runs no command
+// that would call them.
 struct CommandHooks {
     // Runs "render" with the full argument vector; returns the exit status.
     std::function<int(int argc, char** argv)> render;
@@ -25,6 +26,12 @@ struct CommandHooks {
     // is not set.
     std::function<std::string()> systemDateLine;
 };
+
+// True when the command line asks for what only Qt does: render, or an export
+// dated in the system's formats because SOURCE_DATE_EPOCH is unset or empty.
+// An export with a SOURCE_DATE_EPOCH that is no number stays here, where it is
+// reported as a usage error.
+bool CommandNeedsQt(int argc, char** argv);
 
 // Runs the command line and returns the exit status: 0 success (check: no
 // findings), 1 a file failed (check: findings), 2 usage error.
@@ -105,5 +112,3 @@ void RefuseOutputOverInputs(const std::string& output, const std::vector<InputFi
 // Reads the charset; on a failure the entries read before it stay and the error
 // is returned for the caller to report after using them.
 std::optional<vexil::VexilError> ReadInput(const std::string& file, vexil::Charset& charset);
-
-} // namespace cli

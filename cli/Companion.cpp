@@ -12,27 +12,25 @@
 #include <mach-o/dyld.h>
 #endif
 
-namespace cli {
-
 namespace {
 
-    // The running program's own file, to find its companion whatever the
-    // working folder and PATH are.
-    std::filesystem::path SelfPath(const char* argv0)
-    {
-        std::error_code error;
+// The running program's own file, to find its companion whatever the
+// working folder and PATH are.
+std::filesystem::path SelfPath(const char* argv0)
+{
+    std::error_code error;
 #ifdef __APPLE__
-        char buffer[4096];
-        std::uint32_t size = sizeof buffer;
-        if (_NSGetExecutablePath(buffer, &size) == 0)
-            return std::filesystem::weakly_canonical(buffer, error);
+    char buffer[4096];
+    std::uint32_t size = sizeof buffer;
+    if (_NSGetExecutablePath(buffer, &size) == 0)
+        return std::filesystem::weakly_canonical(buffer, error);
 #else
-        const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-        if (!error)
-            return self;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error)
+        return self;
 #endif
-        return std::filesystem::absolute(argv0 ? argv0 : "", error);
-    }
+    return std::filesystem::absolute(argv0 ? argv0 : "", error);
+}
 
 } // namespace
 
@@ -63,5 +61,3 @@ void ExecCompanion(char** argv)
     message += std::generic_category().message(cause);
     throw vexil::VexilError(message);
 }
-
-} // namespace cli

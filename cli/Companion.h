@@ -7,8 +7,6 @@
 #include <filesystem>
 #include <vector>
 
-namespace cli {
-
 // Where the companion may be: beside this program (the build folder) and in
 // the private program folder of an installation.
 std::vector<std::filesystem::path> CompanionCandidates(const std::filesystem::path& self);
@@ -16,5 +14,3 @@ std::vector<std::filesystem::path> CompanionCandidates(const std::filesystem::pa
 // Replaces this process with the companion, given the same arguments. Returns
 // only by throwing a VexilError that names the program and the cause.
 [[noreturn]] void ExecCompanion(char** argv);
-
-} // namespace cli

@@ -3,11 +3,9 @@
 #include <cerrno>
 #include <pthread.h>
 
-namespace cli {
-
 namespace {
 
-    constexpr int Interrupting[] = { SIGINT, SIGTERM, SIGHUP };
+constexpr int Interrupting[] = { SIGINT, SIGTERM, SIGHUP };
 
 } // namespace
 
@@ -72,5 +70,3 @@ int InterruptibleFileOps::rename(const std::filesystem::path& from, const std::f
     // A signal that came during the flush still keeps the old target.
     return interrupted() ? ECANCELED : FileOps::rename(from, to);
 }
-
-} // namespace cli

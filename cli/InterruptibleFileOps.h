@@ -8,8 +8,6 @@
 
 #include <csignal>
 
-namespace cli {
-
 // While it exists, SIGINT, SIGTERM and SIGHUP are held back, those of them that
 // would end the program (default action, not blocked already). Once one of
 // them is pending, write, flush and rename fail with ECANCELED, so the writer
@@ -35,5 +33,3 @@ private:
     sigset_t m_held;
     sigset_t m_previous;
 };
-
-} // namespace cli

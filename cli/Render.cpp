@@ -26,7 +26,6 @@
 #include <utility>
 #include <vector>
 
-using namespace cli;
 using namespace vexil;
 
 namespace {

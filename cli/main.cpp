@@ -4,11 +4,19 @@
 #include "Commands.h"
 #include "Companion.h"
 
+#include <exception>
+
 int main(int argc, char** argv)
 {
-    cli::CommandHooks hooks;
-    // Drawing and the system's date formats need Qt: the companion takes over.
-    hooks.render = [argv](int, char**) -> int { cli::ExecCompanion(argv); };
-    hooks.systemDateLine = [argv]() -> std::string { cli::ExecCompanion(argv); };
-    return cli::RunCommandLine(argc, argv, hooks);
+    // Drawing and the system's date formats need Qt, which this program never
+    // loads: for those commands the companion replaces this process here, before
+    // any command has started, and runs the whole command line itself.
+    if (CommandNeedsQt(argc, argv)) {
+        try {
+            ExecCompanion(argv);
+        } catch (const std::exception& error) {
+            return Fail(error);
+        }
+    }
+    return RunCommandLine(argc, argv, {});
 }

@@ -8,8 +8,8 @@
 
 int main(int argc, char** argv)
 {
-    cli::CommandHooks hooks;
+    CommandHooks hooks;
     hooks.render = RunRender;
     hooks.systemDateLine = CurrentExportDateLine;
-    return cli::RunCommandLine(argc, argv, hooks);
+    return RunCommandLine(argc, argv, hooks);
 }

@@ -1,5 +1,7 @@
-# Compiler settings shared by every target of the project. Targets link
-# vexil_options privately; nothing here touches global flags.
+# Compiler settings shared by every target of the project. Each target links
+# vexil_options privately, executables too: a static library passes on only the
+# link options (the sanitizers' runtime), never the compile flags. Nothing here
+# touches global flags.
 add_library(vexil_options INTERFACE)
 target_compile_features(vexil_options INTERFACE cxx_std_20)
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
@@ -7,7 +9,8 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     if(VEXIL_WERROR)
         target_compile_options(vexil_options INTERFACE -Werror)
     endif()
-    if(VEXIL_SANITIZE)
+    # The fuzz targets are sanitized like the asan build.
+    if(VEXIL_SANITIZE OR VEXIL_FUZZ)
         target_compile_options(vexil_options INTERFACE
             -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
         target_link_options(vexil_options INTERFACE -fsanitize=address,undefined)

@@ -50,26 +50,13 @@ namespace {
     // One line taken in pieces: the name before the first "=", the value after it.
     class AssignmentLine {
     public:
-        void feed(std::string_view piece)
-        {
-            if (!m_equals) {
-                const std::size_t equals = piece.find('=');
-                if (equals == std::string_view::npos) {
-                    m_name.feed(piece);
-                    return;
-                }
-                m_name.feed(piece.substr(0, equals));
-                piece.remove_prefix(equals + 1);
-                m_equals = true;
-            }
-            m_value.feed(piece);
-        }
-        bool hasEquals() const { return m_equals; }
+        void feed(std::string_view piece) { m_fields.feed(piece); }
+        bool hasEquals() const { return m_fields.separated(); }
         // The value is read before the name is looked at.
         void applyTo(Assignment& values) const
         {
-            const std::int32_t value = m_value.value();
-            const std::string_view name = m_name.text();
+            const std::int32_t value = m_fields.second().value();
+            const std::string_view name = m_fields.first().text();
             int segment = -1;
             if (name.size() == 1) {
                 const char letter = static_cast<char>(
@@ -84,9 +71,7 @@ namespace {
         }
 
     private:
-        bool m_equals = false;
-        FieldStart m_name;
-        IntegerField m_value;
+        SplitFields<FieldStart, IntegerField> m_fields { '=' };
     };
 
     void ApplyAssignment(LineReader& reader, Assignment& values)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -87,14 +88,77 @@ namespace {
         return Put(at, "\r\n"sv);
     }
 
-    // The longest entry line of a table: indent, numbers, separator, comment, CR LF.
-    constexpr std::size_t LongestEntry(int numbers, int separators, bool comment)
+    // What an entry line holds after its indent, in order, separated by ", ".
+    enum class Column {
+        Code, // "0xCC"
+        DataBytes, // "0xHH, 0xLL" in the chosen order
+        DataWord, // "0xHHLL" in the chosen order
+    };
+
+    constexpr std::size_t ColumnWidth(Column column)
     {
-        return Indent.size() + 4 * static_cast<std::size_t>(numbers)
-            + 2 * static_cast<std::size_t>(separators) + 1 + (comment ? CommentStart.size() + 2 : 0)
-            + 2;
+        switch (column) {
+        case Column::Code:
+            return 4;
+        case Column::DataBytes:
+            return 10;
+        case Column::DataWord:
+            return 6;
+        }
+        return 0;
     }
-    constexpr std::size_t LongestAnyEntry = LongestEntry(3, 2, true);
+
+    // One constant table of the file.
+    struct TableLayout {
+        std::string_view part; // "Code", "Data": heads the table with "// PART part of ..."
+        std::string_view type; // the C element type
+        std::string_view suffix; // after the array name
+        std::array<Column, 2> columns;
+        std::size_t columnCount;
+        bool codeComment; // the character in quotes after a printable code
+
+        // Indent, columns, separators, the list's ',' or ' ', comment, CR LF.
+        constexpr std::size_t longestEntry() const
+        {
+            std::size_t size = Indent.size() + 2 * (columnCount - 1) + 1 + 2;
+            for (std::size_t i = 0; i < columnCount; ++i)
+                size += ColumnWidth(columns[i]);
+            return size + (codeComment ? CommentStart.size() + 2 : 0);
+        }
+    };
+
+    // The tables of an export layout, written one after the other.
+    struct ExportLayout {
+        std::array<TableLayout, 2> tables;
+        std::size_t tableCount;
+
+        constexpr std::size_t longestEntries() const
+        {
+            std::size_t size = 0;
+            for (std::size_t t = 0; t < tableCount; ++t)
+                size += tables[t].longestEntry();
+            return size;
+        }
+    };
+
+    // Indexed by TExportFormat.
+    constexpr std::array<ExportLayout, 4> Layouts { {
+        { { { { "", "unsigned char", "", { Column::DataBytes }, 1, false } } }, 1 },
+        { { { { "", "unsigned char", "", { Column::Code, Column::DataBytes }, 2, true } } }, 1 },
+        { { { { "", "unsigned int", "", { Column::DataWord }, 1, false } } }, 1 },
+        { { { { "Code", "unsigned char", "_code", { Column::Code }, 1, true },
+              { "Data", "unsigned int", "_data", { Column::DataWord }, 1, true } } },
+            2 },
+    } };
+
+    constexpr std::size_t LongestAnyEntry = [] {
+        std::size_t longest = 0;
+        for (const ExportLayout& layout : Layouts) {
+            for (std::size_t t = 0; t < layout.tableCount; ++t)
+                longest = std::max(longest, layout.tables[t].longestEntry());
+        }
+        return longest;
+    }();
 
     // Puts the text together in a buffer. With a sink the buffer is handed on in
     // pieces whenever it has grown past a piece and is reused, so a large
@@ -127,17 +191,24 @@ namespace {
         }
 
         // Entry lines, put together in place: the text grows by a block that
-        // holds the longest possible lines, which put(at, index) fills through a
-        // pointer, and is cut back to what was written.
-        template <typename PutEntry> void entries(std::size_t count, PutEntry put)
+        // holds lines of up to `longest` bytes, which put(at, index) fills
+        // through a pointer, and is cut back to what was written. Writing past
+        // size() stays within capacity(), where ASan cannot see it: debug
+        // builds check each line against its bound instead.
+        template <typename PutEntry>
+        void entries(std::size_t count, std::size_t longest, PutEntry put)
         {
+            assert(longest <= LongestAnyEntry);
             for (std::size_t first = 0; first < count; first += EntryBlock) {
                 const std::size_t end = std::min(count, first + EntryBlock);
                 const std::size_t start = m_text.size();
-                m_text.resize(start + (end - first) * LongestAnyEntry);
+                m_text.resize(start + (end - first) * longest);
                 char* at = m_text.data() + start;
-                for (std::size_t i = first; i < end; ++i)
-                    at = put(at, i);
+                for (std::size_t i = first; i < end; ++i) {
+                    char* const next = put(at, i);
+                    assert(next >= at && static_cast<std::size_t>(next - at) <= longest);
+                    at = next;
+                }
                 m_text.resize(static_cast<std::size_t>(at - m_text.data()));
                 handOn(PieceSize);
             }
@@ -169,31 +240,33 @@ namespace {
         std::string m_text;
     };
 
+    // The "// Format:" lines of a table holding data; none for codes alone.
+    void WriteFormatComment(Writer& out, const TableLayout& table, bool highFirst)
+    {
+        const Column data = table.columns[table.columnCount - 1];
+        if (data == Column::Code)
+            return;
+        out.line("// Format:");
+        if (data == Column::DataWord) {
+            out.line(highFirst ? "//   16 bit values with high-byte first"
+                               : "//   16 bit values with low-byte first");
+            return;
+        }
+        out.line(std::string("//   ") + (table.columns[0] == Column::Code ? "code, " : "") + "data "
+            + (highFirst ? "high-byte, data low-byte" : "low-byte, data high-byte"));
+    }
+
     std::string WriteCSource(
         const Charset& charset, const CSourceSettings& settings, const CSourceSink* sink)
     {
         const auto& entries = charset.entries();
         const bool highFirst = settings.highByteFirst;
         const std::string& name = settings.arrayName;
-        std::size_t longest = 0;
-        switch (settings.format) {
-        case efByteArray:
-            longest = LongestEntry(2, 1, false);
-            break;
-        case efByteArrayWithCode:
-            longest = LongestEntry(3, 2, true);
-            break;
-        case efWordArray:
-            longest = LongestEntry(2, 0, false);
-            break;
-        case efCodeAndDataArrays:
-            longest = LongestEntry(1, 0, true) + LongestEntry(2, 0, true);
-            break;
-        }
+        const ExportLayout& layout = Layouts.at(static_cast<std::size_t>(settings.format));
         // Enough for the whole text, so that it is never copied while it grows.
         Writer out(1024 + settings.dateLine.size() + 4 * name.size()
                 + 4 * (settings.precedingCode.size() + settings.succeedingCode.size())
-                + entries.size() * longest + Writer::BlockSlack,
+                + entries.size() * layout.longestEntries() + Writer::BlockSlack,
             sink);
 
         out.line(Rule);
@@ -204,84 +277,44 @@ namespace {
         out.line();
         out.line();
 
-        const char* order = highFirst ? "high-byte, data low-byte" : "low-byte, data high-byte";
-        const char* wordOrder = highFirst ? "//   16 bit values with high-byte first"
-                                          : "//   16 bit values with low-byte first";
-        switch (settings.format) {
-        case efByteArray:
-            out.line("// Format:");
-            out.line(std::string("//   data ") + order);
-            break;
-        case efByteArrayWithCode:
-            out.line("// Format:");
-            out.line(std::string("//   code, data ") + order);
-            break;
-        case efWordArray:
-            out.line("// Format:");
-            out.line(wordOrder);
-            break;
-        case efCodeAndDataArrays:
-            out.line("// Code part of charset '" + name + "'");
-            break;
-        }
-
-        out.codeText(settings.precedingCode);
-        switch (settings.format) {
-        case efByteArray:
-        case efByteArrayWithCode:
-            out.line("const unsigned char " + name + "[] =");
-            break;
-        case efWordArray:
-            out.line("const unsigned int " + name + "[] =");
-            break;
-        case efCodeAndDataArrays:
-            out.line("const unsigned char " + name + "_code[] =");
-            break;
-        }
         const SegmentWordMapper map(settings.assignment);
         const CommentSizes commentSizes = MakeCommentSizes();
         const std::size_t count = entries.size();
-        out.line("{");
-        switch (settings.format) {
-        case efByteArray:
-        case efWordArray: {
-            const bool asOneValue = settings.format == efWordArray;
-            out.entries(count, [&](char* at, std::size_t i) {
-                at = PutWord(Put(at, Indent), map(entries[i].Data), highFirst, asOneValue);
-                return PutEntryEnd(at, i + 1 == count);
-            });
-            break;
-        }
-        case efByteArrayWithCode:
-            out.entries(count, [&](char* at, std::size_t i) {
-                at = Put(PutByte(Put(at, Indent), entries[i].Code), ", "sv);
-                at = PutWord(at, map(entries[i].Data), highFirst, false);
-                return PutEntryEndWithComment(at, i + 1 == count, entries[i].Code, commentSizes);
-            });
-            break;
-        case efCodeAndDataArrays:
-            out.entries(count, [&](char* at, std::size_t i) {
-                at = PutByte(Put(at, Indent), entries[i].Code);
-                return PutEntryEndWithComment(at, i + 1 == count, entries[i].Code, commentSizes);
-            });
-            break;
-        }
-        out.line("};");
-        out.codeText(settings.succeedingCode);
-
-        if (settings.format == efCodeAndDataArrays) {
-            out.line();
-            out.line();
-            out.line("// Data part of charset '" + name + "'");
-            out.line("// Format:");
-            out.line(wordOrder);
+        for (std::size_t t = 0; t < layout.tableCount; ++t) {
+            const TableLayout& table = layout.tables[t];
+            if (t > 0) {
+                out.line();
+                out.line();
+            }
+            if (!table.part.empty())
+                out.line("// " + std::string(table.part) + " part of charset '" + name + "'");
+            WriteFormatComment(out, table, highFirst);
             out.codeText(settings.precedingCode);
-            out.line("const unsigned int " + name + "_data[] =");
+            out.line("const " + std::string(table.type) + " " + name + std::string(table.suffix)
+                + "[] =");
             out.line("{");
-            out.entries(count, [&](char* at, std::size_t i) {
-                at = PutWord(Put(at, Indent), map(entries[i].Data), highFirst, true);
-                return PutEntryEndWithComment(at, i + 1 == count, entries[i].Code, commentSizes);
-            });
+            // Copies the loop can keep in registers: the bytes it writes could
+            // otherwise alias the table.
+            const std::array<Column, 2> columns = table.columns;
+            const std::size_t columnCount = table.columnCount;
+            const bool codeComment = table.codeComment;
+            out.entries(count, table.longestEntry(),
+                [&, columns, columnCount, codeComment](char* at, std::size_t i) {
+                    const TCharEntry entry = entries[i];
+                    at = Put(at, Indent);
+                    for (std::size_t c = 0; c < columnCount; ++c) {
+                        if (c > 0)
+                            at = Put(at, ", "sv);
+                        if (columns[c] == Column::Code)
+                            at = PutByte(at, entry.Code);
+                        else
+                            at = PutWord(
+                                at, map(entry.Data), highFirst, columns[c] == Column::DataWord);
+                    }
+                    const bool last = i + 1 == count;
+                    return codeComment ? PutEntryEndWithComment(at, last, entry.Code, commentSizes)
+                                       : PutEntryEnd(at, last);
+                });
             out.line("};");
             out.codeText(settings.succeedingCode);
         }

@@ -70,26 +70,16 @@ namespace {
             if (m_comment)
                 return;
             m_end.feed(piece);
-            if (!m_comma) {
-                const std::size_t comma = piece.find(',');
-                if (comma == std::string_view::npos) {
-                    m_code.feed(piece);
-                    return;
-                }
-                m_code.feed(piece.substr(0, comma));
-                piece.remove_prefix(comma + 1);
-                m_comma = true;
-            }
-            m_data.feed(piece);
+            m_fields.feed(piece);
         }
         bool isEnd() const { return m_end.matches(); }
         bool isSkipped() const { return m_empty || m_comment; }
         TCharEntry entry() const
         {
-            if (!m_comma)
+            if (!m_fields.separated())
                 ThrowConversionError({});
-            const std::int32_t code = m_code.value();
-            const std::int32_t data = m_data.value();
+            const std::int32_t code = m_fields.first().value();
+            const std::int32_t data = m_fields.second().value();
             return { static_cast<std::uint8_t>(code & 0xFF),
                 static_cast<std::uint16_t>(data & 0xFFFF) };
         }
@@ -98,9 +88,7 @@ namespace {
         LineMatch m_end { EndMarker };
         bool m_empty = true;
         bool m_comment = false;
-        bool m_comma = false;
-        IntegerField m_code;
-        IntegerField m_data;
+        SplitFields<IntegerField, IntegerField> m_fields { ',' };
     };
 
     // A line of the entry block in any form other than the written one: appends

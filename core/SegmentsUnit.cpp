@@ -1,5 +1,7 @@
 #include "SegmentsUnit.h"
 
+#include "Utilities.h"
+
 #include <cmath>
 
 namespace vexil {
@@ -35,9 +37,9 @@ std::string SegmentWordHex(SegmentWord word)
 
 void AppendSegmentWordHex(std::string& out, SegmentWord word)
 {
-    static constexpr char digits[] = "0123456789ABCDEF";
-    const char text[6] = { '0', 'x', digits[(word >> 12) & 0xF], digits[(word >> 8) & 0xF],
-        digits[(word >> 4) & 0xF], digits[word & 0xF] };
+    const auto& high = HexPairs[word >> 8];
+    const auto& low = HexPairs[word & 0xFF];
+    const char text[6] = { '0', 'x', high[0], high[1], low[0], low[1] };
     out.append(text, sizeof text);
 }
 
@@ -74,36 +76,6 @@ void OffsetPolygon(TPointArray& points, std::int32_t dx, std::int32_t dy)
         p.X += dx;
         p.Y += dy;
     }
-}
-
-bool PolygonContains(std::span<const std::int32_t> polygon, std::int32_t x, std::int32_t y)
-{
-    // Crossing test at the pixel centre (x + 0.5, y + 0.5), so each pixel is
-    // inside or outside by the even-odd rule and no sample lies on an edge.
-    const double px = x + 0.5;
-    const double py = y + 0.5;
-    const std::size_t n = polygon.size() / 2;
-    bool inside = false;
-    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
-        const double xi = polygon[2 * i], yi = polygon[2 * i + 1];
-        const double xj = polygon[2 * j], yj = polygon[2 * j + 1];
-        if ((yi > py) != (yj > py)) {
-            const double crossX = xi + (py - yi) * (xj - xi) / (yj - yi);
-            if (px < crossX)
-                inside = !inside;
-        }
-    }
-    return inside;
-}
-
-SegmentWord HitSegments(std::int32_t x, std::int32_t y)
-{
-    SegmentWord hits = 0;
-    for (int i = 0; i < SegmentCount; ++i) {
-        if (PolygonContains(SegmentPolygons[i], x, y))
-            hits |= SegmentMasks[i];
-    }
-    return hits;
 }
 
 } // namespace vexil

@@ -80,13 +80,4 @@ void ScalePolygon(std::span<const std::int32_t> polygon, double factor, TPointAr
 // Shifts the points in place.
 void OffsetPolygon(TPointArray& points, std::int32_t dx, std::int32_t dy);
 
-// Even-odd point-in-polygon test on picture coordinates. A point on the outline
-// counts as inside when it lies on the left or top edge of a pixel span, the usual
-// raster convention.
-bool PolygonContains(std::span<const std::int32_t> polygon, std::int32_t x, std::int32_t y);
-
-// The mask of every segment whose outline contains the picture point (x, y);
-// a click toggles exactly these bits (word ^ HitSegments(x, y)).
-SegmentWord HitSegments(std::int32_t x, std::int32_t y);
-
 } // namespace vexil

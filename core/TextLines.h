@@ -185,4 +185,38 @@ private:
     FieldStart m_start;
 };
 
+// Two fields of a line that arrives in pieces, split at the first separator:
+// the bytes before it are fed to the first field, all after it (further
+// separators too) to the second.
+template <class First, class Second> class SplitFields {
+public:
+    explicit SplitFields(char separator)
+        : m_separator(separator)
+    {
+    }
+    void feed(std::string_view piece)
+    {
+        if (!m_separated) {
+            const std::size_t at = piece.find(m_separator);
+            if (at == std::string_view::npos) {
+                m_first.feed(piece);
+                return;
+            }
+            m_first.feed(piece.substr(0, at));
+            piece.remove_prefix(at + 1);
+            m_separated = true;
+        }
+        m_second.feed(piece);
+    }
+    bool separated() const { return m_separated; }
+    const First& first() const { return m_first; }
+    const Second& second() const { return m_second; }
+
+private:
+    char m_separator;
+    bool m_separated = false;
+    First m_first;
+    Second m_second;
+};
+
 } // namespace vexil

@@ -25,13 +25,15 @@ inline constexpr std::array<std::int8_t, 256> HexDigitValues = [] {
     return values;
 }();
 
+// The upper-case hex digits, the one table that every writer of hex uses.
+inline constexpr std::string_view HexDigits = "0123456789ABCDEF";
+
 // The two upper-case hex digits of every byte value, for writers that put a
 // number together by copying rather than by dividing.
 inline constexpr std::array<std::array<char, 2>, 256> HexPairs = [] {
-    constexpr char digits[] = "0123456789ABCDEF";
     std::array<std::array<char, 2>, 256> pairs {};
     for (std::size_t value = 0; value < pairs.size(); ++value)
-        pairs[value] = { digits[value >> 4], digits[value & 0xF] };
+        pairs[value] = { HexDigits[value >> 4], HexDigits[value & 0xF] };
     return pairs;
 }();
 
@@ -112,12 +114,11 @@ std::string_view TrimControl(std::string_view text);
 // Inline: writers call it for every number of large files.
 inline void AppendHex(std::string& out, std::uint32_t value, int minDigits)
 {
-    constexpr char digits[] = "0123456789ABCDEF";
     // Filled from the end and appended at once: one append per number, not per digit.
     char buffer[8];
     int start = 8;
     do {
-        buffer[--start] = digits[value & 0xF];
+        buffer[--start] = HexDigits[value & 0xF];
         value >>= 4;
     } while (value != 0);
     for (int count = 8 - start; count < minDigits; ++count)

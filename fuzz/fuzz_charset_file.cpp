@@ -7,6 +7,7 @@
 // comparison is on entries, not on the input bytes. Padding the numbers of the
 // written lines with blanks, NULs and leading zeros gives the same entries.
 
+#include "../tests/PieceSource.h"
 #include "CharsetFile.h"
 #include "Errors.h"
 #include "FuzzCheck.h"
@@ -22,26 +23,7 @@
 
 namespace {
 
-// Hands out its bytes a few at a time, so that lines fall across the pieces.
-class PieceSource : public vexil::ByteSource {
-public:
-    PieceSource(std::string_view bytes, std::size_t piece)
-        : m_bytes(bytes)
-        , m_piece(piece)
-    {
-    }
-    std::size_t read(char* buffer, std::size_t size) override
-    {
-        const std::size_t count = std::min({ size, m_piece, m_bytes.size() });
-        std::copy_n(m_bytes.data(), count, buffer);
-        m_bytes.remove_prefix(count);
-        return count;
-    }
-
-private:
-    std::string_view m_bytes;
-    std::size_t m_piece;
-};
+using vexil::test::PieceSource;
 
 // Reads the charset and returns the error message, empty when the read was complete.
 template <class Read> std::string ReadInto(vexil::Charset& charset, Read read)

@@ -40,9 +40,9 @@ const char* const Description
 QString LinkText(const QString& address)
 {
     QString text = QUrl(address).toDisplayString(QUrl::RemoveScheme);
-    if (text.startsWith(QLatin1String("//")))
+    if (text.startsWith("//"))
         text.remove(0, 2);
-    if (text.endsWith(QLatin1Char('/')))
+    if (text.endsWith('/'))
         text.chop(1);
     return text;
 }

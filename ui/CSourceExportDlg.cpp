@@ -290,11 +290,6 @@ vexil::Assignment Tdlg_cSourceFileExport::spinValues() const
     return values;
 }
 
-std::uint16_t Tdlg_cSourceFileExport::MapSegmentWord(std::uint16_t word) const
-{
-    return vexil::MapSegmentWord(word, Assignment);
-}
-
 vexil::CSourceSettings Tdlg_cSourceFileExport::CurrentSettings()
 {
     ReadAssignment();
@@ -304,9 +299,9 @@ vexil::CSourceSettings Tdlg_cSourceFileExport::CurrentSettings()
     settings.format
         = format < 0 ? vexil::efByteArrayWithCode : static_cast<vexil::TExportFormat>(format);
     settings.highByteFirst = chbx_highByteFirst->isChecked();
-    settings.arrayName = ExportTextBytes(labed_arrayName->text());
-    settings.precedingCode = ExportTextBytes(memo_preceding->toPlainText());
-    settings.succeedingCode = ExportTextBytes(memo_succeeding->toPlainText());
+    settings.arrayName = vexil::Cp1252FromUtf8(labed_arrayName->text().toStdString());
+    settings.precedingCode = vexil::Cp1252FromUtf8(memo_preceding->toPlainText().toStdString());
+    settings.succeedingCode = vexil::Cp1252FromUtf8(memo_succeeding->toPlainText().toStdString());
     settings.assignment = Assignment;
     settings.dateLine = CurrentExportDateLine();
     return settings;
@@ -328,8 +323,8 @@ void Tdlg_cSourceFileExport::showError(const std::exception& error)
 
 void Tdlg_cSourceFileExport::bbtn_startExportClick()
 {
-    const QString fileName = AskRememberedFile(m_dialogs, this, FileRequest::Save,
-        QStringLiteral("Export to file"), ExportFilter, QStringLiteral("c"), m_exportFileName);
+    const QString fileName = AskRememberedFile(
+        m_dialogs, this, FileRequest::Save, "Export to file", ExportFilter, "c", m_exportFileName);
     if (fileName.isEmpty())
         return;
 
@@ -346,8 +341,7 @@ void Tdlg_cSourceFileExport::bbtn_startExportClick()
 void Tdlg_cSourceFileExport::bbtn_assignmentSaveClick()
 {
     const QString fileName = AskRememberedFile(m_dialogs, this, FileRequest::Save,
-        QStringLiteral("Save segment assignment"), AssignmentFilter, QStringLiteral("sea"),
-        m_assignmentSaveFileName);
+        "Save segment assignment", AssignmentFilter, "sea", m_assignmentSaveFileName);
     if (fileName.isEmpty())
         return;
 
@@ -366,8 +360,7 @@ void Tdlg_cSourceFileExport::bbtn_assignmentSaveClick()
 void Tdlg_cSourceFileExport::bbtn_assignmentLoadClick()
 {
     const QString fileName = AskRememberedFile(m_dialogs, this, FileRequest::Open,
-        QStringLiteral("Load segment assignment"), AssignmentFilter, QStringLiteral("sea"),
-        m_assignmentLoadFileName);
+        "Load segment assignment", AssignmentFilter, "sea", m_assignmentLoadFileName);
     if (fileName.isEmpty())
         return;
 

@@ -38,8 +38,6 @@ public:
     // Takes the spin edits' present values into Assignment. A text that is not an
     // integer, an empty one included, counts as bit 0.
     void ReadAssignment();
-    // The segment word remapped through Assignment.
-    std::uint16_t MapSegmentWord(std::uint16_t word) const;
     // Every setting of the dialog at this moment, for an export now.
     vexil::CSourceSettings CurrentSettings();
     // The steps the export and the assignment Save write their files with;

@@ -20,7 +20,7 @@ QString QtUserDialogs::askFileName(QWidget* parent, const FileRequest& request)
     // suffix behave the same on every platform.
     QFileDialog dialog(parent, request.title);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setNameFilters(request.filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts));
+    dialog.setNameFilters(request.filter.split(";;", Qt::SkipEmptyParts));
     dialog.setDefaultSuffix(request.defaultSuffix);
     if (request.mode == FileRequest::Open) {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);

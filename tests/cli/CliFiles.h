@@ -3,6 +3,8 @@
 // Files for the command-line tests: raw bytes in and out of a temporary folder,
 // bypassing the code under test, and the split of a C source into its lines.
 
+#include "../SampleFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QString>

@@ -39,9 +39,7 @@ TEST_F(CliExportTest, EveryLayoutAndByteOrderWithAnAssignmentMatchesItsGoldenFil
     const QString chs = File("special.chs",
         CharsetFileBytes({ { 0x41, 0x0477 }, { 0x27, 0x0100 }, { 0x5C, 0x2080 }, { 0x0A, 0x3FFF },
             { 0xA7, 0xC009 }, { 0x20, 0x0C00 }, { 0xB0, 0x0000 }, { 0xB4, 0x8000 } }));
-    const QString sea = File("special.sea",
-        "Vexil_SegmentAssignment_V1.0\r\na=15\r\nb=14\r\nc=13\r\nd=12\r\ne=11\r\nf=10\r\n"
-        "g=9\r\nh=8\r\nj=7\r\nk=6\r\nm=5\r\nn=5\r\np=3\r\nr=2\r\n");
+    const QString sea = File("special.sea", vexil::test::SharedBitAssignmentText);
     const struct {
         const char* layout;
         bool lowByteFirst;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -32,6 +33,25 @@ TEST_F(CliTest, ListPrintsEachEntryInListOrderAsTheGridShowsIt)
     const CliResult empty = RunCli({ "list", File("empty.chs", CharsetFileBytes({})) });
     EXPECT_EQ(empty.status, 0);
     EXPECT_EQ(empty.out, "");
+}
+
+// Indexes from 10000 on are put together from two parts: every line across
+// the first boundaries carries its own position.
+TEST_F(CliTest, ListNumbersEveryEntryAcrossTheTenThousands)
+{
+    constexpr int Count = 20002;
+    const std::vector<std::pair<int, int>> entries(Count, { 0x41, 0x0477 });
+    const CliResult result = RunCli({ "list", File("large.chs", CharsetFileBytes(entries)) });
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::size_t start = 0;
+    for (int index = 0; index < Count; ++index) {
+        const std::size_t end = result.out.find('\n', start);
+        ASSERT_NE(end, std::string::npos) << "line " << index;
+        ASSERT_EQ(
+            result.out.substr(start, end - start), std::to_string(index) + "\t0x41 (A)\t0x0477");
+        start = end + 1;
+    }
+    EXPECT_EQ(start, result.out.size());
 }
 
 TEST_F(CliTest, ListOfABrokenFilePrintsTheEntriesBeforeTheFaultThenTheEditorsMessage)
@@ -159,9 +179,7 @@ TEST_F(CliTest, CheckReportsDuplicatesGapsAndStrayBitsAndExitsWithOne)
     EXPECT_EQ(result.err, "");
 
     // With an assignment that puts m and n on one bit, that is reported too.
-    const QString sea = File("shared.sea",
-        "Vexil_SegmentAssignment_V1.0\r\na=15\r\nb=14\r\nc=13\r\nd=12\r\ne=11\r\nf=10\r\n"
-        "g=9\r\nh=8\r\nj=7\r\nk=6\r\nm=5\r\nn=5\r\np=3\r\nr=2\r\n");
+    const QString sea = File("shared.sea", vexil::test::SharedBitAssignmentText);
     const CliResult shared = RunCli({ "check", chs, "--assignment", sea });
     EXPECT_EQ(shared.status, 1);
     EXPECT_EQ(shared.out, result.out + "segments m, n share output bit 5\n");
@@ -173,9 +191,7 @@ TEST_F(CliTest, CheckOfACompleteCharsetFindsNothingAndExitsWithZero)
     for (int code = 0x20; code <= 0x7E; ++code)
         entries.push_back({ code, code == 0x20 ? 0 : 0x3FFF });
     const QString chs = File("full.chs", CharsetFileBytes(entries));
-    const QString sea = File("default.sea",
-        "Vexil_SegmentAssignment_V1.0\r\na=0\r\nb=1\r\nc=2\r\nd=3\r\ne=4\r\nf=5\r\ng=6\r\nh=7\r\n"
-        "j=8\r\nk=9\r\nm=10\r\nn=11\r\np=12\r\nr=13\r\n");
+    const QString sea = File("default.sea", vexil::test::DefaultAssignmentText);
     const CliResult result = RunCli({ "check", chs, "--assignment", sea });
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "");

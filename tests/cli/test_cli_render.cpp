@@ -237,7 +237,9 @@ TEST_F(CliRenderTest, InLittleMemoryAPictureIsDrawnOrRefusedWithItsSize)
 }
 
 // Without its companion beside it the program still lists and exports with a
-// pinned date, which need no Qt; render names the program it could not run.
+// pinned date, which need no Qt, and reports a pinned date that is no number
+// itself; render and an export in the system's date formats name the program
+// they could not run.
 TEST_F(CliRenderTest, WithoutItsCompanionOnlyTheQtCommandsFail)
 {
     ASSERT_TRUE(QDir().mkpath(Path("alone")));
@@ -255,11 +257,21 @@ TEST_F(CliRenderTest, WithoutItsCompanionOnlyTheQtCommandsFail)
     ASSERT_GE(CrLfLines(exported.out).size(), 4u);
     EXPECT_EQ(CrLfLines(exported.out)[3], "// 2 Jan 1970");
 
+    const CliResult badDate
+        = RunCli({ "export", chs, "-o", "-" }, { { "SOURCE_DATE_EPOCH", "soon" } }, {}, alone);
+    EXPECT_EQ(badDate.status, 2);
+    EXPECT_EQ(badDate.err.rfind("vexilpad-cli: SOURCE_DATE_EPOCH must be", 0), 0u) << badDate.err;
+
+    const std::string companion = QDir(Path("alone")).filePath("vexilpad-cli-qt").toStdString();
     const CliResult rendered = RunCli({ "render", chs, "-o", Path("one.png") }, {}, {}, alone);
     EXPECT_EQ(rendered.status, 1);
-    const std::string companion = QDir(Path("alone")).filePath("vexilpad-cli-qt").toStdString();
     EXPECT_EQ(rendered.err.rfind("Cannot run \"" + companion + "\": ", 0), 0u) << rendered.err;
     EXPECT_FALSE(QFile::exists(Path("one.png")));
+
+    const CliResult dated = RunCli({ "export", chs, "-o", Path("one.c") }, {}, {}, alone);
+    EXPECT_EQ(dated.status, 1);
+    EXPECT_EQ(dated.err.rfind("Cannot run \"" + companion + "\": ", 0), 0u) << dated.err;
+    EXPECT_FALSE(QFile::exists(Path("one.c")));
 }
 
 } // namespace

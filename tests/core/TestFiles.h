@@ -1,7 +1,8 @@
 #pragma once
 
-// Small file helpers for the core tests: a temporary folder removed at the end
-// of the test, and raw byte reading and writing that bypass the code under test.
+// Small helpers for the core tests: a temporary folder removed at the end of
+// the test, raw byte reading and writing that bypass the code under test, and
+// the expected end of a read.
 
 #include "Errors.h"
 #include "FileAccess.h"
@@ -33,6 +34,25 @@ template <class Read> void ExpectMissingFileError(const std::filesystem::path& m
         EXPECT_NE(message.find("\"" + DisplayPath(missing) + "\": " + std::strerror(ENOENT)),
             std::string::npos)
             << message;
+    }
+}
+
+// How a read is expected to end.
+enum class Fails { No, Format, Conversion };
+
+// Runs the read and expects it to end as said: without an error, or with an
+// error of that kind and that message.
+template <class Read> void ExpectOutcome(Fails fails, const std::string& message, Read read)
+{
+    try {
+        read();
+        EXPECT_EQ(fails, Fails::No) << "no error, expected: " << message;
+    } catch (const ConversionError& e) {
+        EXPECT_EQ(fails, Fails::Conversion);
+        EXPECT_EQ(std::string(e.what()), message);
+    } catch (const FormatError& e) {
+        EXPECT_EQ(fails, Fails::Format);
+        EXPECT_EQ(std::string(e.what()), message);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "../SampleFiles.h"
 #include "AssignmentFile.h"
 #include "Errors.h"
 #include "FileAccess.h"
@@ -10,18 +11,13 @@
 #include <string>
 
 using namespace vexil;
-using vexil::test::ExpectMissingFileError;
-using vexil::test::ReadBytes;
-using vexil::test::TempDir;
-using vexil::test::WriteBytes;
+using namespace vexil::test;
 
 namespace {
 
 const std::string Header = "Vexil_SegmentAssignment_V1.0\r\n";
 
-const std::string DefaultFile = Header
-    + "a=0\r\nb=1\r\nc=2\r\nd=3\r\ne=4\r\nf=5\r\ng=6\r\nh=7\r\nj=8\r\nk=9\r\nm=10\r\nn=11\r\n"
-      "p=12\r\nr=13\r\n";
+const std::string& DefaultFile = DefaultAssignmentText;
 
 // Values to start from that differ from the default in every place.
 // Longer than any piece the reader takes at once.
@@ -37,8 +33,6 @@ Assignment With(Assignment values, int segment, int bit)
     values[segment] = static_cast<std::uint8_t>(bit);
     return values;
 }
-
-enum class Fails { No, Format, Conversion };
 
 struct ApplyCase {
     const char* name;
@@ -171,16 +165,7 @@ TEST(Assignment, ApplyCases)
     for (const ApplyCase& c : cases) {
         SCOPED_TRACE(c.name);
         Assignment values = Start;
-        try {
-            ApplyAssignmentFile(c.bytes, values);
-            EXPECT_EQ(c.fails, Fails::No) << "no error, expected: " << c.message;
-        } catch (const ConversionError& e) {
-            EXPECT_EQ(c.fails, Fails::Conversion);
-            EXPECT_EQ(std::string(e.what()), c.message);
-        } catch (const FormatError& e) {
-            EXPECT_EQ(c.fails, Fails::Format);
-            EXPECT_EQ(std::string(e.what()), c.message);
-        }
+        ExpectOutcome(c.fails, c.message, [&] { ApplyAssignmentFile(c.bytes, values); });
         EXPECT_EQ(values, c.expected);
     }
 }

@@ -1,5 +1,6 @@
 #include "CharsetUnit.h"
 #include "Errors.h"
+#include "TestCharset.h"
 
 #include <gtest/gtest.h>
 
@@ -8,22 +9,15 @@
 #include <vector>
 
 using namespace vexil;
+using namespace vexil::test;
 
 namespace {
-
-Charset Make(const std::vector<TCharEntry>& entries)
-{
-    Charset charset;
-    for (const TCharEntry& e : entries)
-        charset.append(e);
-    return charset;
-}
 
 } // namespace
 
 TEST(Charset, KeepsDuplicateCodesInAppendOrder)
 {
-    Charset charset = Make({ { 0x41, 0x0001 }, { 0x41, 0x0002 } });
+    Charset charset = MakeCharset({ { 0x41, 0x0001 }, { 0x41, 0x0002 } });
     ASSERT_EQ(charset.size(), 2u);
     EXPECT_EQ(charset[0], (TCharEntry { 0x41, 0x0001 }));
     EXPECT_EQ(charset[1], (TCharEntry { 0x41, 0x0002 }));
@@ -34,7 +28,7 @@ TEST(Charset, MovesExchangeNeighboursAndKeepTheFlag)
 {
     const TCharEntry a { 1, 0x1 }, b { 2, 0x2 }, c { 3, 0x3 };
     for (bool flag : { false, true }) {
-        Charset charset = Make({ a, b, c });
+        Charset charset = MakeCharset({ a, b, c });
         charset.setCharsetChanged(flag);
         charset.moveDown(0);
         EXPECT_EQ(charset.entries(), (std::vector<TCharEntry> { b, a, c }));
@@ -48,7 +42,7 @@ TEST(Charset, MovesExchangeNeighboursAndKeepTheFlag)
 
 TEST(Charset, OverwriteAndRemoveClosesTheGap)
 {
-    Charset charset = Make({ { 1, 0x1 }, { 2, 0x2 }, { 3, 0x3 } });
+    Charset charset = MakeCharset({ { 1, 0x1 }, { 2, 0x2 }, { 3, 0x3 } });
     charset.overwrite(1, { 0x20, 0xC000 });
     charset.remove(0);
     EXPECT_EQ(charset.entries(), (std::vector<TCharEntry> { { 0x20, 0xC000 }, { 3, 0x3 } }));
@@ -63,7 +57,7 @@ TEST(Charset, ClearCharsetLeavesTheFlagToTheCaller)
     ClearCharset(charset); // empty list: nothing happens
     EXPECT_TRUE(charset.empty());
 
-    charset = Make({ { 1, 0x1 }, { 2, 0x2 } });
+    charset = MakeCharset({ { 1, 0x1 }, { 2, 0x2 } });
     charset.setCharsetChanged(true);
     ClearCharset(charset);
     EXPECT_TRUE(charset.empty());

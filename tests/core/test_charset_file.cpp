@@ -1,41 +1,27 @@
+#include "../PieceSource.h"
 #include "CharsetFile.h"
 #include "Errors.h"
 #include "FileAccess.h"
+#include "TestCharset.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 using namespace vexil;
-using vexil::test::ExpectMissingFileError;
-using vexil::test::ReadBytes;
-using vexil::test::TempDir;
-using vexil::test::WriteBytes;
+using namespace vexil::test;
 
 namespace {
 
 using Entries = std::vector<TCharEntry>;
 
-Charset Make(const Entries& entries, bool changed = false)
-{
-    Charset charset;
-    for (const TCharEntry& e : entries)
-        charset.append(e);
-    charset.setCharsetChanged(changed);
-    return charset;
-}
-
 const std::string Sig = "VexilCharsetFile_V1.0\r\n";
 const std::string Head = Sig + "[START]\r\n";
-
-enum class Fails { No, Format, Conversion };
 
 struct ReadCase {
     const char* name;
@@ -196,17 +182,8 @@ template <typename Read> void CheckRead(const ReadCase& c, Read read)
 {
     SCOPED_TRACE(c.name);
     // A previous charset with unsaved changes: the read replaces it in every case.
-    Charset charset = Make({ { 0x99, 0x9999 }, { 0x98, 0x9898 } }, true);
-    try {
-        read(charset);
-        EXPECT_EQ(c.fails, Fails::No) << "no error, expected: " << c.message;
-    } catch (const ConversionError& e) {
-        EXPECT_EQ(c.fails, Fails::Conversion);
-        EXPECT_EQ(std::string(e.what()), c.message);
-    } catch (const FormatError& e) {
-        EXPECT_EQ(c.fails, Fails::Format);
-        EXPECT_EQ(std::string(e.what()), c.message);
-    }
+    Charset charset = MakeCharset({ { 0x99, 0x9999 }, { 0x98, 0x9898 } }, true);
+    ExpectOutcome(c.fails, c.message, [&] { read(charset); });
     EXPECT_EQ(charset.entries(), c.entries);
     EXPECT_FALSE(charset.charsetChanged());
 }
@@ -216,13 +193,13 @@ template <typename Read> void CheckRead(const ReadCase& c, Read read)
 TEST(CharsetFile, WriterBytes)
 {
     const std::string single = Sig + "[START]\r\n0x41, 0x0C37\r\n[END]\r\n";
-    EXPECT_EQ(FormatCharsetFile(Make({ { 0x41, 0x0C37 } })), single);
+    EXPECT_EQ(FormatCharsetFile(MakeCharset({ { 0x41, 0x0C37 } })), single);
     EXPECT_EQ(single.size(), 53u);
 
     EXPECT_EQ(FormatCharsetFile(Charset {}), "VexilCharsetFile_V1.0\r\n[START]\r\n[END]\r\n");
     EXPECT_EQ(FormatCharsetFile(Charset {}).size(), 39u);
 
-    const Charset wide = Make({ { 0x00, 0x0000 }, { 0xFF, 0xC000 }, { 0x0A, 0xABCD } });
+    const Charset wide = MakeCharset({ { 0x00, 0x0000 }, { 0xFF, 0xC000 }, { 0x0A, 0xABCD } });
     EXPECT_EQ(FormatCharsetFile(wide),
         Head + "0x00, 0x0000\r\n0xFF, 0xC000\r\n0x0A, 0xABCD\r\n[END]\r\n");
     EXPECT_EQ(FormatCharsetFile(wide).size(), 39u + 14u * 3);
@@ -243,32 +220,6 @@ TEST(CharsetFile, ReadFileCases)
         CheckRead(c, [&](Charset& charset) { ReadCharsetFile(path, charset); });
     }
 }
-
-namespace {
-
-// A source that hands out its bytes a few at a time, so that lines, CR LF pairs
-// and the 0x1A mark fall across the pieces.
-class PieceSource : public ByteSource {
-public:
-    PieceSource(std::string_view bytes, std::size_t piece)
-        : m_bytes(bytes)
-        , m_piece(piece)
-    {
-    }
-    std::size_t read(char* buffer, std::size_t size) override
-    {
-        const std::size_t count = std::min({ size, m_piece, m_bytes.size() });
-        std::copy_n(m_bytes.data(), count, buffer);
-        m_bytes.remove_prefix(count);
-        return count;
-    }
-
-private:
-    std::string_view m_bytes;
-    std::size_t m_piece;
-};
-
-} // namespace
 
 TEST(CharsetFile, ReadInPiecesCases)
 {
@@ -368,7 +319,7 @@ TEST(CharsetFile, ReadingAMissingFileEmptiesTheCharsetAndNamesTheFile)
 {
     TempDir dir;
     const auto path = dir / "missing.chs";
-    Charset charset = Make({ A1 }, true);
+    Charset charset = MakeCharset({ A1 }, true);
     ExpectMissingFileError(path, [&] { ReadCharsetFile(path, charset); });
     EXPECT_TRUE(charset.empty());
     EXPECT_FALSE(charset.charsetChanged());
@@ -387,7 +338,7 @@ TEST(CharsetFile, ReadingStopsAtTheEntryLimit)
     WriteBytes(dir / "over.chs", bytes);
     bytes = std::string();
 
-    Charset charset = Make({}, true);
+    Charset charset = MakeCharset({}, true);
     try {
         ReadCharsetFile(dir / "over.chs", charset);
         ADD_FAILURE() << "read past the limit";
@@ -405,14 +356,14 @@ TEST(CharsetFile, RoundTripKeepsOrderAndDuplicates)
     const auto path = dir / "round.chs";
     const Entries entries = { { 0x41, 0x0C37 }, { 0x00, 0xFFFF }, { 0x41, 0x8001 },
         { 0xFF, 0x0000 }, { 0x41, 0x0C37 } };
-    Charset charset = Make(entries, true);
+    Charset charset = MakeCharset(entries, true);
     WriteCharsetFile(path, charset);
     EXPECT_FALSE(charset.charsetChanged());
     EXPECT_EQ(charset.entries(), entries);
     EXPECT_EQ(ReadBytes(path), FormatCharsetFile(charset));
     EXPECT_EQ(ReadBytes(path).size(), 39u + 14u * entries.size());
 
-    Charset back = Make({ { 0x99, 0x9999 } }, true);
+    Charset back = MakeCharset({ { 0x99, 0x9999 } }, true);
     ReadCharsetFile(path, back);
     EXPECT_EQ(back.entries(), entries);
     EXPECT_FALSE(back.charsetChanged());
@@ -421,17 +372,11 @@ TEST(CharsetFile, RoundTripKeepsOrderAndDuplicates)
 TEST(CharsetFile, AFailedSaveKeepsTheFlagAndTheOldFile)
 {
     TempDir dir;
-    Charset charset = Make({ A1 }, true);
+    Charset charset = MakeCharset({ A1 }, true);
 
-    // A folder that does not exist.
+    // A folder that does not exist (its message is the file layer's, tested there).
     const auto nowhere = dir / "no-such-folder" / "a.chs";
-    try {
-        WriteCharsetFile(nowhere, charset);
-        FAIL() << "no error";
-    } catch (const IoError& e) {
-        EXPECT_EQ(std::string(e.what()),
-            "Cannot create file \"" + DisplayPath(nowhere) + "\": " + std::strerror(ENOENT));
-    }
+    EXPECT_THROW(WriteCharsetFile(nowhere, charset), IoError);
     EXPECT_TRUE(charset.charsetChanged());
 
     // An existing file whose temporary companion cannot be made: a name so long

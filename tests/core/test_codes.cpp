@@ -282,6 +282,13 @@ TEST(Codes, Utf8TextAsWindows1252)
     };
     for (const auto& [utf8, expected] : cases)
         EXPECT_EQ(Cp1252FromUtf8(utf8), expected) << utf8;
+    // Every character of the set comes back as its code.
+    for (int code = 1; code < 256; ++code) {
+        const auto byte = static_cast<std::uint8_t>(code);
+        const std::string expected
+            = code == '\n' ? "\r\n" : std::string(1, static_cast<char>(byte));
+        EXPECT_EQ(Cp1252FromUtf8(Cp1252CharUtf8(byte)), expected) << code;
+    }
 }
 
 TEST(Codes, MessageTextKeepsUtf8AndReadsAnythingElseAsWindows1252)

@@ -1,5 +1,6 @@
 #include "CSourceWriter.h"
 #include "Errors.h"
+#include "TestCharset.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,7 @@
 #include <vector>
 
 using namespace vexil;
-using vexil::test::ReadBytes;
+using namespace vexil::test;
 
 namespace {
 
@@ -36,14 +37,6 @@ void ExpectSameBytes(
                   << "\nactual:   " << testing::PrintToString(actual.substr(from, 80));
 }
 
-Charset Make(const std::vector<TCharEntry>& entries)
-{
-    Charset charset;
-    for (const TCharEntry& e : entries)
-        charset.append(e);
-    return charset;
-}
-
 CSourceSettings Settings(TExportFormat format, bool highByteFirst)
 {
     CSourceSettings s;
@@ -56,7 +49,7 @@ CSourceSettings Settings(TExportFormat format, bool highByteFirst)
 // Entry, header and line-ending details that the layout files exercise.
 Charset SpecialCharset()
 {
-    return Make({
+    return MakeCharset({
         { 0x41, 0x0477 }, // A
         { 0x27, 0x0100 }, // apostrophe
         { 0x5C, 0x2080 }, // backslash
@@ -98,7 +91,7 @@ std::vector<std::string> Lines(const std::string& text)
 
 TEST(CSourceWriter, WorkedExamples)
 {
-    const Charset charset = Make({ { 0x41, 0x0477 }, { 0x01, 0x0440 } });
+    const Charset charset = MakeCharset({ { 0x41, 0x0477 }, { 0x01, 0x0440 } });
 
     ExpectSameBytes(WriteCSource(charset, Settings(efByteArrayWithCode, true)),
         Golden("example_byte_array_with_code.c"), "byte array with code");
@@ -139,7 +132,7 @@ TEST(CSourceWriter, DateLineLeavesTheTimeOutAtMidnight)
 
     CSourceSettings s = Settings(efByteArray, true);
     s.dateLine = MakeDateLine("16.03.2010", "00:00:00", true);
-    const std::vector<std::string> lines = Lines(WriteCSource(Make({ { 0x41, 1 } }), s));
+    const std::vector<std::string> lines = Lines(WriteCSource(MakeCharset({ { 0x41, 1 } }), s));
     ASSERT_GT(lines.size(), 4u);
     EXPECT_EQ(lines[3], "// 16.03.2010");
 }
@@ -233,7 +226,8 @@ TEST(CSourceWriter, CommentOnlyForPrintableCodes)
     CSourceSettings s = Settings(efCodeAndDataArrays, true);
     for (int code = 0; code < 256; ++code) {
         const auto c = static_cast<std::uint8_t>(code);
-        const std::vector<std::string> lines = Lines(WriteCSource(Make({ { c, 0 }, { c, 0 } }), s));
+        const std::vector<std::string> lines
+            = Lines(WriteCSource(MakeCharset({ { c, 0 }, { c, 0 } }), s));
         ASSERT_GT(lines.size(), 12u);
         const std::string& first = lines[11]; // first entry of the code table
         const bool printable

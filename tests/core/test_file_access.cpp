@@ -1,3 +1,4 @@
+#include "../FaultyFileOps.h"
 #include "AssignmentFile.h"
 #include "CharsetFile.h"
 #include "Errors.h"
@@ -14,64 +15,31 @@
 #include <vector>
 
 using namespace vexil;
-using vexil::test::ExpectMissingFileError;
-using vexil::test::ReadBytes;
-using vexil::test::TempDir;
-using vexil::test::WriteBytes;
+using namespace vexil::test;
 
 namespace {
 
-enum class Step { Create, FirstWrite, LaterWrite, Flush, Close, Rename };
-
-// The real steps, with one of them failing with the given error. Writes go out
-// a few bytes at a time so that a write can also fail after others succeeded.
-class FailingOps : public FileOps {
-public:
-    FailingOps(Step failing, int error)
-        : m_failing(failing)
-        , m_error(error)
-    {
-    }
-
-    int create(const std::filesystem::path& path, int& fd) override
-    {
-        if (m_failing == Step::Create)
-            return m_error;
-        return FileOps::create(path, fd);
-    }
-    int write(int fd, const char* data, std::size_t size, std::size_t& written) override
-    {
-        ++m_writes;
-        if ((m_failing == Step::FirstWrite && m_writes == 1)
-            || (m_failing == Step::LaterWrite && m_writes == 3)) {
-            written = 0;
-            return m_error;
-        }
-        return FileOps::write(fd, data, std::min<std::size_t>(size, 4), written);
-    }
-    int flush(int fd) override
-    {
-        if (m_failing == Step::Flush)
-            return m_error;
-        return FileOps::flush(fd);
-    }
-    int close(int fd) override
-    {
-        const int result = FileOps::close(fd); // the descriptor is gone either way
-        return m_failing == Step::Close ? m_error : result;
-    }
-    int rename(const std::filesystem::path& from, const std::filesystem::path& to) override
-    {
-        if (m_failing == Step::Rename)
-            return m_error;
-        return FileOps::rename(from, to);
-    }
-
-private:
-    Step m_failing;
-    int m_error;
-    int m_writes = 0;
+// A step of writing a file: the occurrence-th call of a kind of FaultyFileOps.
+struct Step {
+    const char* kind;
+    int occurrence;
 };
+
+// Fails the step with the error, writing a few bytes at a time so that a write
+// can also fail after others succeeded.
+FaultyFileOps FailingOps(Step step, int error)
+{
+    FaultyFileOps ops(4);
+    ops.failCall(step.kind, step.occurrence, error);
+    return ops;
+}
+
+constexpr Step Create { "create", 1 };
+constexpr Step FirstWrite { "write", 1 };
+constexpr Step LaterWrite { "write", 3 };
+constexpr Step Flush { "flush", 1 };
+constexpr Step Close { "close", 1 };
+constexpr Step Rename { "rename", 1 };
 
 // Short writes and an interrupted call, both of which a correct loop rides out.
 class ChoppyOps : public FileOps {
@@ -142,22 +110,22 @@ TEST(AtomicWrite, AFailingStepKeepsTheOldFileAndRemovesTheTemporary)
         int error;
     };
     const Case cases[] = {
-        { Step::Create, EACCES },
-        { Step::FirstWrite, ENOSPC },
-        { Step::LaterWrite, EIO },
-        { Step::Flush, EIO },
-        { Step::Close, EDQUOT },
-        { Step::Rename, EXDEV },
+        { Create, EACCES },
+        { FirstWrite, ENOSPC },
+        { LaterWrite, EIO },
+        { Flush, EIO },
+        { Close, EDQUOT },
+        { Rename, EXDEV },
     };
     for (const Case& c : cases) {
         for (bool existing : { true, false }) {
-            SCOPED_TRACE(testing::Message()
-                << "step " << static_cast<int>(c.step) << (existing ? ", old file" : ", new file"));
+            SCOPED_TRACE(testing::Message() << c.step.kind << " " << c.step.occurrence
+                                            << (existing ? ", old file" : ", new file"));
             TempDir dir;
             const auto target = dir / "a.chs";
             if (existing)
                 WriteBytes(target, OldBytes);
-            FailingOps ops(c.step, c.error);
+            FaultyFileOps ops = FailingOps(c.step, c.error);
             try {
                 WriteFileAtomically(target, NewBytes, ops);
                 ADD_FAILURE() << "no error";
@@ -168,7 +136,7 @@ TEST(AtomicWrite, AFailingStepKeepsTheOldFileAndRemovesTheTemporary)
                 EXPECT_NE(message.find(std::strerror(c.error)), std::string::npos) << message;
                 // A save writes beside the file first, so a refusal there
                 // is the folder's.
-                if (c.step == Step::Create) {
+                if (std::string_view(c.step.kind) == Create.kind) {
                     EXPECT_EQ(message,
                         "Cannot create file \"" + DisplayPath(target)
                             + "\": " + std::strerror(EACCES) + " in the folder \""
@@ -260,8 +228,8 @@ TEST(ReadWholeFile, ReadsBytesAndNamesAMissingFile)
 // and the assignment writer goes through the same atomic path.
 TEST(AtomicWrite, FailedSavesOfBothFileKindsKeepTheOldFileAndTheFlag)
 {
-    for (Step step : { Step::Create, Step::LaterWrite, Step::Flush, Step::Close, Step::Rename }) {
-        SCOPED_TRACE(static_cast<int>(step));
+    for (Step step : { Create, LaterWrite, Flush, Close, Rename }) {
+        SCOPED_TRACE(testing::Message() << step.kind << " " << step.occurrence);
         TempDir dir;
         const auto chs = dir / "set.chs";
         const auto sea = dir / "map.sea";
@@ -271,12 +239,12 @@ TEST(AtomicWrite, FailedSavesOfBothFileKindsKeepTheOldFileAndTheFlag)
         Charset charset;
         charset.append({ 0x41, 0x0477 });
         charset.setCharsetChanged(true);
-        FailingOps charsetOps(step, EIO);
+        FaultyFileOps charsetOps = FailingOps(step, EIO);
         EXPECT_THROW(WriteCharsetFile(chs, charset, charsetOps), IoError);
         EXPECT_TRUE(charset.charsetChanged());
         EXPECT_EQ(ReadBytes(chs), OldBytes);
 
-        FailingOps assignmentOps(step, EIO);
+        FaultyFileOps assignmentOps = FailingOps(step, EIO);
         EXPECT_THROW(WriteAssignmentFile(sea, DefaultAssignment, assignmentOps), IoError);
         EXPECT_EQ(ReadBytes(sea), OldBytes);
         EXPECT_EQ(dir.list(), (std::vector<std::string> { "map.sea", "set.chs" }));

@@ -10,8 +10,7 @@
 #include <unistd.h>
 
 using namespace vexil;
-using vexil::test::TempDir;
-using vexil::test::WriteBytes;
+using namespace vexil::test;
 
 namespace {
 

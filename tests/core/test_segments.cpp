@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -127,57 +125,4 @@ TEST(SegmentShapes, OffsetIsAddedAfterScaling)
     OffsetPolygon(points, 7, -3);
     const TPointArray expected = { { 12, -1 }, { 23, -1 }, { 22, 0 }, { 13, 0 } };
     EXPECT_EQ(points, expected);
-}
-
-TEST(SegmentHitTest, ClicksOnThePicture)
-{
-    struct Case {
-        int x, y;
-        SegmentWord hit;
-    };
-    const Case cases[] = {
-        { 50, 12, 0x0001 }, // a
-        { 50, 40, 0x0100 }, // j
-        { 62, 69, 0x0400 }, // m
-        { 48, 70, 0x0000 }, // between g, m and p
-        { -1, -1, 0x0000 },
-        { 500, 500, 0x0000 },
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(HitSegments(c.x, c.y), c.hit) << "(" << c.x << ", " << c.y << ")";
-}
-
-TEST(SegmentHitTest, CentroidOfEachOutlineHitsOnlyItsSegment)
-{
-    for (int i = 0; i < SegmentCount; ++i) {
-        const TPointArray& pts = ReferenceOutlines[i];
-        double area = 0, cx = 0, cy = 0;
-        for (std::size_t k = 0; k < pts.size(); ++k) {
-            const TPoint& p = pts[k];
-            const TPoint& q = pts[(k + 1) % pts.size()];
-            const double cross = double(p.X) * q.Y - double(q.X) * p.Y;
-            area += cross;
-            cx += (p.X + q.X) * cross;
-            cy += (p.Y + q.Y) * cross;
-        }
-        const int x = static_cast<int>(std::lround(cx / (3 * area)));
-        const int y = static_cast<int>(std::lround(cy / (3 * area)));
-        EXPECT_EQ(HitSegments(x, y), SegmentMasks[i])
-            << "segment " << i << " at " << x << ", " << y;
-        EXPECT_TRUE(PolygonContains(SegmentPolygons[i], x, y)) << "segment " << i;
-    }
-}
-
-TEST(SegmentHitTest, NoPointOfThePictureHitsTwoSegments)
-{
-    int hitPixels = 0;
-    for (int y = 0; y < ReferenceHeight; ++y) {
-        for (int x = 0; x < ReferenceWidth; ++x) {
-            const SegmentWord hit = HitSegments(x, y);
-            ASSERT_LE(std::popcount(hit), 1) << "(" << x << ", " << y << ")";
-            ASSERT_EQ(hit & 0xC000, 0);
-            hitPixels += hit != 0;
-        }
-    }
-    EXPECT_GT(hitPixels, 1000);
 }

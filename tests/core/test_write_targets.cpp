@@ -25,9 +25,7 @@
 #include <vector>
 
 using namespace vexil;
-using vexil::test::ReadBytes;
-using vexil::test::TempDir;
-using vexil::test::WriteBytes;
+using namespace vexil::test;
 
 namespace fs = std::filesystem;
 

@@ -3,6 +3,7 @@
 
 #include "AboutDlgUnit.h"
 #include "ScriptedDialogs.h"
+#include "WidgetInput.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -12,13 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void ShowActive(QWidget& window)
-{
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-}
 
 class AboutTest : public ::testing::Test {
 protected:

@@ -10,6 +10,7 @@
 #include "CharsetFile.h"
 #include "ScopedEnvironment.h"
 #include "ScriptedDialogs.h"
+#include "WidgetInput.h"
 #include "test_main_window.h"
 
 #include <QApplication>
@@ -36,21 +37,6 @@ const std::string SpecialEntries
 
 // 2024-02-01 09:05:00 UTC, for the dialog and the command line alike.
 const QByteArray Epoch = "1706778300";
-
-// Types the text key by key; a line break is the Return key.
-void TypeInto(QWidget* field, const QString& text)
-{
-    field->setFocus();
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(field, Qt::Key_Delete);
-    for (const QChar character : text) {
-        if (character == '\n')
-            QTest::keyClick(field, Qt::Key_Return);
-        else
-            QTest::sendKeyEvent(
-                QTest::Click, field, Qt::Key_unknown, QString(character), Qt::NoModifier);
-    }
-}
 
 // Radio buttons and check boxes take clicks on their box, near the left end.
 void ClickBox(QAbstractButton* button)
@@ -124,10 +110,7 @@ protected:
     void SetUp() override
     {
         CliTest::SetUp();
-        // Segment i on bit 15 - i, except n, which shares bit 5 with m.
-        m_sea = File("special.sea",
-            "Vexil_SegmentAssignment_V1.0\r\na=15\r\nb=14\r\nc=13\r\nd=12\r\ne=11\r\nf=10\r\n"
-            "g=9\r\nh=8\r\nj=7\r\nk=6\r\nm=5\r\nn=5\r\np=3\r\nr=2\r\n");
+        m_sea = File("special.sea", vexil::test::SharedBitAssignmentText);
     }
 
     ScopedEnvironment m_epoch { "SOURCE_DATE_EPOCH", Epoch };

@@ -64,28 +64,6 @@ TEST(ExportDateLine, UtcLineOfTheCommandLineMatchesTheEditorsInTheCLocale)
     }
 }
 
-// Code texts given on the command line become the bytes that the same text
-// typed into the export dialog gives.
-TEST(ExportText, CommandLineTextMatchesTheDialogs)
-{
-    std::string everyCharacter;
-    for (int code = 1; code < 256; ++code)
-        everyCharacter += vexil::Cp1252CharUtf8(static_cast<std::uint8_t>(code));
-    const std::string texts[] = {
-        "",
-        "#include <stdint.h>\n// 5 \xC2\xB0"
-        "C\n",
-        everyCharacter, "a\r\nb\nc\r\n",
-        "\xE4\xB8\xAD \xF0\x9F\x98\x80 \xC5\x93 \xE2\x80\x94", // CJK, emoji, oe, em dash
-    };
-    for (const std::string& text : texts) {
-        // The dialog's text has no CR: a line break is a bare LF there.
-        const QString typed
-            = QString::fromUtf8(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        EXPECT_EQ(vexil::Cp1252FromUtf8(text), ExportTextBytes(typed)) << text;
-    }
-}
-
 class SourceDateEpoch : public ::testing::Test {
 protected:
     void SetUp() override

@@ -8,6 +8,7 @@
 #include "ScopedEnvironment.h"
 #include "ScriptedDialogs.h"
 #include "SelectFormatDlg.h"
+#include "WidgetInput.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -38,35 +39,6 @@ std::string Golden(const char* name)
     return ReadBytes(QStringLiteral(VEXIL_TEST_DATA_DIR "/golden/") + name);
 }
 
-// The fourth line holds the date and time of the export.
-std::vector<std::string> LinesWithoutDate(const std::string& bytes)
-{
-    std::vector<std::string> lines = CrLfLines(bytes);
-    if (lines.size() > 3)
-        lines[3] = "// <date>";
-    return lines;
-}
-
-// Types over the field's whole text, one key per character; unlike
-// QTest::keyClicks this also types characters beyond Latin-1.
-void TypeInto(QWidget* field, const QString& text)
-{
-    field->setFocus();
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    if (text.isEmpty())
-        QTest::keyClick(field, Qt::Key_Delete);
-    for (const QChar character : text)
-        QTest::sendKeyEvent(
-            QTest::Click, field, Qt::Key_unknown, QString(character), Qt::NoModifier);
-}
-
-void ShowActive(QWidget& window)
-{
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-}
-
 const char* const SpinNames[vexil::SegmentCount] = { "sed_segABit", "sed_segBBit", "sed_segCBit",
     "sed_segDBit", "sed_segEBit", "sed_segFBit", "sed_segGBit", "sed_segHBit", "sed_segJBit",
     "sed_segKBit", "sed_segMBit", "sed_segNBit", "sed_segPBit", "sed_segRBit" };
@@ -83,12 +55,7 @@ protected:
         ShowActive(*m_dialog);
     }
 
-    template <typename T> T* Child(const char* name)
-    {
-        T* widget = m_dialog->findChild<T*>(name);
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
+    template <typename T> T* Child(const char* name) { return ChildNamed<T>(*m_dialog, name); }
     QSpinBox* Spin(int segment) { return Child<QSpinBox>(SpinNames[segment]); }
     QString AssignmentLabel() { return Child<QLabel>("lab_assignmentName")->text(); }
     // Radio buttons and check boxes react to clicks on their box or caption
@@ -374,6 +341,8 @@ struct LoadCase {
     QString error;
 };
 
+// The file's grammar is the core's and tested there; here what a load, whole or
+// failed part-way, leaves in the spin edits, the label and the error box.
 TEST_F(ExportDialogTest, LoadsOfTrickyFilesLeaveSpinEditsAndLabelAsRequired)
 {
     const std::string header = "Vexil_SegmentAssignment_V1.0\r\n";
@@ -385,23 +354,12 @@ TEST_F(ExportDialogTest, LoadsOfTrickyFilesLeaveSpinEditsAndLabelAsRequired)
             { { 0, 13 }, { 1, 12 }, { 2, 11 }, { 3, 10 }, { 4, 9 }, { 5, 8 }, { 6, 7 }, { 7, 6 },
                 { 8, 5 }, { 9, 4 }, { 10, 3 }, { 11, 2 }, { 12, 1 }, { 13, 0 } },
             true, {} },
-        { "upper case and hex", header + "A = 0x0F\r\nB=$F\r\nR=$a\r\n",
-            { { 0, 15 }, { 1, 15 }, { 13, 10 } }, true, {} },
-        { "out of range values are limited", header + "a=20\nb=-3\n", { { 0, 15 }, { 1, 0 } }, true,
-            {} },
-        { "later line wins, lines without '=' skipped", header + "c=4\r\n\r\nnothing\r\nc=7\r\n",
-            { { 2, 7 } }, true, {} },
-        { "header only", header, {}, true, {} },
         { "unknown name after a good line", header + "a=9\r\nz=3\r\nb=9\r\n", { { 0, 9 } }, false,
             "Unknown segment 'z'" },
         { "bad value after good lines", header + "a=9\r\nb=8\r\nc=seven\r\nd=9\r\n",
             { { 0, 9 }, { 1, 8 } }, false, "'seven' is not a valid integer value." },
         { "unknown name in Windows-1252", header + "\xE4=1\r\n", {}, false,
             QString::fromUtf8("Unknown segment '\u00e4'") },
-        { "header with a trailing blank", "Vexil_SegmentAssignment_V1.0 \r\na=9\r\n", {}, false,
-            "Wrong file format." },
-        { "header in other case", "vexil_segmentassignment_v1.0\r\na=9\r\n", {}, false,
-            "Wrong file format." },
         { "empty file", "", {}, false, "Wrong file format." },
     };
 

@@ -4,8 +4,10 @@
 // file may be left, the error box must name the file and the cause, and the
 // window must show the state it had before the attempt.
 
+#include "../FaultyFileOps.h"
 #include "CSourceExportDlg.h"
 #include "FileAccess.h"
+#include "WidgetInput.h"
 #include "test_main_window.h"
 
 #include <QCheckBox>
@@ -20,77 +22,7 @@
 
 namespace {
 
-// The system's file steps, except that one chosen call fails with the errno of
-// its kind, and writes take at most a few bytes at a time so that even a small
-// file goes out in several writes.
-class FaultyFileOps : public vexil::FileOps {
-public:
-    static constexpr std::size_t WriteSize = 16;
-
-    // Index of the call to fail, counted over all calls from 0; -1 for none.
-    int failAt = -1;
-    // The kinds of the calls made, in order, and the one that failed.
-    std::vector<std::string> calls;
-    std::string failedKind;
-    int failedError = 0;
-
-    void reset(int failIndex)
-    {
-        failAt = failIndex;
-        calls.clear();
-        failedKind.clear();
-        failedError = 0;
-    }
-
-    int create(const std::filesystem::path& path, int& fd) override
-    {
-        if (int error = inject("create", EACCES)) {
-            fd = -1;
-            return error;
-        }
-        return FileOps::create(path, fd);
-    }
-    int write(int fd, const char* data, std::size_t size, std::size_t& written) override
-    {
-        if (int error = inject("write", ENOSPC)) {
-            written = 0;
-            return error;
-        }
-        return FileOps::write(fd, data, std::min(size, WriteSize), written);
-    }
-    int flush(int fd) override
-    {
-        if (int error = inject("flush", EIO))
-            return error;
-        return FileOps::flush(fd);
-    }
-    int close(int fd) override
-    {
-        // The descriptor is gone either way, as with a close that reports an error.
-        const int result = FileOps::close(fd);
-        if (int error = inject("close", EDQUOT))
-            return error;
-        return result;
-    }
-    int rename(const std::filesystem::path& from, const std::filesystem::path& to) override
-    {
-        if (int error = inject("rename", EROFS))
-            return error;
-        return FileOps::rename(from, to);
-    }
-
-private:
-    int inject(const char* kind, int error)
-    {
-        const int index = static_cast<int>(calls.size());
-        calls.emplace_back(kind);
-        if (index != failAt)
-            return 0;
-        failedKind = kind;
-        failedError = error;
-        return error;
-    }
-};
+using vexil::test::FaultyFileOps;
 
 QByteArray ReadAll(const QString& path)
 {
@@ -104,29 +36,6 @@ QStringList FolderEntries(const QString& path)
     return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
-// Runs write with every call of ops failing in turn, then with none failing.
-// After each failure, checkFailure gets the description of the failing step; the
-// loop ends with the first attempt in which nothing failed. Returns the kinds of
-// the calls of that successful attempt.
-template <class Write, class CheckFailure>
-std::vector<std::string> FailEveryStepInTurn(
-    FaultyFileOps& ops, Write write, CheckFailure checkFailure)
-{
-    constexpr int Limit = 1000;
-    for (int failAt = 0; failAt < Limit; ++failAt) {
-        ops.reset(failAt);
-        write();
-        if (ops.failedKind.empty())
-            return ops.calls;
-        const std::string step = "step " + std::to_string(failAt) + " (" + ops.failedKind + ", "
-            + std::strerror(ops.failedError) + ")";
-        SCOPED_TRACE(step);
-        checkFailure(QString::fromLocal8Bit(std::strerror(ops.failedError)));
-    }
-    ADD_FAILURE() << "the write never succeeded";
-    return {};
-}
-
 // The steps a write must have passed through for the test to mean anything.
 void ExpectEveryKindOfStep(const std::vector<std::string>& calls)
 {
@@ -137,6 +46,33 @@ void ExpectEveryKindOfStep(const std::vector<std::string>& calls)
     EXPECT_EQ(count("flush"), 1);
     EXPECT_EQ(count("close"), 1);
     EXPECT_EQ(count("rename"), 1);
+}
+
+// Saves to target by the button with every call of ops failing in turn, then
+// with none failing. After each failure, checkFailure gets the description of
+// the failing step; the loop ends with the first attempt in which nothing
+// failed, which must have passed every kind of step and shown no error.
+template <class Click, class CheckFailure>
+void FailEveryStepInTurn(FaultyFileOps& ops, ScriptedDialogs& dialogs, const QString& target,
+    Click click, CheckFailure checkFailure)
+{
+    constexpr int Limit = 1000;
+    for (int failAt = 0; failAt < Limit; ++failAt) {
+        ops.reset(failAt);
+        dialogs.errors.clear();
+        dialogs.fileAnswers.push_back(target);
+        click();
+        if (ops.failedKind.empty()) {
+            ExpectEveryKindOfStep(ops.calls);
+            EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(" | ").toStdString();
+            return;
+        }
+        const std::string step = "step " + std::to_string(failAt) + " (" + ops.failedKind + ", "
+            + std::strerror(ops.failedError) + ")";
+        SCOPED_TRACE(step);
+        checkFailure(QString::fromLocal8Bit(std::strerror(ops.failedError)));
+    }
+    ADD_FAILURE() << "the write never succeeded";
 }
 
 void ExpectErrorNames(const QStringList& errors, const QString& cause, const QString& fileName)
@@ -177,13 +113,8 @@ TEST_P(CharsetSaveFaultTest, FailedSaveAsKeepsTheOldFileAndTheChangedFlag)
     const QStringList entriesBefore = FolderEntries(folder.path());
 
     window->setFileOps(&ops);
-    const auto calls = FailEveryStepInTurn(
-        ops,
-        [&] {
-            dialogs.errors.clear();
-            dialogs.fileAnswers.push_back(target);
-            click("bbtn_saveAs");
-        },
+    FailEveryStepInTurn(
+        ops, dialogs, target, [&] { click("bbtn_saveAs"); },
         [&](const QString& cause) {
             EXPECT_EQ(ReadAll(target), old);
             EXPECT_EQ(FolderEntries(folder.path()), entriesBefore);
@@ -193,10 +124,8 @@ TEST_P(CharsetSaveFaultTest, FailedSaveAsKeepsTheOldFileAndTheChangedFlag)
             EXPECT_EQ(text("lab_characterCount"), "5");
             EXPECT_EQ(charset.entries(), entries);
         });
-    ExpectEveryKindOfStep(calls);
 
     // The attempt that failed nowhere replaces the file and clears the flag.
-    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(" | ").toStdString();
     EXPECT_EQ(ReadAll(target).size(), 39 + 14 * 5);
     EXPECT_EQ(FolderEntries(folder.path()), entriesBefore);
     EXPECT_FALSE(charset.charsetChanged());
@@ -217,17 +146,10 @@ protected:
         charset.append({ 0xB0, 0x3FFF });
         charset.setCharsetChanged(true);
         dialog = std::make_unique<Tdlg_cSourceFileExport>(charset, dialogs);
-        dialog->show();
-        QApplication::setActiveWindow(dialog.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        ShowActive(*dialog);
     }
 
-    template <class T> T* child(const char* name)
-    {
-        T* widget = dialog->findChild<T*>(name);
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
+    template <class T> T* child(const char* name) { return ChildNamed<T>(*dialog, name); }
     void click(const char* name) { QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton); }
     void clickWithAnswer(const char* name, const QString& path)
     {
@@ -256,12 +178,8 @@ TEST_F(ExportDialogFaultTest, FailedExportKeepsTheOldSourceFile)
     const QStringList entriesBefore = FolderEntries(folder.path());
 
     dialog->setFileOps(&ops);
-    const auto calls = FailEveryStepInTurn(
-        ops,
-        [&] {
-            dialogs.errors.clear();
-            clickWithAnswer("bbtn_startExport", target);
-        },
+    FailEveryStepInTurn(
+        ops, dialogs, target, [&] { click("bbtn_startExport"); },
         [&](const QString& cause) {
             EXPECT_EQ(ReadAll(target), old);
             EXPECT_EQ(FolderEntries(folder.path()), entriesBefore);
@@ -269,9 +187,7 @@ TEST_F(ExportDialogFaultTest, FailedExportKeepsTheOldSourceFile)
             EXPECT_TRUE(charset.charsetChanged());
             EXPECT_TRUE(dialog->isVisible());
         });
-    ExpectEveryKindOfStep(calls);
 
-    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(" | ").toStdString();
     EXPECT_NE(ReadAll(target), old);
     EXPECT_EQ(FolderEntries(folder.path()), entriesBefore);
     EXPECT_TRUE(charset.charsetChanged());
@@ -294,12 +210,8 @@ TEST_F(ExportDialogFaultTest, FailedAssignmentSaveKeepsTheOldFileAndTheLabel)
     const QStringList entriesBefore = FolderEntries(folder.path());
 
     dialog->setFileOps(&ops);
-    const auto calls = FailEveryStepInTurn(
-        ops,
-        [&] {
-            dialogs.errors.clear();
-            clickWithAnswer("bbtn_assignmentSave", target);
-        },
+    FailEveryStepInTurn(
+        ops, dialogs, target, [&] { click("bbtn_assignmentSave"); },
         [&](const QString& cause) {
             EXPECT_EQ(ReadAll(target), old);
             EXPECT_EQ(FolderEntries(folder.path()), entriesBefore);
@@ -307,9 +219,7 @@ TEST_F(ExportDialogFaultTest, FailedAssignmentSaveKeepsTheOldFileAndTheLabel)
             EXPECT_EQ(assignmentName(), "-");
             EXPECT_TRUE(charset.charsetChanged());
         });
-    ExpectEveryKindOfStep(calls);
 
-    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(" | ").toStdString();
     EXPECT_TRUE(ReadAll(target).startsWith("Vexil_SegmentAssignment_V1.0\r\na=1\r\n"));
     EXPECT_EQ(FolderEntries(folder.path()), entriesBefore);
     EXPECT_EQ(assignmentName(), "bits.sea");

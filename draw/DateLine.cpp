@@ -1,7 +1,6 @@
 #include "DateLine.h"
 
 #include "CSourceWriter.h"
-#include "ExportText.h"
 #include "Utilities.h"
 
 #include <utility>
@@ -13,7 +12,8 @@ std::string ExportDateLine(const QDateTime& moment, const QLocale& locale)
     const QString time = locale.toString(moment, locale.timeFormat(QLocale::LongFormat));
     const QTime clock = moment.time();
     const bool midnight = clock.hour() == 0 && clock.minute() == 0 && clock.second() == 0;
-    return vexil::MakeDateLine(ExportTextBytes(date), ExportTextBytes(time), midnight);
+    return vexil::MakeDateLine(vexil::Cp1252FromUtf8(date.toStdString()),
+        vexil::Cp1252FromUtf8(time.toStdString()), midnight);
 }
 
 std::string CurrentExportDateLine()
