@@ -81,4 +81,23 @@ TEST_F(CliTest, TheEditorAnswersHelpAndVersionAndRefusesUnknownOptions)
     }
 }
 
+// Without a display scripts/run says what is missing and how to get it,
+// before it installs or builds anything.
+TEST(RunScript, WithoutADisplaySaysOneIsNeededAndHowToGetOne)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
+        environment.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(VEXIL_EXAMPLES_DIR "/../scripts/run"), {});
+    ASSERT_TRUE(process.waitForFinished(20000));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_EQ(process.readAllStandardOutput().toStdString(), "");
+    const std::string err = process.readAllStandardError().toStdString();
+    EXPECT_EQ(err.rfind("scripts/run: the editor needs a display", 0), 0u) << err;
+    EXPECT_TRUE(Contains(err, "DISPLAY=")) << err;
+    EXPECT_TRUE(Contains(err, "xvfb-run -a scripts/run")) << err;
+}
+
 } // namespace
