@@ -23,6 +23,7 @@
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
+#include <iterator>
 #include <map>
 #include <new>
 #include <optional>
@@ -403,12 +404,14 @@ CheckedAssignment LoadAssignment(const std::string& file)
     return assignment;
 }
 
-// C's keywords, which cannot name an array.
-constexpr std::array<std::string_view, 44> CKeywords = { "auto", "break", "case", "char", "const",
-    "continue", "default", "do", "double", "else", "enum", "extern", "float", "for", "goto", "if",
-    "inline", "int", "long", "register", "restrict", "return", "short", "signed", "sizeof",
-    "static", "struct", "switch", "typedef", "union", "unsigned", "void", "volatile", "while",
-    "_Alignas", "_Alignof", "_Atomic", "_Bool", "_Complex", "_Generic", "_Imaginary", "_Noreturn",
+// C's keywords up to C23, which cannot name an array.
+constexpr std::string_view CKeywords[] = { "auto", "break", "case", "char", "const", "continue",
+    "default", "do", "double", "else", "enum", "extern", "float", "for", "goto", "if", "inline",
+    "int", "long", "register", "restrict", "return", "short", "signed", "sizeof", "static",
+    "struct", "switch", "typedef", "union", "unsigned", "void", "volatile", "while", "alignas",
+    "alignof", "bool", "constexpr", "false", "nullptr", "static_assert", "thread_local", "true",
+    "typeof", "typeof_unqual", "_Alignas", "_Alignof", "_Atomic", "_BitInt", "_Bool", "_Complex",
+    "_Decimal128", "_Decimal32", "_Decimal64", "_Generic", "_Imaginary", "_Noreturn",
     "_Static_assert", "_Thread_local" };
 
 // The array name goes into the C source as it is: anything but an identifier
@@ -420,7 +423,7 @@ void RequireIdentifier(const std::string& name)
     const bool valid = !name.empty() && letter(name.front())
         && std::all_of(
             name.begin(), name.end(), [&](char c) { return letter(c) || (c >= '0' && c <= '9'); })
-        && std::find(CKeywords.begin(), CKeywords.end(), name) == CKeywords.end();
+        && std::find(std::begin(CKeywords), std::end(CKeywords), name) == std::end(CKeywords);
     if (!valid)
         throw UsageError { "the array name " + QuoteText(name) + " is not a C identifier" };
 }
