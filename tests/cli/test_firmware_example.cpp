@@ -83,8 +83,9 @@ protected:
             { "GIT_COMMITTER_EMAIL", "a@example.org" }, { "GIT_COMMITTER_DATE", date },
             { "GIT_AUTHOR_DATE", date } };
         ASSERT_EQ(RunTool("git", { "add", "-A" }, m_project).status, 0);
-        const ToolResult commit = RunTool(
-            "git", { "commit", "-q", "--allow-empty", "-m", "step" }, m_project, identity);
+        const ToolResult commit = RunTool("git",
+            { "-c", "commit.gpgsign=false", "commit", "-q", "--allow-empty", "-m", "step" },
+            m_project, identity);
         ASSERT_EQ(commit.status, 0) << commit.err;
     }
 
