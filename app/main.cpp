@@ -8,6 +8,7 @@
 #include "UserDialogs.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QIcon>
 #include <QTimer>
 
@@ -25,11 +26,32 @@ int main(int argc, char** argv)
     // Lets Wayland and the desktop match the window to its launcher.
     QGuiApplication::setDesktopFileName(QStringLiteral("vexilpad"));
 
-    // One optional argument: a charset file to open, as a file manager passes it.
-    // QApplication has taken its own options out of argv; the name is used as
-    // the bytes it came in, since not every file name is valid text.
-    if (argc > 2) {
-        std::fputs("Usage: vexilpad [FILE.chs]\n", stderr);
+    // --help, --version and one optional argument: a charset file to open, as a
+    // file manager passes it. QApplication has taken its own options out of argv.
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Edits the character sets of 14-segment displays."));
+    // Not addHelpOption(): its --help-all would be one more option to answer.
+    const QCommandLineOption help(
+        { QStringLiteral("h"), QStringLiteral("help") }, QStringLiteral("Shows this help."));
+    parser.addOption(help);
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.addPositionalArgument(
+        QStringLiteral("FILE.chs"), QStringLiteral("A charset file to open."), "[FILE.chs]");
+    const bool parsed = parser.parse(QCoreApplication::arguments());
+    if (parsed && parser.isSet(help)) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return 0;
+    }
+    if (parsed && parser.isSet(version)) {
+        std::fputs("vexilpad " VEXIL_VERSION "\n", stdout);
+        return 0;
+    }
+    if (!parsed || parser.positionalArguments().size() > 1) {
+        const QString error
+            = parsed ? QStringLiteral("more than one file given") : parser.errorText();
+        std::fputs(
+            qPrintable(QStringLiteral("vexilpad: ") + error + u'\n' + parser.helpText()), stderr);
         return 2;
     }
 
@@ -41,9 +63,11 @@ int main(int argc, char** argv)
     Form1.setDialogs(dlg_selectFormat, dlg_cSourceFileExport, dlg_About);
 
     Form1.show();
-    if (argc == 2) {
-        // After start-up, so that an error box shows over the open window.
-        const std::filesystem::path file(argv[1]);
+    if (parser.positionalArguments().size() == 1) {
+        // After start-up, so that an error box shows over the open window. No
+        // option is left in argv, so the name is its last argument, taken as
+        // the bytes it came in: not every file name is valid text.
+        const std::filesystem::path file(argv[argc - 1]);
         QTimer::singleShot(0, &Form1, [&Form1, file] { Form1.OpenFile(file); });
     }
     // scripts/bench times start-up: a zero timer fires once the event loop is idle,

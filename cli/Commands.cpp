@@ -11,6 +11,7 @@
 #include "FileAccess.h"
 #include "InterruptibleFileOps.h"
 #include "SegmentsUnit.h"
+#include "StandardInput.h"
 #include "Utilities.h"
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
+#include <iterator>
 #include <map>
 #include <new>
 #include <optional>
@@ -30,6 +32,7 @@
 #include <string_view>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 using namespace vexil;
@@ -45,10 +48,14 @@ constexpr const char* Usage = R"(Usage:
   vexilpad-cli check FILE.chs [--assignment FILE.sea]
   vexilpad-cli --help | --version
 
+FILE.chs may be - for standard input.
+
 list     prints one line per entry: index, code and segment word, separated by tabs.
 export   writes the C source that the editor's export writes with the same settings;
          the defaults are the editor's (byte-code, high byte first, name "charset",
          empty texts, each segment on its own bit). -o - writes to standard output.
+         NAME must be a C identifier; the texts must be writable in Windows-1252,
+         the encoding of the file.
          The date line comes from SOURCE_DATE_EPOCH (seconds since 1970, UTC) when it
          is set, in a format that does not depend on the language settings; otherwise
          from the current time in the system's formats, as the editor writes it.
@@ -56,7 +63,8 @@ render   draws every entry with its code, or with --text the text as a row of di
          (an unlit digit where the charset has no entry). N is a whole number from 1
          to 16, the size of one digit in multiples of 90 x 134 pixels.
 check    reports duplicate codes, printable ASCII codes without an entry, segment
-         words with bit 14 or 15 set and, with an assignment, segments sharing a bit.
+         words with bit 14 or 15 set and, with an assignment, segments sharing a bit
+         and bit numbers outside 0 to 15 (the reader takes the nearest of them).
 
 Options may also be written --option=VALUE; "--" ends the options.
 
@@ -87,6 +95,7 @@ void ReserveStandardDescriptors()
     }
 }
 
+constexpr std::string_view Prefix = "vexilpad-cli: ";
 // As the editor says it.
 constexpr std::string_view OutOfMemory = "Out of memory.";
 
@@ -99,9 +108,8 @@ constexpr std::string_view OutOfMemory = "Out of memory.";
         try {
             std::rethrow_exception(current);
         } catch (const std::bad_alloc&) {
-            const std::string_view message = OutOfMemory;
-            [[maybe_unused]] ssize_t ignored
-                = ::write(STDERR_FILENO, message.data(), message.size());
+            [[maybe_unused]] ssize_t ignored = ::write(STDERR_FILENO, Prefix.data(), Prefix.size());
+            ignored = ::write(STDERR_FILENO, OutOfMemory.data(), OutOfMemory.size());
             ignored = ::write(STDERR_FILENO, "\n", 1);
             ::_exit(1);
         } catch (...) {
@@ -119,6 +127,7 @@ Arguments ParseArguments(int argc, char** argv, const std::vector<std::string>& 
     const std::vector<std::string>& flagOptions)
 {
     Arguments args;
+    args.takesOutput = Contains(valueOptions, "-o");
     bool optionsEnded = false;
     for (int i = 2; i < argc; ++i) {
         std::string arg = argv[i];
@@ -156,6 +165,10 @@ Arguments ParseArguments(int argc, char** argv, const std::vector<std::string>& 
 
 std::string OneInput(const Arguments& args)
 {
+    if (args.takesOutput && !args.value("-o") && args.positional.size() == 2) {
+        throw UsageError { "no output file given: write -o before '" + args.positional[1]
+            + "' to write the result there" };
+    }
     if (args.positional.size() != 1)
         throw UsageError { args.positional.empty() ? "no charset file given"
                                                    : "more than one charset file given" };
@@ -227,27 +240,59 @@ int Fail(const std::exception& error)
     return Fail(std::string(error.what()));
 }
 
+namespace {
+
+    std::string InputName(const std::string& file)
+    {
+        return file == "-" ? StandardInputName : DisplayPath(file);
+    }
+
+    bool OutputIsInput(const std::string& output, const std::string& input)
+    {
+        if (input == "-")
+            return output != "-" && SameFile(STDIN_FILENO, output);
+        return output == "-" ? SameFile(STDOUT_FILENO, input) : SameFile(output, input);
+    }
+
+} // namespace
+
+FileFault::FileFault(const std::string& file, const VexilError& error)
+    : std::runtime_error(dynamic_cast<const IoError*>(&error)
+            ? std::string(error.what())
+            : InputName(file) + (error.line ? ':' + std::to_string(error.line) : std::string())
+                + ": " + error.what())
+{
+}
+
 void RefuseOutputOverInputs(const std::string& output, const std::vector<InputFile>& inputs)
 {
     for (const InputFile& input : inputs) {
         const bool toStandardOutput = output == "-";
-        if (toStandardOutput ? !SameFile(STDOUT_FILENO, input.path) : !SameFile(output, input.path))
+        if (!OutputIsInput(output, input.path))
             continue;
         std::string message = toStandardOutput ? std::string("Cannot write to standard output")
                                                : "Cannot write file \"" + DisplayPath(output) + '"';
         message += ": it is the ";
         message += input.role;
-        message += " \"" + DisplayPath(input.path) + "\".";
+        message += " \"" + InputName(input.path) + "\".";
         throw IoError(message);
     }
 }
 
-std::optional<VexilError> ReadInput(const std::string& file, Charset& charset)
+std::optional<FileFault> ReadInput(const std::string& file, Charset& charset)
 {
     try {
-        ReadCharsetFile(file, charset);
-    } catch (const VexilError& error) {
-        return error;
+        ReadingFile(file, [&] {
+            if (file != "-") {
+                ReadCharsetFile(file, charset);
+                return;
+            }
+            StandardInput input;
+            LineReader reader(input);
+            ReadCharset(reader, 0, charset);
+        });
+    } catch (const FileFault& fault) {
+        return fault;
     }
     return std::nullopt;
 }
@@ -255,7 +300,7 @@ std::optional<VexilError> ReadInput(const std::string& file, Charset& charset)
 int Fail(const std::string& message)
 {
     // The message as the editor's error box shows it, full stop included.
-    PrintMessage(UserMessage(message));
+    PrintMessage(std::string(Prefix) + UserMessage(message));
     return 1;
 }
 
@@ -355,11 +400,37 @@ TExportFormat LayoutFromName(const std::string& name)
     throw UsageError { "unknown layout '" + name + "' (byte, byte-code, word or code-data)" };
 }
 
-Assignment LoadAssignment(const std::string& file)
+// The assignment of --assignment, with the bit numbers its reader clamped.
+CheckedAssignment LoadAssignment(const std::string& file)
 {
-    Assignment assignment = DefaultAssignment;
-    ReadAssignmentFile(file, assignment);
+    CheckedAssignment assignment;
+    assignment.fileName = DisplayPath(file);
+    ReadingFile(file, [&] { ReadAssignmentFile(file, assignment.bits, assignment.clamped); });
     return assignment;
+}
+
+// C's keywords up to C23, which cannot name an array.
+constexpr std::string_view CKeywords[] = { "auto", "break", "case", "char", "const", "continue",
+    "default", "do", "double", "else", "enum", "extern", "float", "for", "goto", "if", "inline",
+    "int", "long", "register", "restrict", "return", "short", "signed", "sizeof", "static",
+    "struct", "switch", "typedef", "union", "unsigned", "void", "volatile", "while", "alignas",
+    "alignof", "bool", "constexpr", "false", "nullptr", "static_assert", "thread_local", "true",
+    "typeof", "typeof_unqual", "_Alignas", "_Alignof", "_Atomic", "_BitInt", "_Bool", "_Complex",
+    "_Decimal128", "_Decimal32", "_Decimal64", "_Generic", "_Imaginary", "_Noreturn",
+    "_Static_assert", "_Thread_local" };
+
+// The array name goes into the C source as it is: anything but an identifier
+// would be a syntax error or, with a line break, code of its own.
+void RequireIdentifier(const std::string& name)
+{
+    const auto letter
+        = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+    const bool valid = !name.empty() && letter(name.front())
+        && std::all_of(
+            name.begin(), name.end(), [&](char c) { return letter(c) || (c >= '0' && c <= '9'); })
+        && std::find(std::begin(CKeywords), std::end(CKeywords), name) == std::end(CKeywords);
+    if (!valid)
+        throw UsageError { "the array name " + QuoteText(name) + " is not a C identifier" };
 }
 
 // With SOURCE_DATE_EPOCH set the build wants the same file on every machine;
@@ -392,10 +463,19 @@ int RunExport(int argc, char** argv, const CommandHooks& hooks, StandardOutput& 
     settings.format = LayoutFromName(args.value("--layout").value_or("byte-code"));
     settings.highByteFirst = !args.flag("--low-byte-first");
     // Arguments arrive in UTF-8; the file is Windows-1252, with CR LF line ends.
+    // A character the file's encoding lacks would silently become '?'.
     auto text = [&](const char* option, const char* fallback) {
         const auto given = args.value(option);
-        return given ? Cp1252FromUtf8(*given) : std::string(fallback);
+        if (!given)
+            return std::string(fallback);
+        if (const auto outside = FirstCharOutsideCp1252(*given)) {
+            throw UsageError { std::string(option) + ": " + QuoteText(*outside)
+                + " cannot be written in Windows-1252, the encoding of the C source" };
+        }
+        return Cp1252FromUtf8(*given);
     };
+    if (const auto name = args.value("--name"))
+        RequireIdentifier(*name);
     settings.arrayName = text("--name", "charset");
     settings.precedingCode = text("--preceding", "");
     settings.succeedingCode = text("--succeeding", "");
@@ -408,9 +488,10 @@ int RunExport(int argc, char** argv, const CommandHooks& hooks, StandardOutput& 
             inputs.push_back({ "assignment file", *sea });
         RefuseOutputOverInputs(*output, inputs);
         if (sea)
-            settings.assignment = LoadAssignment(*sea);
+            settings.assignment = LoadAssignment(*sea).bits;
         Charset charset;
-        ReadCharsetFile(input, charset);
+        if (auto fault = ReadInput(input, charset))
+            throw std::move(*fault);
         if (*output == "-") {
             WriteCSource(charset, settings, [&out](std::string_view piece) { out.write(piece); });
             out.finish();
@@ -420,6 +501,8 @@ int RunExport(int argc, char** argv, const CommandHooks& hooks, StandardOutput& 
         WriteCSourceFile(*output, charset, settings, ops);
     } catch (const VexilError& error) {
         return Fail(error);
+    } catch (const FileFault& fault) {
+        return Fail(fault);
     }
     return 0;
 }
@@ -428,15 +511,16 @@ int RunCheck(int argc, char** argv, StandardOutput& out)
 {
     const Arguments args = ParseArguments(argc, argv, { "--assignment" }, {});
     const std::string input = OneInput(args);
-    std::optional<Assignment> assignment;
+    std::optional<CheckedAssignment> assignment;
     Charset charset;
     try {
         if (const auto sea = args.value("--assignment"))
             assignment = LoadAssignment(*sea);
-        ReadCharsetFile(input, charset);
-    } catch (const VexilError& error) {
-        return Fail(error);
+    } catch (const FileFault& fault) {
+        return Fail(fault);
     }
+    if (const auto fault = ReadInput(input, charset))
+        return Fail(*fault);
     const auto findings = CheckCharset(charset, assignment);
     for (const std::string& finding : findings) {
         out.write(finding);
@@ -499,7 +583,7 @@ int RunCommandLine(int argc, char** argv, const CommandHooks& hooks)
     try {
         return RunCommand(argc, argv, hooks, out);
     } catch (const UsageError& error) {
-        PrintMessage("vexilpad-cli: " + error.message);
+        PrintMessage(std::string(Prefix) + error.message);
         PrintMessage("Try 'vexilpad-cli --help' for more information.");
         return 2;
     } catch (const std::bad_alloc&) {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,8 @@ struct Arguments {
     std::vector<std::string> positional;
     std::map<std::string, std::string> values;
     std::vector<std::string> flags;
+    // The command writes a file named with -o.
+    bool takesOutput = false;
 
     bool flag(const std::string& name) const
     {
@@ -70,7 +73,8 @@ struct Arguments {
 Arguments ParseArguments(int argc, char** argv, const std::vector<std::string>& valueOptions,
     const std::vector<std::string>& flagOptions);
 
-// The one charset file a command reads.
+// The one charset file a command reads; "-" is standard input. A second name
+// where -o was forgotten is named as that mistake.
 std::string OneInput(const Arguments& args);
 
 // Standard output, written in large pieces straight to its descriptor. The
@@ -94,10 +98,28 @@ private:
 // are read as Windows-1252, as a file's text would be.
 void PrintMessage(std::string_view line);
 
-// Reports an error as the editor's error box words it, on standard error;
-// returns the exit status 1.
+// Reports an error on standard error as "vexilpad-cli: " and the text of the
+// editor's error box; returns the exit status 1.
 int Fail(const std::string& message);
 int Fail(const std::exception& error);
+
+// A file that failed to read, named in the message as compilers name them:
+// "FILE: TEXT" or "FILE:LINE: TEXT" with the error's text after it. An error
+// of the file system names its file in its own text and is taken as it is.
+class FileFault : public std::runtime_error {
+public:
+    FileFault(const std::string& file, const vexil::VexilError& error);
+};
+
+// Runs read() and turns a VexilError from it into the FileFault of the file.
+template <class Read> void ReadingFile(const std::string& file, Read&& read)
+{
+    try {
+        read();
+    } catch (const vexil::VexilError& error) {
+        throw FileFault(file, error);
+    }
+}
 
 // A file a command reads, with the words that name it in a message.
 struct InputFile {
@@ -109,6 +131,7 @@ struct InputFile {
 // of the inputs, however it is reached: writing it would destroy the input.
 void RefuseOutputOverInputs(const std::string& output, const std::vector<InputFile>& inputs);
 
-// Reads the charset; on a failure the entries read before it stay and the error
-// is returned for the caller to report after using them.
-std::optional<vexil::VexilError> ReadInput(const std::string& file, vexil::Charset& charset);
+// Reads the charset ("-": standard input); on a failure the entries read
+// before it stay and the error is returned for the caller to report after
+// using them.
+std::optional<FileFault> ReadInput(const std::string& file, vexil::Charset& charset);

@@ -21,6 +21,34 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/vexilpad-mime.xml
     RENAME vexilpad.xml)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/ascii.chs ${PROJECT_SOURCE_DIR}/examples/ascii.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vexilpad/examples)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/firmware
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vexilpad/examples
+    USE_SOURCE_PERMISSIONS
+    PATTERN build EXCLUDE
+    PATTERN .gitignore EXCLUDE)
+
+# The licence, the changelog and a manual page for each program, compressed
+# as Debian wants them: gzip -9 without a name or time stamp, so the files are
+# the same in every build.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vexilpad)
+set(vexil_compressed)
+foreach(source packaging/changelog packaging/vexilpad.1 packaging/vexilpad-cli.1)
+    get_filename_component(name ${source} NAME)
+    set(compressed ${CMAKE_CURRENT_BINARY_DIR}/packaging/${name}.gz)
+    add_custom_command(OUTPUT ${compressed}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/packaging
+        COMMAND sh -c "gzip -9nc \"$1\" > \"$2\"" sh ${PROJECT_SOURCE_DIR}/${source} ${compressed}
+        DEPENDS ${source}
+        VERBATIM)
+    list(APPEND vexil_compressed ${compressed})
+endforeach()
+add_custom_target(vexil_package_docs ALL DEPENDS ${vexil_compressed})
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vexilpad)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/vexilpad.1.gz
+    ${CMAKE_CURRENT_BINARY_DIR}/packaging/vexilpad-cli.1.gz
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(VEXIL_PACKAGE_MAINTAINER "Vexilpad maintainers <maintainers@vexilpad.example.org>"
     CACHE STRING "Maintainer named in the Debian package")

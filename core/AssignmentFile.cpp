@@ -52,12 +52,13 @@ namespace {
     public:
         void feed(std::string_view piece) { m_fields.feed(piece); }
         bool hasEquals() const { return m_fields.separated(); }
-        // The value is read before the name is looked at.
-        void applyTo(Assignment& values) const
+        // The value is read before the name is looked at. Returns the value as
+        // the file gives it; it is applied limited to 0..15.
+        std::int32_t applyTo(Assignment& values, int& segment) const
         {
             const std::int32_t value = m_fields.second().value();
             const std::string_view name = m_fields.first().text();
-            int segment = -1;
+            segment = -1;
             if (name.size() == 1) {
                 const char letter = static_cast<char>(
                     name[0] >= 'A' && name[0] <= 'Z' ? name[0] - 'A' + 'a' : name[0]);
@@ -68,20 +69,27 @@ namespace {
             if (segment < 0)
                 throw FormatError("Unknown segment " + QuoteText(name));
             values[segment] = static_cast<std::uint8_t>(std::clamp(value, 0, 15));
+            return value;
         }
 
     private:
         SplitFields<FieldStart, IntegerField> m_fields { '=' };
     };
 
-    void ApplyAssignment(LineReader& reader, Assignment& values)
+    void ApplyAssignment(
+        LineReader& reader, Assignment& values, std::vector<ClampedBit>* clamped = nullptr)
     {
         ReadSignature(reader, AssignmentSignature);
         while (!reader.atEnd()) {
             AssignmentLine line;
             reader.readLine([&line](std::string_view piece) { line.feed(piece); });
-            if (line.hasEquals())
-                line.applyTo(values);
+            if (!line.hasEquals())
+                continue;
+            int segment = -1;
+            const std::int32_t value
+                = AtLine(reader, [&] { return line.applyTo(values, segment); });
+            if (clamped && value != values[segment])
+                clamped->push_back({ segment, value, reader.lineNumber() });
         }
     }
 
@@ -110,6 +118,14 @@ void ReadAssignmentFile(const std::filesystem::path& path, Assignment& values)
     FileReader file(path);
     LineReader reader(file);
     ApplyAssignment(reader, values);
+}
+
+void ReadAssignmentFile(
+    const std::filesystem::path& path, Assignment& values, std::vector<ClampedBit>& clamped)
+{
+    FileReader file(path);
+    LineReader reader(file);
+    ApplyAssignment(reader, values, &clamped);
 }
 
 } // namespace vexil

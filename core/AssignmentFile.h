@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vexil {
 
@@ -54,9 +55,17 @@ private:
 // The exact bytes of the file.
 std::string FormatAssignmentFile(const Assignment& assignment);
 
+// A value of an assignment file outside 0..15, which the reader clamps.
+struct ClampedBit {
+    int segment; // index into SegmentLetters
+    std::int32_t value; // as the file gives it
+    std::size_t line; // counted from 1
+};
+
 // Applies the lines of the file bytes, in order, to the fourteen values. On a
 // failure (FormatError "Wrong file format" or "Unknown segment 'NAME'", or a
-// ConversionError) the lines before the failing one stay applied.
+// ConversionError, carrying the line's number) the lines before the failing
+// one stay applied.
 void ApplyAssignmentFile(std::string_view bytes, Assignment& values);
 
 // File versions of the two above; the writer is atomic, the reader reads the
@@ -65,5 +74,8 @@ void WriteAssignmentFile(const std::filesystem::path& path, const Assignment& as
 void WriteAssignmentFile(
     const std::filesystem::path& path, const Assignment& assignment, FileOps& ops);
 void ReadAssignmentFile(const std::filesystem::path& path, Assignment& values);
+// As above, and adds each value the reader clamped to clamped.
+void ReadAssignmentFile(
+    const std::filesystem::path& path, Assignment& values, std::vector<ClampedBit>& clamped);
 
 } // namespace vexil

@@ -101,7 +101,7 @@ namespace {
         if (ahead.size() == WrittenEntryLine.size() + 1) {
             if (const std::int32_t packed = WrittenEntryAt(ahead.data(), "\n"); packed >= 0) {
                 charset.append(EntryOf(packed));
-                reader.skip(ahead.size());
+                reader.skipLine(ahead.size());
                 return true;
             }
         }
@@ -112,7 +112,7 @@ namespace {
         if (line.isEnd())
             return false;
         if (!line.isSkipped())
-            charset.append(line.entry());
+            charset.append(AtLine(reader, [&line] { return line.entry(); }));
         return true;
     }
 
@@ -164,7 +164,7 @@ void ReadCharset(LineReader& reader, std::size_t sizeHint, Charset& charset)
         if (ahead.size() == WrittenLineSize) {
             if (const std::int32_t packed = WrittenEntryAt(ahead.data(), LineEnd); packed >= 0) {
                 charset.append(EntryOf(packed));
-                reader.skip(WrittenLineSize);
+                reader.skipLine(WrittenLineSize);
                 continue;
             }
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -10,6 +11,11 @@ namespace vexil {
 class VexilError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+
+    // The line of a file the error is about, counted from 1; 0 for none. Kept
+    // out of what(), so the error box shows the same text wherever the bytes
+    // came from, and a command line can name the line as compilers do.
+    std::size_t line = 0;
 };
 
 // A text that is not an integer: "'TEXT' is not a valid integer value".

@@ -5,6 +5,7 @@
 // file, and reading past the end gives an empty line. Lines are taken in pieces,
 // so that no line is kept whole, however long it is; so are their fields.
 
+#include "Errors.h"
 #include "Utilities.h"
 
 #include <cstddef>
@@ -54,8 +55,15 @@ public:
         return m_bytes.substr(m_pos, count);
     }
 
-    // Passes over bytes that peek() returned.
-    void skip(std::size_t count) { m_pos += count; }
+    // Passes over a whole line that peek() returned, its line end included.
+    void skipLine(std::size_t count)
+    {
+        m_pos += count;
+        ++m_line;
+    }
+
+    // The number of the line read last, counted from 1.
+    std::size_t lineNumber() const { return m_line; }
 
     // Passes the next line to take(std::string_view) in pieces, none empty, with
     // every CR left out; nothing of the line is kept, however long it is. Past
@@ -65,6 +73,7 @@ public:
     {
         if (atEnd())
             return;
+        ++m_line;
         for (;;) {
             if (m_pos >= m_bytes.size() && !refill())
                 return;
@@ -113,6 +122,7 @@ private:
 
     std::string_view m_bytes;
     std::size_t m_pos = 0;
+    std::size_t m_line = 0;
     ByteSource* m_source = nullptr;
     std::string m_buffer;
 };
@@ -152,6 +162,18 @@ inline bool LineReader::nextLineIs(std::string_view text)
 // FormatError "Wrong file format" as soon as the line can no longer be it, so a
 // file of another kind is not read any further.
 void ReadSignature(LineReader& reader, std::string_view signature);
+
+// Runs read(), which reads one line's content; an error it throws about that
+// content carries the line's number.
+template <class Read> decltype(auto) AtLine(const LineReader& reader, Read&& read)
+{
+    try {
+        return read();
+    } catch (VexilError& error) {
+        error.line = reader.lineNumber();
+        throw;
+    }
+}
 
 // The first bytes of a field of a line that arrives in pieces, trimmed of codes
 // 0..32 at both ends as TrimControl does: as many as a quote of the field needs.

@@ -125,6 +125,20 @@ std::string Cp1252FromUtf8(std::string_view utf8)
     return bytes;
 }
 
+std::optional<std::string> FirstCharOutsideCp1252(std::string_view utf8)
+{
+    while (!utf8.empty()) {
+        char32_t character;
+        const std::size_t length = DecodeUtf8(utf8, character);
+        if (length == 0)
+            return std::string(utf8.substr(0, 1));
+        if (!UnicodeToCp1252(character))
+            return std::string(utf8.substr(0, length));
+        utf8.remove_prefix(length);
+    }
+    return std::nullopt;
+}
+
 void IntegerParser::feed(std::string_view bytes)
 {
     for (const char c : bytes) {

@@ -131,12 +131,12 @@ TEST_F(CliExportTest, SourceDateEpochMakesTheFileTheSameOnEveryMachine)
     EXPECT_EQ(CrLfLines(late.out)[3], "// 19 Jan 2038 03:14:08 UTC");
 }
 
-TEST_F(CliExportTest, NameAndCodeTextsAreWrittenInWindows1252WithCrLfLineBreaks)
+TEST_F(CliExportTest, CodeTextsAreWrittenInWindows1252WithCrLfLineBreaks)
 {
     const QString chs = Example();
     const CliResult result
-        = RunCli({ "export", chs, "-o", "-", "--layout", "word", "--name", "gr\u00F6\u00DFe",
-                     "--preceding", "// 5 \u00B0C\r\n#pragma once\n", "--succeeding", "" },
+        = RunCli({ "export", chs, "-o", "-", "--layout", "word", "--name", "font14", "--preceding",
+                     "// 5 \u00B0C\r\n#pragma once\n", "--succeeding", "" },
             { PinnedEpoch });
     ASSERT_EQ(result.status, 0);
     const auto lines = CrLfLines(result.out);
@@ -146,9 +146,7 @@ TEST_F(CliExportTest, NameAndCodeTextsAreWrittenInWindows1252WithCrLfLineBreaks)
         "C");
     EXPECT_EQ(lines[10], "#pragma once");
     EXPECT_EQ(lines[11], "");
-    EXPECT_EQ(lines[12],
-        "const unsigned int gr\xF6\xDF"
-        "e[] =");
+    EXPECT_EQ(lines[12], "const unsigned int font14[] =");
     EXPECT_EQ(result.out.find("\r\r"), std::string::npos);
 }
 
@@ -162,9 +160,10 @@ TEST_F(CliExportTest, AFailedExportLeavesTheOldFileAsItWas)
         std::string err;
     } cases[] = {
         { "charset without end", {}, "VexilCharsetFile_V1.0\r\n[START]\r\n0x41, 1\r\n",
-            "Unexpected end of file.\n" },
+            Path("in.chs").toStdString() + ": Unexpected end of file.\n" },
         { "assignment with a bad number", { "--assignment", Path("bad.sea") },
-            CharsetFileBytes({ { 0x41, 1 } }), "'one' is not a valid integer value.\n" },
+            CharsetFileBytes({ { 0x41, 1 } }),
+            Path("bad.sea").toStdString() + ":2: 'one' is not a valid integer value.\n" },
     };
     File("bad.sea", "Vexil_SegmentAssignment_V1.0\r\na=one\r\n");
     for (const auto& c : cases) {
@@ -173,7 +172,7 @@ TEST_F(CliExportTest, AFailedExportLeavesTheOldFileAsItWas)
         const CliResult result = RunCli(QStringList { "export", chs, "-o", out } + c.extra);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result.err, "vexilpad-cli: " + c.err);
         EXPECT_EQ(ReadBytes(out), "old table\r\n");
         EXPECT_EQ(FolderContents(), (QStringList { "bad.sea", "in.chs", "table.c" }));
     }
@@ -183,7 +182,8 @@ TEST_F(CliExportTest, AFailedExportLeavesTheOldFileAsItWas)
     const CliResult result = RunCli({ "export", chs, "-o", nowhere });
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err,
-        "Cannot create file \"" + nowhere.toStdString() + "\": No such file or directory.\n");
+        "vexilpad-cli: Cannot create file \"" + nowhere.toStdString()
+            + "\": No such file or directory.\n");
 }
 
 } // namespace

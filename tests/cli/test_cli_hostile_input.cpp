@@ -56,7 +56,7 @@ TEST_F(HostileInput, ListGivesTheErrorOrTheEntries)
         std::string out;
         std::string err;
     } cases[] = {
-        { "endless zeros", "/dev/zero", 1, "", "Wrong file format.\n" },
+        { "endless zeros", "/dev/zero", 1, "", ": Wrong file format.\n" },
         { "two entries, then a 200 GB hole",
             SparseFile("sparse.chs", CharsetFileBytes({ { 0x41, 1 }, { 0x42, 2 } }),
                 qint64 { 200'000'000'000 }),
@@ -77,21 +77,21 @@ TEST_F(HostileInput, ListGivesTheErrorOrTheEntries)
         { "1 MB bad number",
             File("bad.chs", Header + "65, 1\r\n" + std::string(1 << 20, '9') + ", 1\r\n[END]\r\n"),
             1, "0\t0x41 (A)\t0x0001\n",
-            "'" + std::string(40, '9') + Ellipsis + "' is not a valid integer value.\n" },
+            ":4: '" + std::string(40, '9') + Ellipsis + "' is not a valid integer value.\n" },
         { "NUL inside a number",
             File("nul.chs",
                 Header
                     + std::string("0x4\0"
                                   "1, 1\r\n[END]\r\n",
                         16)),
-            1, "", "'0x4\\x001' is not a valid integer value.\n" },
+            1, "", ":3: '0x4\\x001' is not a valid integer value.\n" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const CliResult result = RunCliInAddressSpace({ "list", c.file }, MemoryLimit);
         EXPECT_EQ(result.status, c.status);
         EXPECT_EQ(result.out, c.out);
-        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result.err, c.err.empty() ? "" : "vexilpad-cli: " + c.file.toStdString() + c.err);
     }
 }
 
@@ -102,7 +102,7 @@ TEST_F(HostileInput, ExportWithAnEndlessOrHugeAssignment)
     const CliResult endless = RunCliInAddressSpace(
         { "export", chs, "-o", out, "--assignment", "/dev/zero" }, MemoryLimit);
     EXPECT_EQ(endless.status, 1);
-    EXPECT_EQ(endless.err, "Wrong file format.\n");
+    EXPECT_EQ(endless.err, "vexilpad-cli: /dev/zero: Wrong file format.\n");
     EXPECT_FALSE(QFile::exists(out));
 
     // A 100 MB line without "=" is skipped; the line after it applies.

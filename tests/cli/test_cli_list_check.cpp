@@ -64,19 +64,21 @@ TEST_F(CliTest, ListOfABrokenFilePrintsTheEntriesBeforeTheFaultThenTheEditorsMes
         std::string err;
     } cases[] = {
         { "signature", "VexilCharsetFile_V1.1\r\n[START]\r\n0x41, 1\r\n[END]\r\n", "",
-            "Wrong file format.\n" },
+            ": Wrong file format.\n" },
         { "no end marker", header + "0x41, 0x0477\r\n0x42, 1\r\n",
-            "0\t0x41 (A)\t0x0477\n1\t0x42 (B)\t0x0001\n", "Unexpected end of file.\n" },
+            "0\t0x41 (A)\t0x0477\n1\t0x42 (B)\t0x0001\n", ": Unexpected end of file.\n" },
         { "number", header + "0x41, 0x0477\r\n0x42, 12h\r\n0x43, 1\r\n[END]\r\n",
-            "0\t0x41 (A)\t0x0477\n", "'12h' is not a valid integer value.\n" },
-        { "empty file", "", "", "Wrong file format.\n" },
+            "0\t0x41 (A)\t0x0477\n", ":4: '12h' is not a valid integer value.\n" },
+        { "empty file", "", "", ": Wrong file format.\n" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const CliResult result = RunCli({ "list", File("broken.chs", c.bytes) });
+        const QString file = File("broken.chs", c.bytes);
+        const CliResult result = RunCli({ "list", file });
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, c.out);
-        EXPECT_EQ(result.err, c.err);
+        // Named as compilers name a file and a line of it, for a build log.
+        EXPECT_EQ(result.err, "vexilpad-cli: " + file.toStdString() + c.err);
     }
 
     const QString missing = Path("missing.chs");
@@ -84,7 +86,8 @@ TEST_F(CliTest, ListOfABrokenFilePrintsTheEntriesBeforeTheFaultThenTheEditorsMes
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err,
-        "Cannot open file \"" + missing.toStdString() + "\": No such file or directory.\n");
+        "vexilpad-cli: Cannot open file \"" + missing.toStdString()
+            + "\": No such file or directory.\n");
 }
 
 TEST_F(CliTest, UsageErrorsExitWithTwoAndSayWhatIsWrong)
@@ -113,6 +116,31 @@ TEST_F(CliTest, UsageErrorsExitWithTwoAndSayWhatIsWrong)
         { { "render", chs, "-o", Path("out.png"), "--scale=17" },
             "the scale must be a whole number from 1 to 16, not '17'" },
         { { "check", chs, "--assignment" }, "option --assignment needs a value" },
+        // A forgotten -o is named as such, not as a second charset.
+        { { "export", chs, out },
+            "no output file given: write -o before '" + out.toStdString()
+                + "' to write the result there" },
+        { { "render", chs, "pic.png" },
+            "no output file given: write -o before 'pic.png' to write the result there" },
+        // The array name goes into the C source as it is.
+        { { "export", chs, "-o", out, "--name", "1st" },
+            "the array name '1st' is not a C identifier" },
+        { { "export", chs, "-o", out, "--name", "font 14" },
+            "the array name 'font 14' is not a C identifier" },
+        { { "export", chs, "-o", out, "--name", "int" },
+            "the array name 'int' is not a C identifier" },
+        { { "export", chs, "-o", out, "--name", "a\nint b" },
+            "the array name 'a\\x0Aint b' is not a C identifier" },
+        { { "export", chs, "-o", out, "--name", "gr\u00F6\u00DFe" },
+            "the array name 'gr\u00F6\u00DFe' is not a C identifier" },
+        { { "export", chs, "-o", out, "--name=" }, "the array name '' is not a C identifier" },
+        // A character the file's encoding lacks would become '?'; the euro sign has a place.
+        { { "export", chs, "-o", out, "--preceding", "// \u20AC \u2603" },
+            "--preceding: '\u2603' cannot be written in Windows-1252, the encoding of the C "
+            "source" },
+        { { "export", chs, "-o", out, "--succeeding", "\U0001F600" },
+            "--succeeding: '\U0001F600' cannot be written in Windows-1252, the encoding of the C "
+            "source" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -201,17 +229,17 @@ TEST_F(CliTest, CheckOfACompleteCharsetFindsNothingAndExitsWithZero)
 TEST_F(CliTest, CheckOfAFileThatFailsShowsTheMessageAndNoFindings)
 {
     const QString chs = File("gappy.chs", CharsetFileBytes(GappyEntries()));
-    const CliResult badAssignment
-        = RunCli({ "check", chs, "--assignment", File("bad.sea", "a=1\r\n") });
+    const QString sea = File("bad.sea", "a=1\r\n");
+    const CliResult badAssignment = RunCli({ "check", chs, "--assignment", sea });
     EXPECT_EQ(badAssignment.status, 1);
     EXPECT_EQ(badAssignment.out, "");
-    EXPECT_EQ(badAssignment.err, "Wrong file format.\n");
+    EXPECT_EQ(badAssignment.err, "vexilpad-cli: " + sea.toStdString() + ": Wrong file format.\n");
 
-    const CliResult badCharset
-        = RunCli({ "check", File("bad.chs", "VexilCharsetFile_V1.0\r\n[START]\r\n") });
+    const QString bad = File("bad.chs", "VexilCharsetFile_V1.0\r\n[START]\r\n");
+    const CliResult badCharset = RunCli({ "check", bad });
     EXPECT_EQ(badCharset.status, 1);
     EXPECT_EQ(badCharset.out, "");
-    EXPECT_EQ(badCharset.err, "Unexpected end of file.\n");
+    EXPECT_EQ(badCharset.err, "vexilpad-cli: " + bad.toStdString() + ": Unexpected end of file.\n");
 }
 
 } // namespace

@@ -72,7 +72,7 @@ TEST_F(CliOutputTest, AFailedStandardOutputNamesItsRealCause)
             const int status = WaitForCli(pid);
             ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status;
             EXPECT_EQ(WEXITSTATUS(status), 1);
-            EXPECT_EQ(ReadBytes(Path("err.txt")), c.err);
+            EXPECT_EQ(ReadBytes(Path("err.txt")), "vexilpad-cli: " + c.err);
         }
     }
 
@@ -122,7 +122,7 @@ TEST_F(CliOutputTest, RunningOutOfMemorySaysSoAsTheEditorDoes)
         const int status = WaitForCli(pid);
         ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status;
         EXPECT_EQ(WEXITSTATUS(status), 1);
-        EXPECT_EQ(ReadBytes(Path("err.txt")), "Out of memory.\n");
+        EXPECT_EQ(ReadBytes(Path("err.txt")), "vexilpad-cli: Out of memory.\n");
         EXPECT_EQ(FolderContents(), (QStringList { "err.txt", "large.chs" }));
     }
 }

@@ -139,7 +139,7 @@ TEST_F(CliRenderTest, ABrokenCharsetIsReportedAndNoPictureWritten)
     const QString chs = File("bad.chs", "not a charset\r\n");
     const CliResult result = RunCli({ "render", chs, "-o", Path("bad.png") });
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "Wrong file format.\n");
+    EXPECT_EQ(result.err, "vexilpad-cli: " + chs.toStdString() + ": Wrong file format.\n");
     EXPECT_FALSE(QFile::exists(Path("bad.png")));
 }
 
@@ -231,7 +231,7 @@ TEST_F(CliRenderTest, InLittleMemoryAPictureIsDrawnOrRefusedWithItsSize)
         SCOPED_TRACE(c.arguments.last().left(20).toStdString());
         const CliResult result = RunCliInAddressSpace(c.arguments, AddressSpace);
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.err, c.error);
+        EXPECT_EQ(result.err, "vexilpad-cli: " + c.error);
     }
     EXPECT_EQ(FolderContents(), QStringList({ "100000.chs", "2000.chs", "2000.svg", "20000.chs" }));
 }
@@ -265,12 +265,14 @@ TEST_F(CliRenderTest, WithoutItsCompanionOnlyTheQtCommandsFail)
     const std::string companion = QDir(Path("alone")).filePath("vexilpad-cli-qt").toStdString();
     const CliResult rendered = RunCli({ "render", chs, "-o", Path("one.png") }, {}, {}, alone);
     EXPECT_EQ(rendered.status, 1);
-    EXPECT_EQ(rendered.err.rfind("Cannot run \"" + companion + "\": ", 0), 0u) << rendered.err;
+    EXPECT_EQ(rendered.err.rfind("vexilpad-cli: Cannot run \"" + companion + "\": ", 0), 0u)
+        << rendered.err;
     EXPECT_FALSE(QFile::exists(Path("one.png")));
 
     const CliResult dated = RunCli({ "export", chs, "-o", Path("one.c") }, {}, {}, alone);
     EXPECT_EQ(dated.status, 1);
-    EXPECT_EQ(dated.err.rfind("Cannot run \"" + companion + "\": ", 0), 0u) << dated.err;
+    EXPECT_EQ(dated.err.rfind("vexilpad-cli: Cannot run \"" + companion + "\": ", 0), 0u)
+        << dated.err;
     EXPECT_FALSE(QFile::exists(Path("one.c")));
 }
 

@@ -73,7 +73,7 @@ TEST_F(CliSameFileTest, AnOutputThatIsAnInputIsRefusedAndTheInputStaysWhole)
         const CliResult result = RunCli(c.arguments, { { "SOURCE_DATE_EPOCH", "0" } }, folder);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err, c.err + "\n");
+        EXPECT_EQ(result.err, "vexilpad-cli: " + c.err + "\n");
         ExpectInputsUntouched(contents);
     }
 
@@ -99,7 +99,7 @@ TEST_F(CliSameFileTest, StandardOutputSentToTheInputIsRefused)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(ReadBytes(Path("err.txt")),
-        "Cannot write to standard output: it is the input file \"" + input + "\".\n");
+        "vexilpad-cli: Cannot write to standard output: it is the input file \"" + input + "\".\n");
     EXPECT_EQ(ReadBytes(Path("font.chs")), m_chs);
 
     // Sent to another file it is written as usual.

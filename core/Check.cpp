@@ -2,12 +2,13 @@
 
 #include "Utilities.h"
 
+#include <algorithm>
 #include <array>
 
-using namespace vexil;
+namespace vexil {
 
 std::vector<std::string> CheckCharset(
-    const Charset& charset, const std::optional<Assignment>& assignment)
+    const Charset& charset, const std::optional<CheckedAssignment>& assignment)
 {
     std::vector<std::string> findings;
 
@@ -54,7 +55,7 @@ std::vector<std::string> CheckCharset(
             std::string letters;
             int count = 0;
             for (int s = 0; s < SegmentCount; ++s) {
-                if ((*assignment)[s] == bit) {
+                if (assignment->bits[s] == bit) {
                     letters += (count++ ? ", " : "") + std::string(1, SegmentLetters[s]);
                 }
             }
@@ -63,6 +64,14 @@ std::vector<std::string> CheckCharset(
                     "segments " + letters + " share output bit " + std::to_string(bit));
             }
         }
+        for (const ClampedBit& clamped : assignment->clamped) {
+            findings.push_back(assignment->fileName + ':' + std::to_string(clamped.line)
+                + ": segment " + SegmentLetters[clamped.segment] + " has bit "
+                + std::to_string(clamped.value) + ", outside 0 to 15, read as bit "
+                + std::to_string(std::clamp(clamped.value, 0, 15)));
+        }
     }
     return findings;
 }
+
+} // namespace vexil

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "AssignmentFile.h"
+#include "CharsetUnit.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vexil {
+
+// An assignment as a check sees it: the bits, and the values its file gave
+// outside 0..15 that the reader clamped.
+struct CheckedAssignment {
+    Assignment bits = DefaultAssignment;
+    std::vector<ClampedBit> clamped;
+    // The file's name as a finding shows it.
+    std::string fileName;
+};
+
+// Findings about a charset that firmware engineers want to know before a build:
+// codes that occur more than once, printable ASCII codes without an entry, words
+// with bits 14 or 15 set, and, with an assignment, segments that share an output
+// bit and bit numbers of its file that were clamped (named as "FILE:LINE: ...").
+std::vector<std::string> CheckCharset(
+    const Charset& charset, const std::optional<CheckedAssignment>& assignment);
+
+} // namespace vexil

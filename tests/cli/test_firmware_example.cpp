@@ -1,0 +1,166 @@
+// examples/firmware builds as it stands, with make and with CMake, with the
+// host compiler at its strictest C99, and runs; README's recipes are its files.
+// The font table's date is read when the table is generated: the time of the
+// last commit, or the current time, said, outside a git checkout.
+
+#include "CliFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const QString Example = QStringLiteral(VEXIL_EXAMPLES_DIR "/firmware");
+const QString StrictC = QStringLiteral("-std=c99 -Wall -Wextra -Wpedantic -Werror");
+
+struct ToolResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+ToolResult RunTool(const QString& program, const QStringList& arguments, const QString& folder,
+    const std::vector<std::pair<QString, QString>>& environment = {})
+{
+    QProcess process;
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    for (const char* name : { "SOURCE_DATE_EPOCH", "VEXILPAD_CLI", "CFLAGS", "MAKEFLAGS" })
+        variables.remove(QString::fromLatin1(name));
+    for (const auto& [name, value] : environment)
+        variables.insert(name, value);
+    process.setProcessEnvironment(variables);
+    process.setWorkingDirectory(folder);
+    process.start(program, arguments);
+    ToolResult result;
+    if (!process.waitForFinished(300000)) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    if (process.exitStatus() == QProcess::NormalExit)
+        result.status = process.exitCode();
+    result.out = process.readAllStandardOutput().toStdString();
+    result.err = process.readAllStandardError().toStdString();
+    return result;
+}
+
+class FirmwareExample : public CliTest {
+protected:
+    // A copy of the example, outside any git checkout.
+    void SetUp() override
+    {
+        CliTest::SetUp();
+        m_project = Path("firmware");
+        ASSERT_TRUE(QDir().mkpath(m_project + "/font"));
+        for (const char* name : { "font/display.chs", "font/board.sea", "font-table", "font.h",
+                 "main.c", "Makefile", "CMakeLists.txt" }) {
+            ASSERT_TRUE(QFile::copy(Example + '/' + name, m_project + '/' + name)) << name;
+        }
+    }
+    // The date line of the generated table.
+    static std::string DateLine(const QString& table)
+    {
+        const auto lines = CrLfLines(ReadBytes(table));
+        return lines.size() > 3 ? lines[3] : std::string();
+    }
+    // The program prints the number of entries, then the word of each digit.
+    static void ExpectRuns(const QString& program)
+    {
+        const ToolResult run = RunTool(program, {}, QFileInfo(program).path());
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out.rfind("95 characters in the font\n'V' 0x3088\n", 0), 0u) << run.out;
+    }
+    void Commit(const QString& date)
+    {
+        const std::vector<std::pair<QString, QString>> identity { { "GIT_AUTHOR_NAME", "A" },
+            { "GIT_AUTHOR_EMAIL", "a@example.org" }, { "GIT_COMMITTER_NAME", "A" },
+            { "GIT_COMMITTER_EMAIL", "a@example.org" }, { "GIT_COMMITTER_DATE", date },
+            { "GIT_AUTHOR_DATE", date } };
+        ASSERT_EQ(RunTool("git", { "add", "-A" }, m_project).status, 0);
+        const ToolResult commit = RunTool("git",
+            { "-c", "commit.gpgsign=false", "commit", "-q", "--allow-empty", "-m", "step" },
+            m_project, identity);
+        ASSERT_EQ(commit.status, 0) << commit.err;
+    }
+
+    QString m_project;
+};
+
+TEST_F(FirmwareExample, BuildsWithMakeFromThePathAndRuns)
+{
+    // vexilpad-cli found on the PATH, as after an installation.
+    const QString path
+        = QFileInfo(QStringLiteral(VEXIL_CLI_PATH)).path() + ':' + qEnvironmentVariable("PATH");
+    const ToolResult make
+        = RunTool("make", { "CFLAGS=" + StrictC }, m_project, { { "PATH", path } });
+    ASSERT_EQ(make.status, 0) << make.out << make.err;
+    // Outside a git checkout the current time is a stated choice.
+    EXPECT_NE(make.err.find("font-table: not in a git checkout: build/font.c is dated with the "
+                            "current time\n"),
+        std::string::npos)
+        << make.err;
+    EXPECT_EQ(DateLine(m_project + "/build/font.c").substr(0, 3), "// ");
+    EXPECT_NE(DateLine(m_project + "/build/font.c").find(" UTC"), std::string::npos);
+    ExpectRuns(m_project + "/build/firmware");
+
+    // A date given by the caller wins.
+    ASSERT_TRUE(QFile::remove(m_project + "/build/font.c"));
+    const ToolResult pinned = RunTool("make", { "CFLAGS=" + StrictC }, m_project,
+        { { "PATH", path }, { "SOURCE_DATE_EPOCH", "1268670067" } });
+    ASSERT_EQ(pinned.status, 0) << pinned.err;
+    EXPECT_EQ(pinned.err, "");
+    EXPECT_EQ(DateLine(m_project + "/build/font.c"), "// 15 Mar 2010 16:21:07 UTC");
+}
+
+TEST_F(FirmwareExample, BuildsWithCMakeAndDatesTheTableWithTheCommitOfEachGeneration)
+{
+    ASSERT_EQ(RunTool("git", { "init", "-q" }, m_project).status, 0);
+    Commit("@1268670067 +0000");
+    const QString build = m_project + "/build";
+    const ToolResult configure = RunTool("cmake",
+        { "-S", ".", "-B", build, "-DVEXILPAD_CLI=" VEXIL_CLI_PATH, "-DCMAKE_C_FLAGS=" + StrictC },
+        m_project);
+    ASSERT_EQ(configure.status, 0) << configure.out << configure.err;
+    const ToolResult first = RunTool("cmake", { "--build", build }, m_project);
+    ASSERT_EQ(first.status, 0) << first.out << first.err;
+    EXPECT_EQ(first.err, "");
+    EXPECT_EQ(DateLine(build + "/font.c"), "// 15 Mar 2010 16:21:07 UTC");
+    ExpectRuns(build + "/firmware");
+
+    // A later commit changes the charset: the same build folder, not
+    // configured again, dates the new table with the new commit.
+    QFile chs(m_project + "/font/display.chs");
+    ASSERT_TRUE(chs.open(QIODevice::Append));
+    chs.write("; a note after the end\r\n");
+    chs.close();
+    Commit("@1700000000 +0000");
+    const ToolResult second = RunTool("cmake", { "--build", build }, m_project);
+    ASSERT_EQ(second.status, 0) << second.out << second.err;
+    EXPECT_EQ(DateLine(build + "/font.c"), "// 14 Nov 2023 22:13:20 UTC");
+    ExpectRuns(build + "/firmware");
+}
+
+// README shows the example's build files as they are, so its recipes build.
+TEST(FirmwareExampleReadme, TheRecipesAreTheExamplesFiles)
+{
+    const std::string readme = ReadBytes(QStringLiteral(VEXIL_EXAMPLES_DIR "/../README.md"));
+    const struct {
+        const char* file;
+        const char* fence;
+    } shown[] = { { "Makefile", "```make\n" }, { "CMakeLists.txt", "```cmake\n" },
+        { "font-table", "```sh\n" } };
+    for (const auto& s : shown) {
+        SCOPED_TRACE(s.file);
+        const std::string text = ReadBytes(Example + '/' + s.file);
+        ASSERT_FALSE(text.empty());
+        EXPECT_NE(readme.find(s.fence + text + "```\n"), std::string::npos);
+    }
+}
+
+} // namespace
