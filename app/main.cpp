@@ -13,22 +13,17 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 
-int main(int argc, char** argv)
+namespace {
+
+// The editor's command line: --help, --version and one optional argument, a
+// charset file to open, as a file manager passes it. Returns the exit status
+// when the program ends here; needs a QCoreApplication.
+std::optional<int> AnswerCommandLine(QCommandLineParser& parser)
 {
-    // The charset exists, empty and unchanged, before any window.
-    vexil::Charset charset;
-
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vexilmark"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/app-icon.svg")));
-    // Lets Wayland and the desktop match the window to its launcher.
-    QGuiApplication::setDesktopFileName(QStringLiteral("vexilpad"));
-
-    // --help, --version and one optional argument: a charset file to open, as a
-    // file manager passes it. QApplication has taken its own options out of argv.
-    QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Edits the character sets of 14-segment displays."));
     // Not addHelpOption(): its --help-all would be one more option to answer.
@@ -54,6 +49,44 @@ int main(int argc, char** argv)
             qPrintable(QStringLiteral("vexilpad: ") + error + u'\n' + parser.helpText()), stderr);
         return 2;
     }
+    return std::nullopt;
+}
+
+// --help and --version are answered without a display, as on a build server.
+bool AsksForInformationOnly(int argc, char** argv)
+{
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        for (const char* option : { "-h", "--help", "-v", "--version" }) {
+            if (std::strcmp(argv[i], option) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (AsksForInformationOnly(argc, argv)) {
+        QCoreApplication application(argc, argv);
+        QCommandLineParser parser;
+        return AnswerCommandLine(parser).value_or(0);
+    }
+
+    // The charset exists, empty and unchanged, before any window.
+    vexil::Charset charset;
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vexilmark"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/app-icon.svg")));
+    // Lets Wayland and the desktop match the window to its launcher.
+    QGuiApplication::setDesktopFileName(QStringLiteral("vexilpad"));
+
+    // QApplication has taken its own options out of argv.
+    QCommandLineParser parser;
+    if (const auto status = AnswerCommandLine(parser))
+        return *status;
 
     QtUserDialogs dialogs;
     TForm1 Form1(charset, dialogs);

@@ -18,13 +18,19 @@ struct EditorResult {
 };
 
 // A window would keep the program running: it must end on its own, at once.
-EditorResult RunEditor(const QStringList& arguments)
+// Without a display, as on a build server, unless withDisplay.
+EditorResult RunEditor(const QStringList& arguments, bool withDisplay = true)
 {
     QProcess process;
     process.setProgram(QStringLiteral(VEXIL_EDITOR_PATH));
     process.setArguments(arguments);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (withDisplay) {
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    } else {
+        for (const char* name : { "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY" })
+            environment.remove(QString::fromLatin1(name));
+    }
     process.setProcessEnvironment(environment);
     process.start();
     EditorResult result;
@@ -58,10 +64,16 @@ TEST_F(CliTest, TheEditorAnswersHelpAndVersionAndRefusesUnknownOptions)
         EXPECT_TRUE(Contains(help.out, "--version")) << help.out;
     }
 
-    const EditorResult version = RunEditor({ "--version" });
-    ASSERT_TRUE(version.ended) << "a window was shown";
-    EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "vexilpad " VEXIL_VERSION "\n");
+    for (bool withDisplay : { true, false }) {
+        SCOPED_TRACE(withDisplay ? "with a display" : "without a display");
+        const EditorResult version = RunEditor({ "--version" }, withDisplay);
+        ASSERT_TRUE(version.ended) << "a window was shown";
+        EXPECT_EQ(version.status, 0);
+        EXPECT_EQ(version.out, "vexilpad " VEXIL_VERSION "\n");
+    }
+    const EditorResult helpWithoutDisplay = RunEditor({ "--help" }, false);
+    EXPECT_EQ(helpWithoutDisplay.status, 0) << helpWithoutDisplay.err;
+    EXPECT_TRUE(Contains(helpWithoutDisplay.out, "[FILE.chs]")) << helpWithoutDisplay.out;
 
     const struct {
         QStringList arguments;
