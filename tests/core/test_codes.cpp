@@ -320,5 +320,6 @@ TEST(Errors, UserMessageAddsAFullStopAfterLettersOnly)
     EXPECT_EQ(UserMessage("Done."), "Done.");
     EXPECT_EQ(UserMessage("Disk full!"), "Disk full!");
     EXPECT_EQ(UserMessage("Error 5"), "Error 5.");
+    EXPECT_EQ(UserMessage("Cannot write (error 5)"), "Cannot write (error 5)"); // ) sorts before .
     EXPECT_EQ(UserMessage(""), "");
 }

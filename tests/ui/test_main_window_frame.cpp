@@ -445,24 +445,13 @@ INSTANTIATE_TEST_SUITE_P(EveryWay, Closing,
         CloseWay { "Close", [](TForm1& form) { form.close(); } }),
     [](const ::testing::TestParamInfo<CloseWay>& info) { return std::string(info.param.name); });
 
-TEST(ErrorBox, AppendsAFullStopAfterALetterOnly)
+// The rule of the full stop is the core's; the box shows its result, once.
+TEST(ErrorBox, ShowsTheMessageWithTheCoresFullStop)
 {
-    const struct {
-        const char* message;
-        const char* shown;
-    } cases[] = {
-        { "Wrong file format", "Wrong file format." },
-        { "'abc' is not a valid integer value", "'abc' is not a valid integer value." },
-        { "Disk full!", "Disk full!" },
-        { "Stopped.", "Stopped." },
-        { "Cannot write (error 5)", "Cannot write (error 5)" },
-        { "Error 5", "Error 5." },
-    };
-    for (const auto& c : cases) {
-        ScriptedDialogs dialogs;
-        ShowErrorMessage(dialogs, nullptr, QString::fromUtf8(c.message));
-        EXPECT_EQ(dialogs.errors, QStringList({ QString::fromUtf8(c.shown) })) << c.message;
-    }
+    ScriptedDialogs dialogs;
+    ShowErrorMessage(dialogs, nullptr, QStringLiteral("Wrong file format"));
+    ShowErrorMessage(dialogs, nullptr, QString::fromUtf8("Disk full!"));
+    EXPECT_EQ(dialogs.errors, QStringList({ "Wrong file format.", "Disk full!" }));
 }
 
 TEST_F(Frame, ALongBadNumberInAnOpenedFileGivesAShortErrorBoxAtOnce)
