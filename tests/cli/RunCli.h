@@ -17,17 +17,20 @@
 #include <vector>
 
 struct CliResult {
+    bool ended = false; // false when it was still running at the time limit
     int status = -1; // -1 when the program did not end normally
     std::string out;
     std::string err;
 };
 
-// Starts the prepared process, waits for its end and collects what it printed.
-inline CliResult FinishCli(QProcess& process)
+// Starts the prepared process, waits for its end (killing it at the time
+// limit) and collects what it printed.
+inline CliResult FinishCli(QProcess& process, int limitMs = 120000)
 {
     process.start();
     CliResult result;
-    if (!process.waitForFinished(120000)) {
+    result.ended = process.waitForFinished(limitMs);
+    if (!result.ended) {
         process.kill();
         process.waitForFinished();
         return result;

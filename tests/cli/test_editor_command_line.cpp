@@ -2,6 +2,7 @@
 // unknown option is a usage error; neither shows a window.
 
 #include "CliFiles.h"
+#include "RunCli.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -10,16 +11,9 @@
 
 namespace {
 
-struct EditorResult {
-    bool ended = false;
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
 // A window would keep the program running: it must end on its own, at once.
 // Without a display, as on a build server, unless withDisplay.
-EditorResult RunEditor(const QStringList& arguments, bool withDisplay = true)
+CliResult RunEditor(const QStringList& arguments, bool withDisplay = true)
 {
     QProcess process;
     process.setProgram(QStringLiteral(VEXIL_EDITOR_PATH));
@@ -32,19 +26,7 @@ EditorResult RunEditor(const QStringList& arguments, bool withDisplay = true)
             environment.remove(QString::fromLatin1(name));
     }
     process.setProcessEnvironment(environment);
-    process.start();
-    EditorResult result;
-    result.ended = process.waitForFinished(20000);
-    if (!result.ended) {
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    if (process.exitStatus() == QProcess::NormalExit)
-        result.status = process.exitCode();
-    result.out = process.readAllStandardOutput().toStdString();
-    result.err = process.readAllStandardError().toStdString();
-    return result;
+    return FinishCli(process, 20000);
 }
 
 bool Contains(const std::string& text, const std::string& part)
@@ -56,7 +38,7 @@ TEST_F(CliTest, TheEditorAnswersHelpAndVersionAndRefusesUnknownOptions)
 {
     for (const char* option : { "--help", "-h" }) {
         SCOPED_TRACE(option);
-        const EditorResult help = RunEditor({ option });
+        const CliResult help = RunEditor({ option });
         ASSERT_TRUE(help.ended) << "a window was shown";
         EXPECT_EQ(help.status, 0);
         EXPECT_TRUE(Contains(help.out, "Usage: ")) << help.out;
@@ -66,12 +48,12 @@ TEST_F(CliTest, TheEditorAnswersHelpAndVersionAndRefusesUnknownOptions)
 
     for (bool withDisplay : { true, false }) {
         SCOPED_TRACE(withDisplay ? "with a display" : "without a display");
-        const EditorResult version = RunEditor({ "--version" }, withDisplay);
+        const CliResult version = RunEditor({ "--version" }, withDisplay);
         ASSERT_TRUE(version.ended) << "a window was shown";
         EXPECT_EQ(version.status, 0);
         EXPECT_EQ(version.out, "vexilpad " VEXIL_VERSION "\n");
     }
-    const EditorResult helpWithoutDisplay = RunEditor({ "--help" }, false);
+    const CliResult helpWithoutDisplay = RunEditor({ "--help" }, false);
     EXPECT_EQ(helpWithoutDisplay.status, 0) << helpWithoutDisplay.err;
     EXPECT_TRUE(Contains(helpWithoutDisplay.out, "[FILE.chs]")) << helpWithoutDisplay.out;
 
@@ -85,7 +67,7 @@ TEST_F(CliTest, TheEditorAnswersHelpAndVersionAndRefusesUnknownOptions)
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
-        const EditorResult result = RunEditor(c.arguments);
+        const CliResult result = RunEditor(c.arguments);
         ASSERT_TRUE(result.ended) << "a window was shown";
         EXPECT_EQ(result.status, 2);
         EXPECT_EQ(result.out, "");

@@ -4,6 +4,7 @@
 // last commit, or the current time, said, outside a git checkout.
 
 #include "CliFiles.h"
+#include "RunCli.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,13 +20,7 @@ namespace {
 const QString Example = QStringLiteral(VEXIL_EXAMPLES_DIR "/firmware");
 const QString StrictC = QStringLiteral("-std=c99 -Wall -Wextra -Wpedantic -Werror");
 
-struct ToolResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-ToolResult RunTool(const QString& program, const QStringList& arguments, const QString& folder,
+CliResult RunTool(const QString& program, const QStringList& arguments, const QString& folder,
     const std::vector<std::pair<QString, QString>>& environment = {})
 {
     QProcess process;
@@ -36,18 +31,9 @@ ToolResult RunTool(const QString& program, const QStringList& arguments, const Q
         variables.insert(name, value);
     process.setProcessEnvironment(variables);
     process.setWorkingDirectory(folder);
-    process.start(program, arguments);
-    ToolResult result;
-    if (!process.waitForFinished(300000)) {
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    if (process.exitStatus() == QProcess::NormalExit)
-        result.status = process.exitCode();
-    result.out = process.readAllStandardOutput().toStdString();
-    result.err = process.readAllStandardError().toStdString();
-    return result;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    return FinishCli(process, 300000);
 }
 
 class FirmwareExample : public CliTest {
@@ -72,7 +58,7 @@ protected:
     // The program prints the number of entries, then the word of each digit.
     static void ExpectRuns(const QString& program)
     {
-        const ToolResult run = RunTool(program, {}, QFileInfo(program).path());
+        const CliResult run = RunTool(program, {}, QFileInfo(program).path());
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out.rfind("95 characters in the font\n'V' 0x3088\n", 0), 0u) << run.out;
     }
@@ -83,7 +69,7 @@ protected:
             { "GIT_COMMITTER_EMAIL", "a@example.org" }, { "GIT_COMMITTER_DATE", date },
             { "GIT_AUTHOR_DATE", date } };
         ASSERT_EQ(RunTool("git", { "add", "-A" }, m_project).status, 0);
-        const ToolResult commit = RunTool("git",
+        const CliResult commit = RunTool("git",
             { "-c", "commit.gpgsign=false", "commit", "-q", "--allow-empty", "-m", "step" },
             m_project, identity);
         ASSERT_EQ(commit.status, 0) << commit.err;
@@ -97,7 +83,7 @@ TEST_F(FirmwareExample, BuildsWithMakeFromThePathAndRuns)
     // vexilpad-cli found on the PATH, as after an installation.
     const QString path
         = QFileInfo(QStringLiteral(VEXIL_CLI_PATH)).path() + ':' + qEnvironmentVariable("PATH");
-    const ToolResult make
+    const CliResult make
         = RunTool("make", { "CFLAGS=" + StrictC }, m_project, { { "PATH", path } });
     ASSERT_EQ(make.status, 0) << make.out << make.err;
     // Outside a git checkout the current time is a stated choice.
@@ -111,7 +97,7 @@ TEST_F(FirmwareExample, BuildsWithMakeFromThePathAndRuns)
 
     // A date given by the caller wins.
     ASSERT_TRUE(QFile::remove(m_project + "/build/font.c"));
-    const ToolResult pinned = RunTool("make", { "CFLAGS=" + StrictC }, m_project,
+    const CliResult pinned = RunTool("make", { "CFLAGS=" + StrictC }, m_project,
         { { "PATH", path }, { "SOURCE_DATE_EPOCH", "1268670067" } });
     ASSERT_EQ(pinned.status, 0) << pinned.err;
     EXPECT_EQ(pinned.err, "");
@@ -123,11 +109,11 @@ TEST_F(FirmwareExample, BuildsWithCMakeAndDatesTheTableWithTheCommitOfEachGenera
     ASSERT_EQ(RunTool("git", { "init", "-q" }, m_project).status, 0);
     Commit("@1268670067 +0000");
     const QString build = m_project + "/build";
-    const ToolResult configure = RunTool("cmake",
+    const CliResult configure = RunTool("cmake",
         { "-S", ".", "-B", build, "-DVEXILPAD_CLI=" VEXIL_CLI_PATH, "-DCMAKE_C_FLAGS=" + StrictC },
         m_project);
     ASSERT_EQ(configure.status, 0) << configure.out << configure.err;
-    const ToolResult first = RunTool("cmake", { "--build", build }, m_project);
+    const CliResult first = RunTool("cmake", { "--build", build }, m_project);
     ASSERT_EQ(first.status, 0) << first.out << first.err;
     EXPECT_EQ(first.err, "");
     EXPECT_EQ(DateLine(build + "/font.c"), "// 15 Mar 2010 16:21:07 UTC");
@@ -140,7 +126,7 @@ TEST_F(FirmwareExample, BuildsWithCMakeAndDatesTheTableWithTheCommitOfEachGenera
     chs.write("; a note after the end\r\n");
     chs.close();
     Commit("@1700000000 +0000");
-    const ToolResult second = RunTool("cmake", { "--build", build }, m_project);
+    const CliResult second = RunTool("cmake", { "--build", build }, m_project);
     ASSERT_EQ(second.status, 0) << second.out << second.err;
     EXPECT_EQ(DateLine(build + "/font.c"), "// 14 Nov 2023 22:13:20 UTC");
     ExpectRuns(build + "/firmware");
