@@ -1,0 +1,49 @@
+#pragma once
+
+// Reading a constant table of C source (or a plain list of numbers) back into a
+// charset: the export's layouts read in reverse, through the same description of
+// each layout that the C writer uses.
+
+#include "AssignmentFile.h"
+#include "CSourceWriter.h"
+#include "CharsetUnit.h"
+#include "TextLines.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vexil {
+
+struct CTableSettings {
+    TExportFormat format = efByteArrayWithCode;
+    bool highByteFirst = true;
+    // The array to read; for the code-and-data layout the base of NAME_code and
+    // NAME_data. Empty: the first array initializer of the file, or, in a file
+    // without braces, the whole file as a plain list of numbers.
+    std::string arrayName;
+    // The code of the first entry for the layouts without codes; entry i gets
+    // firstCode + i, and a code past 0xFF is an error.
+    std::uint32_t firstCode = 0;
+    // Which output bit each segment took: each bit a segment takes lights it again.
+    Assignment assignment = DefaultAssignment;
+};
+
+struct CTableImport {
+    Charset charset; // its changed flag is left false
+    // What the import could not carry over, one line each, as shown to the user:
+    // output bits that no segment takes, bits shared by two segments.
+    std::vector<std::string> notes;
+};
+
+// The names of the arrays that have an initializer, in the file's order.
+std::vector<std::string> ListCArrays(const std::filesystem::path& path);
+
+// Errors are FormatError or ConversionError with line and column set (what() is
+// the bare message), IoError for the file itself.
+CTableImport ImportCTable(const std::filesystem::path& path, const CTableSettings& settings);
+
+} // namespace vexil
