@@ -558,8 +558,8 @@ namespace {
             if (number.value > ColumnMaximum(column)) {
                 ThrowAt<FormatError>(number.at,
                     QuoteText(number.text) + " is too large for "
-                        + (column == Column::DataWord ? "16 bits (at most 0xFFFF)"
-                                                      : "a byte (at most 0xFF)"));
+                        + (column == Column::DataWord ? "16 bits, which hold up to 0xFFFF"
+                                                      : "a byte, which holds up to 0xFF"));
             }
             const auto value = static_cast<std::uint16_t>(number.value);
             if (m_position == 0 && m_codesFromFirst) {

@@ -149,11 +149,11 @@ TEST(CTableImport, ErrorsNameTheirLineAndColumn)
     const std::string decl = "const unsigned char t[] = {";
     const ErrorCase cases[] = {
         { "byte too large", decl + "\n  0x41, 0x1FF, 0 };", Layout(efByteArrayWithCode), false, 2,
-            9, "'0x1FF' is too large for a byte (at most 0xFF)" },
+            9, "'0x1FF' is too large for a byte, which holds up to 0xFF" },
         { "word too large", "uint16_t w[] = { 0xFFFF, 65536 };", Layout(efWordArray), false, 1, 26,
-            "'65536' is too large for 16 bits (at most 0xFFFF)" },
+            "'65536' is too large for 16 bits, which hold up to 0xFFFF" },
         { "code too large", decl + " 256, 0, 0 };", Layout(efByteArrayWithCode), false, 1, 29,
-            "'256' is too large for a byte (at most 0xFF)" },
+            "'256' is too large for a byte, which holds up to 0xFF" },
         { "no whole entries", decl + "\n 1, 2, 3,\n 4 };", Layout(efByteArrayWithCode), false, 3, 4,
             "4 numbers do not divide into entries of 3" },
         { "unterminated comment", decl + " 1, 2 /* the\nrest };", Layout(efByteArray), false, 1, 34,
@@ -218,7 +218,7 @@ TEST(CTableImport, ErrorsNameTheirLineAndColumn)
         { "a bad number in a plain list", "1 2 0xZ", Layout(efWordArray), true, 1, 5,
             "'0xZ' is not an integer constant" },
         { "a plain list too large", "1 0x10000", Layout(efWordArray), false, 1, 3,
-            "'0x10000' is too large for 16 bits (at most 0xFFFF)" },
+            "'0x10000' is too large for 16 bits, which hold up to 0xFFFF" },
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.name);
