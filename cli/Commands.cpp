@@ -266,11 +266,7 @@ bool OutputIsInput(const std::string& output, const std::string& input)
 } // namespace
 
 FileFault::FileFault(const std::string& file, const VexilError& error)
-    : std::runtime_error(dynamic_cast<const IoError*>(&error)
-            ? std::string(error.what())
-            : InputName(file) + (error.line ? ':' + std::to_string(error.line) : std::string())
-                + (error.line && error.column ? ':' + std::to_string(error.column) : std::string())
-                + ": " + error.what())
+    : std::runtime_error(LocatedMessage(InputName(file), error))
 {
 }
 

@@ -9,4 +9,17 @@ std::string UserMessage(const std::string& message)
     return message;
 }
 
+std::string LocatedMessage(const std::string& fileName, const VexilError& error)
+{
+    if (dynamic_cast<const IoError*>(&error))
+        return error.what();
+    std::string text = fileName;
+    if (error.line) {
+        text += ':' + std::to_string(error.line);
+        if (error.column)
+            text += ':' + std::to_string(error.column);
+    }
+    return text + ": " + error.what();
+}
+
 } // namespace vexil

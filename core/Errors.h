@@ -43,4 +43,9 @@ public:
 // when the last character sorts after ".".
 std::string UserMessage(const std::string& message);
 
+// An error about a file with its place, as compilers name it: "FILE: TEXT",
+// "FILE:LINE: TEXT" or "FILE:LINE:COLUMN: TEXT". An IoError names its file in
+// its own text and is taken as it is.
+std::string LocatedMessage(const std::string& fileName, const VexilError& error);
+
 } // namespace vexil
