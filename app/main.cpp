@@ -1,15 +1,13 @@
-// The editor: one charset, the main window and its three dialogs.
+// The editor: one charset and the main window, which builds its three dialogs
+// when first shown.
 
 #include "main.h"
-#include "AboutDlgUnit.h"
-#include "CSourceExportDlg.h"
 #include "CharsetUnit.h"
-#include "SelectFormatDlg.h"
+#include "Icons.h"
 #include "UserDialogs.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QIcon>
 #include <QTimer>
 
 #include <cstdio>
@@ -79,7 +77,7 @@ int main(int argc, char** argv)
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vexilmark"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/app-icon.svg")));
+    QApplication::setWindowIcon(WindowIcon());
     // Lets Wayland and the desktop match the window to its launcher.
     QGuiApplication::setDesktopFileName(QStringLiteral("vexilpad"));
 
@@ -89,11 +87,8 @@ int main(int argc, char** argv)
         return *status;
 
     QtUserDialogs dialogs;
+    // The window builds its dialogs when first shown.
     TForm1 Form1(charset, dialogs);
-    auto* dlg_selectFormat = new Tdlg_selectFormat(&Form1);
-    auto* dlg_cSourceFileExport = new Tdlg_cSourceFileExport(charset, dialogs, &Form1);
-    auto* dlg_About = new Tdlg_About(dialogs, &Form1);
-    Form1.setDialogs(dlg_selectFormat, dlg_cSourceFileExport, dlg_About);
 
     Form1.show();
     if (parser.positionalArguments().size() == 1) {

@@ -633,17 +633,17 @@ int RunCommand(int argc, char** argv, const CommandHooks& hooks, StandardOutput&
 
 } // namespace
 
-bool CommandNeedsQt(int argc, char** argv)
+QtNeed CommandNeedsQt(int argc, char** argv)
 {
     const std::string_view command = argc > 1 ? argv[1] : "";
     if (command == "render")
-        return true;
+        return QtNeed::Drawing;
     if (command != "export")
-        return false;
+        return QtNeed::None;
     try {
-        return !ReproducibleDateLine();
+        return ReproducibleDateLine() ? QtNeed::None : QtNeed::Core;
     } catch (const ConversionError&) {
-        return false;
+        return QtNeed::None;
     }
 }
 

@@ -3,8 +3,8 @@
 // The commands of vexilpad-cli. Everything here is plain C++: list, check, import and
 // export run without loading Qt, so a build that calls them pays only for the
 // work. Drawing (render) and the system's date formats need Qt: vexilpad-cli
-// hands those commands to its companion before it runs any (CommandNeedsQt),
-// and the companion runs them here with hooks that do the Qt part.
+// hands those commands to a companion before it runs any (CommandNeedsQt), and
+// the companion runs them here with hooks that do the Qt part.
 
 #include "CharsetUnit.h"
 #include "Errors.h"
@@ -28,11 +28,12 @@ struct CommandHooks {
     std::function<std::string()> systemDateLine;
 };
 
-// True when the command line asks for what only Qt does: render, or an export
-// dated in the system's formats because SOURCE_DATE_EPOCH is unset or empty.
-// An export with a SOURCE_DATE_EPOCH that is no number stays here, where it is
-// reported as a usage error.
-bool CommandNeedsQt(int argc, char** argv);
+// What of Qt a command line needs: nothing; Qt Core alone for an export dated
+// in the system's formats because SOURCE_DATE_EPOCH is unset or empty; the
+// drawing libraries for render. An export with a SOURCE_DATE_EPOCH that is no
+// number needs nothing: it is reported here as a usage error.
+enum class QtNeed { None, Core, Drawing };
+QtNeed CommandNeedsQt(int argc, char** argv);
 
 // Runs the command line and returns the exit status: 0 success (check: no
 // findings), 1 a file failed (check: findings), 2 usage error.

@@ -34,16 +34,16 @@ std::filesystem::path SelfPath(const char* argv0)
 
 } // namespace
 
-std::vector<std::filesystem::path> CompanionCandidates(const std::filesystem::path& self)
+std::vector<std::filesystem::path> CompanionCandidates(
+    const std::filesystem::path& self, const char* name)
 {
     const std::filesystem::path folder = self.parent_path();
-    return { folder / VEXIL_COMPANION_NAME,
-        folder / ".." / VEXIL_COMPANION_LIBEXEC / "vexilpad" / VEXIL_COMPANION_NAME };
+    return { folder / name, folder / ".." / VEXIL_COMPANION_LIBEXEC / "vexilpad" / name };
 }
 
-void ExecCompanion(char** argv)
+void ExecCompanion(const char* name, char** argv)
 {
-    const auto candidates = CompanionCandidates(SelfPath(argv[0]));
+    const auto candidates = CompanionCandidates(SelfPath(argv[0]), name);
     std::fflush(stdout);
     std::fflush(stderr);
     int cause = ENOENT;

@@ -1,16 +1,23 @@
 #pragma once
 
-// vexilpad-cli-qt, the companion program that draws pictures and knows the
-// system's date formats. It is started only for the commands that need Qt, so
-// that list, check and reproducible exports never load it.
+// The companion programs: vexilpad-cli-qt draws pictures; vexilpad-cli-date,
+// which loads Qt Core alone, dates an export in the system's formats. They are
+// started only for the commands that need them, so that list, check and
+// reproducible exports load no Qt at all.
 
 #include <filesystem>
 #include <vector>
 
-// Where the companion may be: beside this program (the build folder) and in
-// the private program folder of an installation.
-std::vector<std::filesystem::path> CompanionCandidates(const std::filesystem::path& self);
+// The companion's file name on this system.
+inline constexpr const char* DrawingCompanion = VEXIL_COMPANION_PREFIX "qt" VEXIL_COMPANION_SUFFIX;
+inline constexpr const char* DateCompanion = VEXIL_COMPANION_PREFIX "date" VEXIL_COMPANION_SUFFIX;
 
-// Replaces this process with the companion, given the same arguments. Returns
-// only by throwing a VexilError that names the program and the cause.
-[[noreturn]] void ExecCompanion(char** argv);
+// Where the companion named name may be: beside this program (the build
+// folder) and in the private program folder of an installation.
+std::vector<std::filesystem::path> CompanionCandidates(
+    const std::filesystem::path& self, const char* name);
+
+// Replaces this process with the companion named name, given the same
+// arguments. Returns only by throwing a VexilError that names the program and
+// the cause.
+[[noreturn]] void ExecCompanion(const char* name, char** argv);

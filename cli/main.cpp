@@ -9,11 +9,11 @@
 int main(int argc, char** argv)
 {
     // Drawing and the system's date formats need Qt, which this program never
-    // loads: for those commands the companion replaces this process here, before
+    // loads: for those commands a companion replaces this process here, before
     // any command has started, and runs the whole command line itself.
-    if (CommandNeedsQt(argc, argv)) {
+    if (const QtNeed need = CommandNeedsQt(argc, argv); need != QtNeed::None) {
         try {
-            ExecCompanion(argv);
+            ExecCompanion(need == QtNeed::Core ? DateCompanion : DrawingCompanion, argv);
         } catch (const std::exception& error) {
             return Fail(error);
         }

@@ -6,12 +6,14 @@ include(GNUInstallDirs)
 
 # The programs link only system libraries; an installed binary needs no search
 # path of its own.
-set_target_properties(vexilpad vexilpad-cli vexilpad-cli-qt PROPERTIES INSTALL_RPATH "")
+set_target_properties(vexilpad vexilpad-cli vexilpad-cli-qt vexilpad-cli-date
+    PROPERTIES INSTALL_RPATH "")
 install(TARGETS vexilpad vexilpad-cli
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
     BUNDLE DESTINATION .)
-# vexilpad-cli's companion for the commands that need Qt; only vexilpad-cli runs it.
-install(TARGETS vexilpad-cli-qt RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/vexilpad)
+# vexilpad-cli's companions for the commands that need Qt; only vexilpad-cli runs them.
+install(TARGETS vexilpad-cli-qt vexilpad-cli-date
+    RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/vexilpad)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/vexilpad.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/app-icon.svg

@@ -2,13 +2,13 @@
 
 #include "CharsetDocument.h"
 #include "ControlTable.h"
+#include "Icons.h"
 #include "SegmentPainter.h"
 #include "Utilities.h"
 
 #include <QFocusEvent>
 #include <QFrame>
 #include <QGroupBox>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -147,7 +147,7 @@ EditorPanel::EditorPanel(QWidget* surface, CharsetDocument& document)
 
     PaintPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     PaintPanel->setLineWidth(1);
-    Image->setPixmap(ReferencePicture(surface->devicePixelRatioF()));
+    // Its picture is rendered at the first paint, for the screen it is shown on.
     Image->hide();
     lab_zoom->setAlignment(Qt::AlignCenter);
     UpdateDataDisplay();
@@ -159,11 +159,11 @@ EditorPanel::EditorPanel(QWidget* surface, CharsetDocument& document)
         const char* name;
         const char* glyph;
         int step;
-    } spinHalves[] = { { "spbtn_codeUp", ":/glyphs/spin-up.svg", +1 },
-        { "spbtn_codeDown", ":/glyphs/spin-down.svg", -1 } };
+    } spinHalves[] = { { "spbtn_codeUp", "glyphs/spin-up", +1 },
+        { "spbtn_codeDown", "glyphs/spin-down", -1 } };
     for (const auto& half : spinHalves) {
         auto* button = Control<QToolButton>(surface, half.name);
-        button->setIcon(QIcon(QLatin1String(half.glyph)));
+        button->setIcon(PrerenderedIcon(QLatin1String(half.glyph)));
         button->setIconSize(QSize(7, 4));
         button->setAutoRepeat(true);
         button->setAutoRepeatDelay(SpinDelay);
@@ -239,7 +239,7 @@ void EditorPanel::ChangeData(vexil::SegmentWord data, const QString& step)
 void EditorPanel::PaintBoxPaint(QPainter& painter)
 {
     const qreal ratio = PaintBox->devicePixelRatioF();
-    if (Image->pixmap().devicePixelRatio() != ratio)
+    if (Image->pixmap().isNull() || Image->pixmap().devicePixelRatio() != ratio)
         Image->setPixmap(ReferencePicture(ratio));
     painter.fillRect(PaintBox->rect(), Qt::white);
     painter.drawPixmap(0, 0, Image->pixmap());

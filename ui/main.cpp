@@ -7,6 +7,7 @@
 #include "EditorPanel.h"
 #include "ExportText.h"
 #include "FileAccess.h"
+#include "Icons.h"
 #include "LocalPath.h"
 #include "SelectFormatDlg.h"
 #include "UserDialogs.h"
@@ -54,7 +55,7 @@ constexpr const char* IconNames[]
 
 QIcon CommandIcon(int index)
 {
-    return QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(IconNames[index])));
+    return PrerenderedIcon(QStringLiteral("icons/%1").arg(QLatin1String(IconNames[index])));
 }
 
 // "short|long": the tool tip shows the short part only.
@@ -97,7 +98,7 @@ TForm1::TForm1(vexil::Charset& charset, UserDialogs& dialogs, QWidget* parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(ApplicationTitle);
-    setWindowIcon(QIcon(QStringLiteral(":/app-icon.svg")));
+    setWindowIcon(WindowIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setAcceptDrops(true);
@@ -140,6 +141,28 @@ void TForm1::setDialogs(
     m_selectFormat = selectFormat;
     m_export = cSourceFileExport;
     m_about = about;
+}
+
+// Built on first use: a start-up that builds no dialog shows the window sooner.
+Tdlg_selectFormat* TForm1::selectFormatDialog()
+{
+    if (!m_selectFormat)
+        m_selectFormat = new Tdlg_selectFormat(this);
+    return m_selectFormat;
+}
+
+Tdlg_cSourceFileExport* TForm1::exportDialog()
+{
+    if (!m_export)
+        m_export = new Tdlg_cSourceFileExport(m_charset, m_dialogs, this);
+    return m_export;
+}
+
+Tdlg_About* TForm1::aboutDialog()
+{
+    if (!m_about)
+        m_about = new Tdlg_About(m_dialogs, this);
+    return m_about;
 }
 
 vexil::SegmentWord TForm1::CurrentData() const
@@ -360,8 +383,7 @@ void TForm1::commitDataRequest(QSessionManager& manager)
 
 void TForm1::mi_aboutClick()
 {
-    if (m_about)
-        m_about->exec();
+    aboutDialog()->exec();
 }
 
 // ---------------------------------------------------------------------------
@@ -470,9 +492,9 @@ void TForm1::SaveTo(const std::filesystem::path& path)
 void TForm1::act_FileExportExecute()
 {
     RunCommand([this] {
-        if (m_selectFormat && m_selectFormat->exec() == QDialog::Accepted
-            && m_selectFormat->GetSelectedFormat() == 0 && m_export)
-            m_export->exec();
+        Tdlg_selectFormat* selectFormat = selectFormatDialog();
+        if (selectFormat->exec() == QDialog::Accepted && selectFormat->GetSelectedFormat() == 0)
+            exportDialog()->exec();
     });
 }
 

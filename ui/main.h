@@ -32,9 +32,14 @@ public:
     TForm1(vexil::Charset& charset, UserDialogs& dialogs, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // The dialogs are created after the main window, with it as their parent.
+    // Dialogs to use in place of the window's own, with it as their parent. The
+    // window otherwise builds each of its dialogs when first shown and keeps it,
+    // with its settings, for the rest of the run.
     void setDialogs(Tdlg_selectFormat* selectFormat, Tdlg_cSourceFileExport* cSourceFileExport,
         Tdlg_About* about);
+    Tdlg_selectFormat* selectFormatDialog();
+    Tdlg_cSourceFileExport* exportDialog();
+    Tdlg_About* aboutDialog();
 
     // Opens a file as the Open command does once its dialog accepted the name,
     // errors included; the open dialog then starts from this file.

@@ -236,11 +236,11 @@ TEST_F(CliRenderTest, InLittleMemoryAPictureIsDrawnOrRefusedWithItsSize)
     EXPECT_EQ(FolderContents(), QStringList({ "100000.chs", "2000.chs", "2000.svg", "20000.chs" }));
 }
 
-// Without its companion beside it the program still lists and exports with a
+// Without its companions beside it the program still lists and exports with a
 // pinned date, which need no Qt, and reports a pinned date that is no number
 // itself; render and an export in the system's date formats name the program
-// they could not run.
-TEST_F(CliRenderTest, WithoutItsCompanionOnlyTheQtCommandsFail)
+// they could not run. Each companion serves its own commands alone.
+TEST_F(CliRenderTest, WithoutItsCompanionsOnlyTheQtCommandsFail)
 {
     ASSERT_TRUE(QDir().mkpath(Path("alone")));
     const QString alone = Path("alone/vexilpad-cli");
@@ -262,18 +262,37 @@ TEST_F(CliRenderTest, WithoutItsCompanionOnlyTheQtCommandsFail)
     EXPECT_EQ(badDate.status, 2);
     EXPECT_EQ(badDate.err.rfind("vexilpad-cli: SOURCE_DATE_EPOCH must be", 0), 0u) << badDate.err;
 
-    const std::string companion = QDir(Path("alone")).filePath("vexilpad-cli-qt").toStdString();
-    const CliResult rendered = RunCli({ "render", chs, "-o", Path("one.png") }, {}, {}, alone);
-    EXPECT_EQ(rendered.status, 1);
-    EXPECT_EQ(rendered.err.rfind("vexilpad-cli: Cannot run \"" + companion + "\": ", 0), 0u)
-        << rendered.err;
+    const auto cannotRun = [&](const char* companion) {
+        return "vexilpad-cli: Cannot run \""
+            + QDir(Path("alone")).filePath(QLatin1String(companion)).toStdString() + "\": ";
+    };
+    const auto rendered = [&] {
+        return RunCli({ "render", chs, "-o", Path("one.png") }, {}, {}, alone);
+    };
+    const auto dated = [&] {
+        return RunCli({ "export", chs, "-o", Path("one.c") }, {}, {}, alone);
+    };
+    const struct {
+        CliResult result;
+        const char* companion;
+    } failures[] = { { rendered(), "vexilpad-cli-qt" }, { dated(), "vexilpad-cli-date" } };
+    for (const auto& failure : failures) {
+        EXPECT_EQ(failure.result.status, 1);
+        EXPECT_EQ(failure.result.err.rfind(cannotRun(failure.companion), 0), 0u)
+            << failure.result.err;
+    }
     EXPECT_FALSE(QFile::exists(Path("one.png")));
-
-    const CliResult dated = RunCli({ "export", chs, "-o", Path("one.c") }, {}, {}, alone);
-    EXPECT_EQ(dated.status, 1);
-    EXPECT_EQ(dated.err.rfind("vexilpad-cli: Cannot run \"" + companion + "\": ", 0), 0u)
-        << dated.err;
     EXPECT_FALSE(QFile::exists(Path("one.c")));
+
+    // The date companion alone dates an export; render still needs its own.
+    const QString built = QFileInfo(QStringLiteral(VEXIL_CLI_PATH)).path();
+    ASSERT_TRUE(QFile::copy(built + "/vexilpad-cli-date", Path("alone/vexilpad-cli-date")));
+    const CliResult datedNow = dated();
+    EXPECT_EQ(datedNow.status, 0) << datedNow.err;
+    EXPECT_TRUE(QFile::exists(Path("one.c")));
+    const CliResult renderedNow = rendered();
+    EXPECT_EQ(renderedNow.err.rfind(cannotRun("vexilpad-cli-qt"), 0), 0u) << renderedNow.err;
+    EXPECT_FALSE(QFile::exists(Path("one.png")));
 }
 
 } // namespace

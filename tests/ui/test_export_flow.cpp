@@ -1,7 +1,6 @@
 // The road from the main window's Export button through "Select format" to the
 // C source export dialog, with both dialogs modal as in the program.
 
-#include "AboutDlgUnit.h"
 #include "CSourceExportDlg.h"
 #include "SelectFormatDlg.h"
 #include "test_main_window.h"
@@ -34,9 +33,8 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        selectFormat = new Tdlg_selectFormat(window.get());
-        exportDialog = new Tdlg_cSourceFileExport(charset, dialogs, window.get());
-        window->setDialogs(selectFormat, exportDialog, new Tdlg_About(dialogs, window.get()));
+        selectFormat = window->selectFormatDialog();
+        exportDialog = window->exportDialog();
         exportShows = new ShowCounter(exportDialog);
         exportDialog->installEventFilter(exportShows);
     }
@@ -44,15 +42,21 @@ protected:
     // Runs step inside the modal loop of dialog once it is the active modal
     // window. Should it never come, every modal window is closed so that the
     // test ends instead of waiting for a person.
-    void whenModal(QDialog* dialog, std::function<void()> step, int triesLeft = 50)
+    void whenModal(QDialog* dialog, std::function<void()> step)
     {
-        QTimer::singleShot(10, window.get(), [this, dialog, step, triesLeft] {
-            if (QApplication::activeModalWidget() == dialog) {
+        whenModal(dialog->objectName(), step);
+    }
+    // The same for the dialog of that name, which may not exist yet.
+    void whenModal(const QString& name, std::function<void()> step, int triesLeft = 50)
+    {
+        QTimer::singleShot(10, window.get(), [this, name, step, triesLeft] {
+            const QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal->objectName() == name) {
                 step();
             } else if (triesLeft > 0) {
-                whenModal(dialog, step, triesLeft - 1);
+                whenModal(name, step, triesLeft - 1);
             } else {
-                ADD_FAILURE() << dialog->objectName().toStdString() << " never came up";
+                ADD_FAILURE() << name.toStdString() << " never came up";
                 while (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
                     modal->reject();
             }
@@ -69,6 +73,46 @@ protected:
     Tdlg_cSourceFileExport* exportDialog = nullptr;
     ShowCounter* exportShows = nullptr;
 };
+
+// The window as the program starts it, with no dialog given to it.
+class OwnDialogsTest : public ExportFlowTest {
+protected:
+    void SetUp() override { MainWindowTest::SetUp(); }
+    static QWidget* modal() { return QApplication::activeModalWidget(); }
+    // Export, OK in "Select format", then step in the export dialog.
+    void inExportDialog(std::function<void()> step)
+    {
+        whenModal(QStringLiteral("dlg_selectFormat"), [this, step] {
+            whenModal(QStringLiteral("dlg_cSourceFileExport"), step);
+            clickIn(modal(), "OKBtn");
+        });
+        click("bbtn_export");
+    }
+};
+
+// Start-up builds no dialog; the first Export builds them, and the export
+// dialog keeps its settings for the rest of the run.
+TEST_F(OwnDialogsTest, DialogsAreBuiltOnFirstUseAndKeepTheirSettings)
+{
+    EXPECT_TRUE(window->findChildren<QDialog*>().isEmpty());
+
+    inExportDialog([this] {
+        auto* name = modal()->findChild<QLineEdit*>("labed_arrayName");
+        ASSERT_NE(name, nullptr);
+        name->setText("font14");
+        clickIn(modal(), "OKBtn");
+    });
+    QString nameShownAgain;
+    inExportDialog([this, &nameShownAgain] {
+        nameShownAgain = modal()->findChild<QLineEdit*>("labed_arrayName")->text();
+        clickIn(modal(), "OKBtn");
+    });
+
+    EXPECT_EQ(nameShownAgain, "font14");
+    EXPECT_EQ(window->findChildren<Tdlg_cSourceFileExport*>().size(), 1);
+    EXPECT_EQ(window->findChildren<Tdlg_selectFormat*>().size(), 1);
+    EXPECT_EQ(window->exportDialog()->findChild<QLineEdit*>("labed_arrayName")->text(), "font14");
+}
 
 TEST_F(ExportFlowTest, CancelOrEscapeInSelectFormatShowsNoExportDialog)
 {

@@ -1,6 +1,7 @@
 // The main window's frame: start-up state, layout, menu, commands, file dialogs,
 // the close question and the error box.
 
+#include "Icons.h"
 #include "UserDialogs.h"
 #include "test_main_window.h"
 
@@ -20,7 +21,56 @@
 #include <QToolTip>
 #include <QWindow>
 
+#include <algorithm>
+
 using Frame = MainWindowTest;
+
+// The start window's icons are rendered at build time; they must be, pixel for
+// pixel, what Qt's SVG icon engine draws: the window icon at each size a window
+// manager is given, the others in every mode, also at sizes without a picture.
+QImage Pixels(const QPixmap& pixmap)
+{
+    return pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+TEST(PrerenderedIconTest, WindowIconIsTheSvgAtEachSizeOfAWindowManager)
+{
+    const QIcon icon = WindowIcon();
+    const QIcon svg(QStringLiteral(":/app-icon.svg"));
+    QList<int> sides;
+    for (const QSize size : icon.availableSizes()) {
+        EXPECT_EQ(size.width(), size.height());
+        sides.append(size.width());
+        EXPECT_EQ(Pixels(icon.pixmap(size)), Pixels(svg.pixmap(size))) << size.width();
+    }
+    std::sort(sides.begin(), sides.end());
+    EXPECT_EQ(sides, QList<int>({ 16, 24, 32, 48, 64, 128 }));
+}
+
+TEST(PrerenderedIconTest, IconsAreTheSvgInEveryModeAndAtEverySize)
+{
+    const struct {
+        const char* name;
+        QSize shown;
+    } icons[] = { { "icons/add", { 16, 16 } }, { "icons/delete", { 16, 16 } },
+        { "icons/export", { 16, 16 } }, { "glyphs/spin-up", { 7, 4 } },
+        { "glyphs/spin-down", { 7, 4 } } };
+    for (const auto& c : icons) {
+        SCOPED_TRACE(c.name);
+        const QIcon icon = PrerenderedIcon(QLatin1String(c.name));
+        const QIcon svg(QStringLiteral(":/%1.svg").arg(QLatin1String(c.name)));
+        for (const QSize size : { c.shown, c.shown * 2, QSize(24, 24) }) {
+            EXPECT_EQ(icon.actualSize(size), svg.actualSize(size)) << size.width();
+            for (const QIcon::Mode mode : { QIcon::Normal, QIcon::Disabled, QIcon::Active }) {
+                EXPECT_EQ(Pixels(icon.pixmap(size, mode)), Pixels(svg.pixmap(size, mode)))
+                    << size.width() << " mode " << mode;
+                // As a screen twice as dense asks for it.
+                EXPECT_EQ(Pixels(icon.pixmap(size, 2.0, mode)), Pixels(svg.pixmap(size, 2.0, mode)))
+                    << size.width() << " mode " << mode << " at 2x";
+            }
+        }
+    }
+}
 
 TEST_F(Frame, StartsEmptyWithTheCodeFieldAtZero)
 {

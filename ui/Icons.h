@@ -1,0 +1,16 @@
+#pragma once
+
+// The icons of the start window, read from pictures rendered at build time from
+// their SVG sources (see draw/prerender_main.cpp): showing the window then
+// loads no SVG icon engine and parses no SVG.
+
+#include <QIcon>
+#include <QString>
+
+// app-icon.svg at each size a window manager is given.
+QIcon WindowIcon();
+
+// The SVG picture ":/NAME.svg" as an icon. At the sizes rendered at build time
+// its pictures are those Qt's SVG icon engine draws, in every mode; any other
+// size, as on a high-density screen, is drawn from the SVG as before.
+QIcon PrerenderedIcon(const QString& name);
