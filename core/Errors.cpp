@@ -9,4 +9,14 @@ std::string UserMessage(const std::string& message)
     return message;
 }
 
+std::string LocatedMessage(const std::string& fileName, const VexilError& error)
+{
+    if (dynamic_cast<const IoError*>(&error))
+        return error.what();
+    std::string location = fileName;
+    if (error.line)
+        location += ':' + std::to_string(error.line);
+    return location + ": " + error.what();
+}
+
 } // namespace vexil

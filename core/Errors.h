@@ -41,4 +41,9 @@ public:
 // when the last character sorts after ".".
 std::string UserMessage(const std::string& message);
 
+// An error about a file's content as a command line names it, the way compilers
+// do: "FILE:LINE: message", without the line when there is none. An IoError names
+// its file itself and keeps its message. fileName: as the user should read it.
+std::string LocatedMessage(const std::string& fileName, const VexilError& error);
+
 } // namespace vexil

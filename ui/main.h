@@ -19,6 +19,7 @@ class CharsetPanel;
 class EditorPanel;
 class Tdlg_About;
 class Tdlg_cSourceFileExport;
+class Tdlg_import;
 class Tdlg_selectFormat;
 class UserDialogs;
 
@@ -80,6 +81,8 @@ private:
     void act_FileSaveAsExecute();
     void act_FileSaveAsAccept(const QString& fileName);
     void SaveTo(const std::filesystem::path& path);
+    void act_FileImportExecute();
+    void ImportTable(const std::filesystem::path& path);
     void act_FileExportExecute();
 
     template <class Command> void RunCommand(Command command);
@@ -89,6 +92,8 @@ private:
     Tdlg_selectFormat* m_selectFormat = nullptr;
     Tdlg_cSourceFileExport* m_export = nullptr;
     Tdlg_About* m_about = nullptr;
+    // Created with the window: its settings last for the run.
+    Tdlg_import* m_import = nullptr;
     vexil::FileOps* m_fileOps = nullptr;
 
     CharsetDocument* m_document = nullptr;
@@ -99,6 +104,7 @@ private:
     QAction* act_FileOpen = nullptr;
     QAction* act_FileSave = nullptr;
     QAction* act_FileSaveAs = nullptr;
+    QAction* act_FileImport = nullptr;
     QAction* act_charAdd = nullptr;
     QAction* act_charChange = nullptr;
     QAction* act_charDelete = nullptr;
@@ -114,6 +120,7 @@ private:
     bool m_placed = false;
     QString m_lastOpenFile;
     QString m_lastSaveFile;
+    QString m_lastImportFile;
     // The file Save writes to: the one last opened or saved; empty after New.
     std::filesystem::path m_documentFile;
 };

@@ -8,9 +8,6 @@
 
 #include <QEvent>
 #include <QRadioButton>
-#include <QTimer>
-
-#include <functional>
 
 namespace {
 
@@ -41,23 +38,6 @@ protected:
         exportDialog->installEventFilter(exportShows);
     }
 
-    // Runs step inside the modal loop of dialog once it is the active modal
-    // window. Should it never come, every modal window is closed so that the
-    // test ends instead of waiting for a person.
-    void whenModal(QDialog* dialog, std::function<void()> step, int triesLeft = 50)
-    {
-        QTimer::singleShot(10, window.get(), [this, dialog, step, triesLeft] {
-            if (QApplication::activeModalWidget() == dialog) {
-                step();
-            } else if (triesLeft > 0) {
-                whenModal(dialog, step, triesLeft - 1);
-            } else {
-                ADD_FAILURE() << dialog->objectName().toStdString() << " never came up";
-                while (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                    modal->reject();
-            }
-        });
-    }
     void clickIn(QWidget* dialog, const char* name)
     {
         auto* button = dialog->findChild<QPushButton*>(QLatin1String(name));
