@@ -5,6 +5,7 @@
 
 #include "AssignmentFile.h"
 #include "CSourceWriter.h"
+#include "CTableImport.h"
 #include "CharsetFile.h"
 #include "Check.h"
 #include "Errors.h"
@@ -44,11 +45,13 @@ constexpr const char* Usage = R"(Usage:
   vexilpad-cli export FILE.chs -o OUT.c [--layout byte|byte-code|word|code-data]
                [--low-byte-first] [--name NAME] [--preceding TEXT] [--succeeding TEXT]
                [--assignment FILE.sea]
+  vexilpad-cli import TABLE -o FILE.chs [--layout byte|byte-code|word|code-data]
+               [--low-byte-first] [--name ARRAY] [--first-code N] [--assignment FILE.sea]
   vexilpad-cli render FILE.chs -o OUT.svg|OUT.png [--text TEXT] [--scale N]
   vexilpad-cli check FILE.chs [--assignment FILE.sea]
   vexilpad-cli --help | --version
 
-FILE.chs may be - for standard input.
+FILE.chs and TABLE may be - for standard input.
 
 list     prints one line per entry: index, code and segment word, separated by tabs.
 export   writes the C source that the editor's export writes with the same settings;
@@ -59,6 +62,12 @@ export   writes the C source that the editor's export writes with the same setti
          The date line comes from SOURCE_DATE_EPOCH (seconds since 1970, UTC) when it
          is set, in a format that does not depend on the language settings; otherwise
          from the current time in the system's formats, as the editor writes it.
+import   reads a C table, or a plain list of numbers, back into a charset: the
+         options say how export laid it out, with the same defaults. Without --name
+         the first array initializer of the file is read (code-data: ARRAY_code and
+         ARRAY_data). Without codes in the table, entries get the codes N, N+1, ...
+         (N from 0 to 0xFF, default 0). Output bits that no segment takes are dropped
+         and reported; -o - writes the charset to standard output.
 render   draws every entry with its code, or with --text the text as a row of digits
          (an unlit digit where the charset has no entry). N is a whole number from 1
          to 16, the size of one digit in multiples of 90 x 134 pixels.
@@ -163,15 +172,15 @@ Arguments ParseArguments(int argc, char** argv, const std::vector<std::string>& 
     return args;
 }
 
-std::string OneInput(const Arguments& args)
+std::string OneInput(const Arguments& args, const std::string& what)
 {
     if (args.takesOutput && !args.value("-o") && args.positional.size() == 2) {
         throw UsageError { "no output file given: write -o before '" + args.positional[1]
             + "' to write the result there" };
     }
     if (args.positional.size() != 1)
-        throw UsageError { args.positional.empty() ? "no charset file given"
-                                                   : "more than one charset file given" };
+        throw UsageError { args.positional.empty() ? "no " + what + " given"
+                                                   : "more than one " + what + " given" };
     return args.positional.front();
 }
 
@@ -242,17 +251,17 @@ int Fail(const std::exception& error)
 
 namespace {
 
-    std::string InputName(const std::string& file)
-    {
-        return file == "-" ? StandardInputName : DisplayPath(file);
-    }
+std::string InputName(const std::string& file)
+{
+    return file == "-" ? StandardInputName : DisplayPath(file);
+}
 
-    bool OutputIsInput(const std::string& output, const std::string& input)
-    {
-        if (input == "-")
-            return output != "-" && SameFile(STDIN_FILENO, output);
-        return output == "-" ? SameFile(STDOUT_FILENO, input) : SameFile(output, input);
-    }
+bool OutputIsInput(const std::string& output, const std::string& input)
+{
+    if (input == "-")
+        return output != "-" && SameFile(STDIN_FILENO, output);
+    return output == "-" ? SameFile(STDOUT_FILENO, input) : SameFile(output, input);
+}
 
 } // namespace
 
@@ -260,6 +269,7 @@ FileFault::FileFault(const std::string& file, const VexilError& error)
     : std::runtime_error(dynamic_cast<const IoError*>(&error)
             ? std::string(error.what())
             : InputName(file) + (error.line ? ':' + std::to_string(error.line) : std::string())
+                + (error.line && error.column ? ':' + std::to_string(error.column) : std::string())
                 + ": " + error.what())
 {
 }
@@ -507,6 +517,70 @@ int RunExport(int argc, char** argv, const CommandHooks& hooks, StandardOutput& 
     return 0;
 }
 
+// --first-code in the integer syntax of the other numbers, a code from 0 to 0xFF.
+std::uint32_t FirstCodeFromText(const std::string& text)
+{
+    const auto value = TryParseInteger(text);
+    if (!value || *value < 0 || *value > 0xFF)
+        throw UsageError { "the first code " + QuoteText(text) + " is not a code from 0 to 0xFF" };
+    return static_cast<std::uint32_t>(*value);
+}
+
+int RunImport(int argc, char** argv, StandardOutput& out)
+{
+    const Arguments args = ParseArguments(argc, argv,
+        { "-o", "--layout", "--name", "--first-code", "--assignment" }, { "--low-byte-first" });
+    const std::string input = OneInput(args, "table file");
+    const auto output = args.value("-o");
+    if (!output)
+        throw UsageError { "no output file given (-o FONT.chs, or -o - for standard output)" };
+
+    CTableSettings settings;
+    settings.format = LayoutFromName(args.value("--layout").value_or("byte-code"));
+    settings.highByteFirst = !args.flag("--low-byte-first");
+    if (const auto name = args.value("--name")) {
+        RequireIdentifier(*name);
+        settings.arrayName = *name;
+    }
+    settings.firstCode = FirstCodeFromText(args.value("--first-code").value_or("0"));
+    const auto sea = args.value("--assignment");
+
+    try {
+        std::vector<InputFile> inputs { { "input file", input } };
+        if (sea)
+            inputs.push_back({ "assignment file", *sea });
+        RefuseOutputOverInputs(*output, inputs);
+        if (sea)
+            settings.assignment = LoadAssignment(*sea).bits;
+        CTableImport result;
+        ReadingFile(input, [&] {
+            if (input != "-") {
+                result = ImportCTable(input, settings);
+                return;
+            }
+            StandardInput source;
+            result = ImportCTable(source, settings);
+        });
+        if (*output == "-") {
+            out.write(FormatCharsetFile(result.charset));
+            out.finish();
+        } else {
+            InterruptibleFileOps ops;
+            WriteCharsetFile(*output, result.charset, ops);
+        }
+        const std::string source = std::string(Prefix) + InputName(input) + ": ";
+        for (const std::string& note : result.notes)
+            PrintMessage(source + note);
+        PrintMessage(source + "read " + std::to_string(result.charset.size())
+            + (result.charset.size() == 1 ? " entry" : " entries"));
+    } catch (const VexilError& error) {
+        return Fail(error);
+    } catch (const FileFault& fault) {
+        return Fail(fault);
+    }
+    return 0;
+}
+
 int RunCheck(int argc, char** argv, StandardOutput& out)
 {
     const Arguments args = ParseArguments(argc, argv, { "--assignment" }, {});
@@ -545,6 +619,8 @@ int RunCommand(int argc, char** argv, const CommandHooks& hooks, StandardOutput&
             return RunList(argc, argv, out);
         if (command == "export")
             return RunExport(argc, argv, hooks, out);
+        if (command == "import")
+            return RunImport(argc, argv, out);
         if (command == "render") {
             assert(hooks.render && "CommandNeedsQt sends render to the companion");
             return hooks.render(argc, argv);

@@ -1,6 +1,6 @@
 #pragma once
 
-// The commands of vexilpad-cli. Everything here is plain C++: list, check and
+// The commands of vexilpad-cli. Everything here is plain C++: list, check, import and
 // export run without loading Qt, so a build that calls them pays only for the
 // work. Drawing (render) and the system's date formats need Qt: vexilpad-cli
 // hands those commands to its companion before it runs any (CommandNeedsQt),
@@ -73,9 +73,9 @@ struct Arguments {
 Arguments ParseArguments(int argc, char** argv, const std::vector<std::string>& valueOptions,
     const std::vector<std::string>& flagOptions);
 
-// The one charset file a command reads; "-" is standard input. A second name
-// where -o was forgotten is named as that mistake.
-std::string OneInput(const Arguments& args);
+// The one file a command reads (what names its kind in messages); "-" is
+// standard input. A second name where -o was forgotten is named as that mistake.
+std::string OneInput(const Arguments& args, const std::string& what = "charset file");
 
 // Standard output, written in large pieces straight to its descriptor. The
 // first failure stops all writing and throws an IoError that names the real
@@ -104,7 +104,8 @@ int Fail(const std::string& message);
 int Fail(const std::exception& error);
 
 // A file that failed to read, named in the message as compilers name them:
-// "FILE: TEXT" or "FILE:LINE: TEXT" with the error's text after it. An error
+// "FILE: TEXT", "FILE:LINE: TEXT" or "FILE:LINE:COLUMN: TEXT" with the error's
+// text after it. An error
 // of the file system names its file in its own text and is taken as it is.
 class FileFault : public std::runtime_error {
 public:

@@ -1,6 +1,7 @@
 # Installation on a Linux desktop: the editor and vexilpad-cli, a launcher that
-# opens .chs files, the icon, the MIME types of the two file formats and the
-# starter charset. CPack builds a Debian package of the same files.
+# opens .chs files, the icon, the MIME types of the two file formats, the
+# starter charset, the board presets and the import example. CPack builds a
+# Debian package of the same files.
 include(GNUInstallDirs)
 
 # The programs link only system libraries; an installed binary needs no search
@@ -20,6 +21,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/vexilpad-mime.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
     RENAME vexilpad.xml)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/ascii.chs ${PROJECT_SOURCE_DIR}/examples/ascii.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vexilpad/examples)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/boards ${PROJECT_SOURCE_DIR}/examples/import
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vexilpad/examples)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/firmware
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vexilpad/examples

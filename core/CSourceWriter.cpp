@@ -47,13 +47,12 @@ namespace {
     // for a 16-bit value.
     char* PutWord(char* at, std::uint16_t mapped, bool highFirst, bool asOneValue)
     {
-        const std::uint8_t high = static_cast<std::uint8_t>(mapped >> 8);
-        const std::uint8_t low = static_cast<std::uint8_t>(mapped & 0xFF);
-        at = PutByte(at, highFirst ? high : low);
+        const DataBytePair pair = DataBytesInOrder(mapped, highFirst);
+        at = PutByte(at, pair.first);
         if (!asOneValue)
-            at = PutByte(Put(at, ", "sv), highFirst ? low : high);
+            at = PutByte(Put(at, ", "sv), pair.second);
         else
-            at = PutHexDigits(at, highFirst ? low : high);
+            at = PutHexDigits(at, pair.second);
         return at;
     }
 
@@ -88,13 +87,7 @@ namespace {
         return Put(at, "\r\n"sv);
     }
 
-    // What an entry line holds after its indent, in order, separated by ", ".
-    enum class Column {
-        Code, // "0xCC"
-        DataBytes, // "0xHH, 0xLL" in the chosen order
-        DataWord, // "0xHHLL" in the chosen order
-    };
-
+    // The width of a column's text on an entry line.
     constexpr std::size_t ColumnWidth(Column column)
     {
         switch (column) {
@@ -108,54 +101,28 @@ namespace {
         return 0;
     }
 
-    // One constant table of the file.
-    struct TableLayout {
-        std::string_view part; // "Code", "Data": heads the table with "// PART part of ..."
-        std::string_view type; // the C element type
-        std::string_view suffix; // after the array name
-        std::array<Column, 2> columns;
-        std::size_t columnCount;
-        bool codeComment; // the character in quotes after a printable code
+    // Indent, columns, separators, the list's ',' or ' ', comment, CR LF.
+    constexpr std::size_t LongestEntry(const TableLayout& table)
+    {
+        std::size_t size = Indent.size() + 2 * (table.columnCount - 1) + 1 + 2;
+        for (std::size_t i = 0; i < table.columnCount; ++i)
+            size += ColumnWidth(table.columns[i]);
+        return size + (table.codeComment ? CommentStart.size() + 2 : 0);
+    }
 
-        // Indent, columns, separators, the list's ',' or ' ', comment, CR LF.
-        constexpr std::size_t longestEntry() const
-        {
-            std::size_t size = Indent.size() + 2 * (columnCount - 1) + 1 + 2;
-            for (std::size_t i = 0; i < columnCount; ++i)
-                size += ColumnWidth(columns[i]);
-            return size + (codeComment ? CommentStart.size() + 2 : 0);
-        }
-    };
-
-    // The tables of an export layout, written one after the other.
-    struct ExportLayout {
-        std::array<TableLayout, 2> tables;
-        std::size_t tableCount;
-
-        constexpr std::size_t longestEntries() const
-        {
-            std::size_t size = 0;
-            for (std::size_t t = 0; t < tableCount; ++t)
-                size += tables[t].longestEntry();
-            return size;
-        }
-    };
-
-    // Indexed by TExportFormat.
-    constexpr std::array<ExportLayout, 4> Layouts { {
-        { { { { "", "unsigned char", "", { Column::DataBytes }, 1, false } } }, 1 },
-        { { { { "", "unsigned char", "", { Column::Code, Column::DataBytes }, 2, true } } }, 1 },
-        { { { { "", "unsigned int", "", { Column::DataWord }, 1, false } } }, 1 },
-        { { { { "Code", "unsigned char", "_code", { Column::Code }, 1, true },
-              { "Data", "unsigned int", "_data", { Column::DataWord }, 1, true } } },
-            2 },
-    } };
+    constexpr std::size_t LongestEntries(const ExportLayout& layout)
+    {
+        std::size_t size = 0;
+        for (std::size_t t = 0; t < layout.tableCount; ++t)
+            size += LongestEntry(layout.tables[t]);
+        return size;
+    }
 
     constexpr std::size_t LongestAnyEntry = [] {
         std::size_t longest = 0;
         for (const ExportLayout& layout : Layouts) {
             for (std::size_t t = 0; t < layout.tableCount; ++t)
-                longest = std::max(longest, layout.tables[t].longestEntry());
+                longest = std::max(longest, LongestEntry(layout.tables[t]));
         }
         return longest;
     }();
@@ -266,7 +233,7 @@ namespace {
         // Enough for the whole text, so that it is never copied while it grows.
         Writer out(1024 + settings.dateLine.size() + 4 * name.size()
                 + 4 * (settings.precedingCode.size() + settings.succeedingCode.size())
-                + entries.size() * layout.longestEntries() + Writer::BlockSlack,
+                + entries.size() * LongestEntries(layout) + Writer::BlockSlack,
             sink);
 
         out.line(Rule);
@@ -298,7 +265,7 @@ namespace {
             const std::array<Column, 2> columns = table.columns;
             const std::size_t columnCount = table.columnCount;
             const bool codeComment = table.codeComment;
-            out.entries(count, table.longestEntry(),
+            out.entries(count, LongestEntry(table),
                 [&, columns, columnCount, codeComment](char* at, std::size_t i) {
                     const TCharEntry entry = entries[i];
                     at = Put(at, Indent);

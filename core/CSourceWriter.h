@@ -5,6 +5,7 @@
 // text is one byte per character (Windows-1252).
 
 #include "AssignmentFile.h"
+#include "CLayouts.h"
 #include "CharsetUnit.h"
 #include "FileAccess.h"
 
@@ -16,13 +17,6 @@
 #include <string_view>
 
 namespace vexil {
-
-enum TExportFormat {
-    efByteArray = 0, // two data bytes per entry
-    efByteArrayWithCode = 1, // code and two data bytes per entry
-    efWordArray = 2, // one 16-bit value per entry
-    efCodeAndDataArrays = 3, // a byte array of codes, then an array of 16-bit values
-};
 
 struct CSourceSettings {
     TExportFormat format = efByteArrayWithCode;

@@ -41,9 +41,12 @@ struct CTableImport {
 
 // The names of the arrays that have an initializer, in the file's order.
 std::vector<std::string> ListCArrays(const std::filesystem::path& path);
+std::vector<std::string> ListCArrays(ByteSource& source);
 
 // Errors are FormatError or ConversionError with line and column set (what() is
-// the bare message), IoError for the file itself.
+// the bare message), IoError for the file itself. The file is read in pieces and
+// no further than the tables it needs: memory grows with the entries alone.
 CTableImport ImportCTable(const std::filesystem::path& path, const CTableSettings& settings);
+CTableImport ImportCTable(ByteSource& source, const CTableSettings& settings);
 
 } // namespace vexil

@@ -51,9 +51,10 @@ public:
 
     void clear() { m_entries.clear(); }
 
-private:
+    // The error of one entry too many, for readers that gather entries elsewhere first.
     [[noreturn]] static void ThrowTooManyEntries();
 
+private:
     std::vector<TCharEntry> m_entries;
     bool m_changed = false;
 };

@@ -16,6 +16,8 @@ public:
     // out of what(), so the error box shows the same text wherever the bytes
     // came from, and a command line can name the line as compilers do.
     std::size_t line = 0;
+    // The column of that line, counted from 1 in bytes; 0 for none.
+    std::size_t column = 0;
 };
 
 // A text that is not an integer: "'TEXT' is not a valid integer value".

@@ -1,0 +1,225 @@
+// vexilpad-cli import: a C table in a temporary folder becomes a charset file,
+// with the notes and errors a user sees; the board presets and the import
+// example that ship in examples/.
+
+#include "CliFiles.h"
+#include "RunCli.h"
+
+#include "AssignmentFile.h"
+#include "CharsetFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const QString Boards = QStringLiteral(VEXIL_EXAMPLES_DIR "/boards");
+const QString Backpack = Boards + "/ht16k33-backpack.sea";
+
+// A word table as an Arduino sketch holds it, for a board with the decimal
+// point on bit 14.
+const std::string WordTable = "// font for the backpack\r\n"
+                              "#include <avr/pgmspace.h>\r\n"
+                              "static const uint16_t font[] PROGMEM = {\r\n"
+                              "    0x00F7, // A\r\n"
+                              "    0x128F, /* B */\r\n"
+                              "    0x4000, // .\r\n"
+                              "};\r\n";
+
+CliResult RunWithInput(const QStringList& arguments, const QString& input)
+{
+    QProcess process;
+    PrepareCli(process, arguments);
+    process.setStandardInputFile(input);
+    return FinishCli(process);
+}
+
+TEST_F(CliTest, ImportWritesTheCharsetAndSaysWhatItRead)
+{
+    const QString table = File("font.h", WordTable);
+    const CliResult result = RunCli({ "import", table, "-o", Path("font.chs"), "--layout", "word",
+        "--first-code", "0x41", "--assignment", Backpack });
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "");
+    const std::string name = table.toStdString();
+    EXPECT_EQ(result.err,
+        "vexilpad-cli: " + name
+            + ": Entry 2 (code 0x43): bit 14 lights no segment and was dropped\n"
+            + "vexilpad-cli: " + name + ": read 3 entries\n");
+    // A: a b c e f g m; B: a b c d j m p; the point is no segment.
+    EXPECT_EQ(ReadBytes(Path("font.chs")),
+        CharsetFileBytes({ { 0x41, 0x0477 }, { 0x42, 0x150F }, { 0x43, 0x0000 } }));
+
+    // The same from standard input and to standard output.
+    const CliResult piped = RunWithInput(
+        { "import", "-", "-o", "-", "--layout=word", "--first-code=65", "--assignment", Backpack },
+        table);
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.out, ReadBytes(Path("font.chs")));
+    EXPECT_TRUE(piped.err.starts_with("vexilpad-cli: <stdin>: Entry 2 ")) << piped.err;
+}
+
+TEST_F(CliTest, ImportOfAnExportGivesTheCharsetBack)
+{
+    // Codes in a row, so the layouts without codes carry them too.
+    const std::string chs = CharsetFileBytes({ { 0x41, 0x0477 }, { 0x42, 0x3FFF }, { 0x43, 0 } });
+    const QString font = File("font.chs", chs);
+    const std::vector<std::pair<QString, QString>> epoch { { "SOURCE_DATE_EPOCH", "0" } };
+    for (const char* layout : { "byte", "byte-code", "word", "code-data" }) {
+        SCOPED_TRACE(layout);
+        const QStringList settings { "--layout", layout, "--name", "seg", "--low-byte-first",
+            "--assignment", Backpack };
+        const CliResult exported
+            = RunCli(QStringList { "export", font, "-o", Path("font.c") } + settings, epoch);
+        ASSERT_EQ(exported.status, 0) << exported.err;
+        const CliResult imported = RunCli(
+            QStringList { "import", Path("font.c"), "-o", Path("back.chs"), "--first-code", "0x41" }
+            + settings);
+        EXPECT_EQ(imported.status, 0) << imported.err;
+        EXPECT_EQ(ReadBytes(Path("back.chs")), chs);
+    }
+}
+
+TEST_F(CliTest, ImportErrorsNameTheFileLineAndColumnAndWriteNothing)
+{
+    const QString table = File("t.c", "const unsigned char t[] = {\n  0x41, 0x1FF, 0 };\n");
+    const QString chs = File("old.chs", CharsetFileBytes({ { 1, 1 } }));
+    const std::string name = table.toStdString();
+    const struct {
+        QStringList arguments;
+        std::string err;
+    } cases[] = {
+        { { "import", table, "-o", chs },
+            "vexilpad-cli: " + name
+                + ":2:9: '0x1FF' is too large for a byte, which holds up to 0xFF.\n" },
+        { { "import", table, "-o", chs, "--name", "font" },
+            "vexilpad-cli: " + name + ": No array 'font' in the file.\n" },
+        { { "import", Path("none.c"), "-o", chs },
+            "vexilpad-cli: Cannot open file \"" + Path("none.c").toStdString()
+                + "\": No such file or directory.\n" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const CliResult result = RunCli(c.arguments);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(ReadBytes(chs), CharsetFileBytes({ { 1, 1 } }));
+        EXPECT_EQ(FolderContents(), (QStringList { "old.chs", "t.c" }));
+    }
+}
+
+TEST_F(CliTest, ImportUsageErrorsExitWithTwo)
+{
+    const QString table = File("t.c", "1 2");
+    const struct {
+        QStringList arguments;
+        std::string message;
+    } cases[] = {
+        { { "import" }, "no table file given" },
+        { { "import", table }, "no output file given (-o FONT.chs, or -o - for standard output)" },
+        { { "import", table, "x.chs" },
+            "no output file given: write -o before 'x.chs' to write the result there" },
+        { { "import", table, "-o", "x.chs", "--layout", "long" },
+            "unknown layout 'long' (byte, byte-code, word or code-data)" },
+        { { "import", table, "-o", "x.chs", "--first-code", "0x100" },
+            "the first code '0x100' is not a code from 0 to 0xFF" },
+        { { "import", table, "-o", "x.chs", "--first-code", "A" },
+            "the first code 'A' is not a code from 0 to 0xFF" },
+        { { "import", table, "-o", "x.chs", "--name", "1font" },
+            "the array name '1font' is not a C identifier" },
+        { { "import", table, "-o", "x.chs", "--preceding", "x" }, "unknown option --preceding" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const CliResult result = RunCli(c.arguments);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err,
+            "vexilpad-cli: " + c.message + "\nTry 'vexilpad-cli --help' for more information.\n");
+    }
+    EXPECT_EQ(FolderContents(), QStringList { "t.c" });
+
+    const CliResult help = RunCli({ "--help" });
+    EXPECT_NE(help.out.find("vexilpad-cli import TABLE -o FILE.chs"), std::string::npos);
+}
+
+TEST_F(CliTest, ImportRefusesToWriteOverItsInputs)
+{
+    const QString table = File("t.c", WordTable);
+    const std::string sea = ReadBytes(Backpack);
+    const QString board = File("board.sea", sea);
+    const struct {
+        QString output;
+        std::string err;
+    } cases[] = {
+        { table,
+            "Cannot write file \"" + table.toStdString() + "\": it is the input file \""
+                + table.toStdString() + "\"." },
+        { board,
+            "Cannot write file \"" + board.toStdString() + "\": it is the assignment file \""
+                + board.toStdString() + "\"." },
+    };
+    for (const auto& c : cases) {
+        const CliResult result = RunCli(
+            { "import", table, "-o", c.output, "--layout", "word", "--assignment", board });
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, "vexilpad-cli: " + c.err + "\n");
+    }
+    EXPECT_EQ(ReadBytes(table), WordTable);
+    EXPECT_EQ(ReadBytes(board), sea);
+    EXPECT_EQ(FolderContents(), (QStringList { "board.sea", "t.c" }));
+}
+
+// Each preset is written exactly as the editor writes assignment files and
+// reads back to the bits it states.
+TEST(BoardPresets, ReadBackToTheAssignmentTheyState)
+{
+    const struct {
+        const char* file;
+        vexil::Assignment bits;
+    } presets[] = {
+        // A B C D E F G1 G2 H J K L M N on bits 0..13: in our letters a b c d
+        // e f g m h j k r p n (L is the lower left diagonal, our r).
+        { "ht16k33-backpack.sea", { 0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 7, 13, 12, 11 } },
+    };
+    for (const auto& preset : presets) {
+        SCOPED_TRACE(preset.file);
+        const QString path = Boards + "/" + preset.file;
+        vexil::Assignment read {};
+        ASSERT_NO_THROW(vexil::ReadAssignmentFile(path.toStdString(), read));
+        EXPECT_EQ(read, preset.bits);
+        EXPECT_EQ(ReadBytes(path), vexil::FormatAssignmentFile(preset.bits));
+    }
+    EXPECT_EQ(QDir(Boards).entryList(QDir::Files).size(), std::size(presets));
+}
+
+// examples/import: the table of a driver library for the backpack, imported
+// as the README shows, is the starter charset's first 64 characters, with the
+// full stop as the decimal point that no segment of ours takes.
+TEST_F(CliTest, ImportExampleGivesTheStarterCharactersBack)
+{
+    const QString folder = QStringLiteral(VEXIL_EXAMPLES_DIR "/import");
+    const CliResult result
+        = RunCli({ "import", "font14.h", "-o", Path("font14.chs"), "--layout", "word",
+                     "--first-code", "0x20", "--assignment", "../boards/ht16k33-backpack.sea" },
+            {}, folder);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err,
+        "vexilpad-cli: font14.h: Entry 14 (code 0x2E): bit 14 lights no segment and was dropped\n"
+        "vexilpad-cli: font14.h: read 64 entries\n");
+
+    vexil::Charset imported;
+    vexil::Charset ascii;
+    ASSERT_NO_THROW(vexil::ReadCharsetFile(Path("font14.chs").toStdString(), imported));
+    ASSERT_NO_THROW(vexil::ReadCharsetFile(VEXIL_EXAMPLES_DIR "/ascii.chs", ascii));
+    ASSERT_EQ(imported.size(), 64u);
+    for (std::size_t i = 0; i < imported.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(imported[i].Code, ascii[i].Code);
+        EXPECT_EQ(imported[i].Data, ascii[i].Code == '.' ? 0 : ascii[i].Data);
+    }
+}
+
+} // namespace
