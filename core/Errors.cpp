@@ -16,6 +16,8 @@ std::string LocatedMessage(const std::string& fileName, const VexilError& error)
     std::string location = fileName;
     if (error.line)
         location += ':' + std::to_string(error.line);
+    if (error.line && error.column)
+        location += ':' + std::to_string(error.column);
     return location + ": " + error.what();
 }
 

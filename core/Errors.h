@@ -44,8 +44,9 @@ public:
 std::string UserMessage(const std::string& message);
 
 // An error about a file's content as a command line names it, the way compilers
-// do: "FILE:LINE: message", without the line when there is none. An IoError names
-// its file itself and keeps its message. fileName: as the user should read it.
+// do: "FILE:LINE:COLUMN: message", without the column or the line where there is
+// none. An IoError names its file itself and keeps its message. fileName: as the
+// user should read it. The editor's error box shows the same text.
 std::string LocatedMessage(const std::string& fileName, const VexilError& error);
 
 } // namespace vexil

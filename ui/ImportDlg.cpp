@@ -31,15 +31,6 @@ bool EndsWith(const std::string& text, const std::string& end)
     return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-// The first code in the editor's integer syntax. A negative one is no code.
-std::uint32_t FirstCode(const std::string& text)
-{
-    const std::int32_t code = vexil::ParseInteger(text);
-    if (code < 0)
-        vexil::ThrowConversionError(text);
-    return static_cast<std::uint32_t>(code);
-}
-
 QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, int top, QWidget* buddy)
 {
     auto* label = new QLabel(text, parent);
@@ -168,7 +159,7 @@ vexil::CTableSettings Tdlg_import::Settings(const vexil::Assignment& exportAssig
     settings.highByteFirst = chbx_importHighByteFirst->isChecked();
     settings.arrayName = cbx_importArray->currentData().toByteArray().toStdString();
     if (led_importFirstCode->isEnabled())
-        settings.firstCode = FirstCode(led_importFirstCode->text().toStdString());
+        settings.firstCode = vexil::ParseFirstCode(led_importFirstCode->text().toStdString());
     const QString preset = cbx_importAssignment->currentData().toString();
     if (preset.isEmpty()) {
         settings.assignment = exportAssignment;

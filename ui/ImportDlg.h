@@ -31,7 +31,7 @@ public:
     void Prepare(const std::vector<std::string>& arrays, const QString& exportAssignmentName);
 
     // The chosen settings; exportAssignment stands for the export dialog's
-    // choice. Throws ConversionError for a first code that is no integer and
+    // choice. Throws ConversionError for a first code that is no code, and
     // what reading a preset throws.
     vexil::CTableSettings Settings(const vexil::Assignment& exportAssignment) const;
 

@@ -500,18 +500,24 @@ void TForm1::ImportTable(const std::filesystem::path& path)
 {
     vexil::CTableImport imported;
     try {
-        m_import->Prepare(
-            vexil::ListCArrays(path), m_export ? m_export->AssignmentName() : QStringLiteral("-"));
+        // Errors in the table name it as the command line does; those of the
+        // dialog's settings are the settings' own.
+        const auto inTable = [&path](const auto& read) {
+            try {
+                return read();
+            } catch (const vexil::VexilError& error) {
+                throw vexil::VexilError(vexil::LocatedMessage(vexil::DisplayPath(path), error));
+            }
+        };
+        m_import->Prepare(inTable([&path] { return vexil::ListCArrays(path); }),
+            m_export ? m_export->AssignmentName() : QStringLiteral("-"));
         if (m_import->exec() != QDialog::Accepted)
             return;
-        imported = vexil::ImportCTable(path,
-            m_import->Settings(m_export ? m_export->ShownAssignment() : vexil::DefaultAssignment));
+        const vexil::CTableSettings settings
+            = m_import->Settings(m_export ? m_export->ShownAssignment() : vexil::DefaultAssignment);
+        imported = inTable([&path, &settings] { return vexil::ImportCTable(path, settings); });
     } catch (const std::bad_alloc&) {
         ShowErrorMessage(m_dialogs, this, QStringLiteral("Out of memory"));
-        return;
-    } catch (const vexil::VexilError& error) {
-        ShowErrorMessage(m_dialogs, this,
-            ErrorMessageText(vexil::LocatedMessage(vexil::DisplayPath(path), error)));
         return;
     } catch (const std::exception& error) {
         ShowErrorMessage(m_dialogs, this, ErrorMessageText(error.what()));

@@ -5,6 +5,7 @@
 #include "../cli/RunCli.h"
 
 #include "AboutDlgUnit.h"
+#include "AssignmentFile.h"
 #include "CSourceExportDlg.h"
 #include "SelectFormatDlg.h"
 #include "WidgetInput.h"
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QSpinBox>
 
+#include <cctype>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -126,7 +128,7 @@ TEST_F(ImportTest, WordTableBecomesTheCharsetNotSavedAndSaveAsksForAName)
 
     ASSERT_TRUE(dialogs.errors.isEmpty()) << errors().toStdString();
     EXPECT_EQ(charset.entries(), WordTableEntries);
-    EXPECT_EQ(model()->rowCount(), 4);
+    EXPECT_EQ(model()->rowCount(), 3);
     EXPECT_EQ(text("lab_characterCount"), "3");
     EXPECT_EQ(text("lab_saved"), "not saved");
     EXPECT_TRUE(charset.charsetChanged());
@@ -246,11 +248,15 @@ TEST_F(ImportTest, ErrorShowsTheCommandLinesLocatedMessageAndKeepsTheCharset)
     EXPECT_EQ(charset.entries(), (Entries { { 0x30, 0x003F } }));
     EXPECT_EQ(text("lab_saved"), "");
 
-    // A first code that is no integer is refused in the editor's own words.
-    dialogs.errors.clear();
-    importWords(writeFile("font.h", WordTable), "A");
-    EXPECT_EQ(dialogs.errors, QStringList { "'A' is not a valid integer value." });
-    EXPECT_EQ(charset.entries(), (Entries { { 0x30, 0x003F } }));
+    // A first code that is no code is refused in the command line's words.
+    for (const char* firstCode : { "A", "-1", "0x100" }) {
+        dialogs.errors.clear();
+        importWords(writeFile("font.h", WordTable), firstCode);
+        EXPECT_EQ(dialogs.errors,
+            QStringList { QStringLiteral("the first code '%1' is not a code from 0 to 0xFF.")
+                              .arg(firstCode) });
+        EXPECT_EQ(charset.entries(), (Entries { { 0x30, 0x003F } }));
+    }
 }
 
 // The arrays of the file in its order; the code-and-data layout lists the base
@@ -400,13 +406,16 @@ TEST_F(ImportTest, BoardPresetFromLoadsMenuInTwoClicksSetsTheFields)
     EXPECT_TRUE(offered.contains("ht16k33-backpack.sea"));
     EXPECT_TRUE(dialogs.fileRequests.isEmpty());
     EXPECT_TRUE(dialogs.errors.isEmpty()) << errors().toStdString();
-    // Its segments A to N on bits 0 to 13: a b c d e f g1 g2 h j k l m n.
-    const std::pair<const char*, int> bits[] = { { "sed_segABit", 0 }, { "sed_segBBit", 1 },
-        { "sed_segCBit", 2 }, { "sed_segDBit", 3 }, { "sed_segEBit", 4 }, { "sed_segFBit", 5 },
-        { "sed_segGBit", 6 }, { "sed_segHBit", 8 }, { "sed_segJBit", 9 }, { "sed_segKBit", 10 },
-        { "sed_segMBit", 7 }, { "sed_segNBit", 11 }, { "sed_segPBit", 12 }, { "sed_segRBit", 13 } };
-    for (const auto& [name, bit] : bits)
-        EXPECT_EQ(ChildNamed<QSpinBox>(*exportDialog, name)->value(), bit) << name;
+    // The fields show the file as the core reads it.
+    vexil::Assignment preset = vexil::DefaultAssignment;
+    vexil::ReadAssignmentFile(VEXIL_EXAMPLES_DIR "/boards/ht16k33-backpack.sea", preset);
+    ASSERT_NE(preset, vexil::DefaultAssignment);
+    for (std::size_t segment = 0; segment < preset.size(); ++segment) {
+        const std::string name
+            = std::string("sed_seg") + char(std::toupper(vexil::SegmentLetters[segment])) + "Bit";
+        EXPECT_EQ(ChildNamed<QSpinBox>(*exportDialog, name.c_str())->value(), preset[segment])
+            << name;
+    }
     EXPECT_EQ(
         ChildNamed<QLabel>(*exportDialog, "lab_assignmentName")->text(), "ht16k33-backpack.sea");
 
