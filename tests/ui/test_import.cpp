@@ -18,17 +18,8 @@
 
 #include <cctype>
 #include <functional>
-#include <ostream>
 #include <string>
 #include <vector>
-
-// Entries in failure messages as code and word.
-namespace vexil {
-void PrintTo(const TCharEntry& entry, std::ostream* out)
-{
-    *out << "{ " << int(entry.Code) << ", " << entry.Data << " }";
-}
-} // namespace vexil
 
 namespace {
 
@@ -325,18 +316,18 @@ TEST_F(ImportTest, FirstCodeIsOnlyForTheLayoutsWithoutCodes)
 EXPECT_EQ(charset.entries(), (Entries { { 0x00, 0x0477 }, { 0x01, 0x0006 }, { 0x02, 0x1FFF } }));
 }
 
-// The assignment set in the export dialog, offered by its name, gives what
-// vexilpad-cli import gives with that file; so do the notes of bits that no
-// segment takes.
-TEST_F(ImportTest, ImportWithTheExportDialogsAssignmentEqualsTheCommandLine)
+// The assignment set in the export dialog, offered by its name, or a board
+// preset gives what vexilpad-cli import gives with that file; so do the notes
+// of bits that no segment takes.
+TEST_F(ImportTest, ImportWithTheOfferedAssignmentsEqualsTheCommandLine)
 {
     // Each segment on the bit of the opposite end: a on 13 down to r on 0.
     std::string sea = "Vexil_SegmentAssignment_V1.0\r\n";
     for (int segment = 0; segment < vexil::SegmentCount; ++segment)
         sea += std::string(1, vexil::SegmentLetters[static_cast<std::size_t>(segment)]) + '='
             + std::to_string(13 - segment) + "\r\n";
-    const QString seaPath = writeFile("reversed.sea", QByteArray::fromStdString(sea));
-    dialogs.fileAnswers.push_back(seaPath);
+    const QString reversed = writeFile("reversed.sea", QByteArray::fromStdString(sea));
+    dialogs.fileAnswers.push_back(reversed);
     exportDialog->show();
     QTest::mouseClick(
         ChildNamed<QPushButton>(*exportDialog, "bbtn_assignmentLoad"), Qt::LeftButton);
@@ -349,31 +340,46 @@ TEST_F(ImportTest, ImportWithTheExportDialogsAssignmentEqualsTheCommandLine)
         "    0x42, 0b00000001, 0x40, /* bit 14: a decimal point */\n"
         "    066, 0xFF, 0xFF\n"
         "};\n");
-    QString offered;
-    import(table, [&] {
-        ASSERT_NO_FATAL_FAILURE(choose(inImport<QComboBox>("cbx_importLayout"), ByteCodeLayout));
-    auto* highByteFirst = inImport<QCheckBox>("chbx_importHighByteFirst");
-    QTest::mouseClick(
-        highByteFirst, Qt::LeftButton, Qt::NoModifier, QPoint(8, highByteFirst->height() / 2));
-    offered = inImport<QComboBox>("cbx_importAssignment")->currentText();
-});
-EXPECT_EQ(offered, "Export dialog: reversed.sea");
-ASSERT_TRUE(dialogs.errors.isEmpty()) << errors().toStdString();
-ASSERT_EQ(charset.size(), 3u);
-const QString editorFile = folder.filePath("editor.chs");
-saveAs(editorFile);
+    const struct {
+        QString choice;
+        QString sea;
+    } cases[] = {
+        { "Export dialog: reversed.sea", reversed },
+        { "ht16k33-backpack.sea", VEXIL_EXAMPLES_DIR "/boards/ht16k33-backpack.sea" },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.choice.toStdString());
+        dialogs.notices.clear();
+        QStringList offered;
+        import(table, [&] {
+            choose(inImport<QComboBox>("cbx_importLayout"), ByteCodeLayout);
+        auto* highByteFirst = inImport<QCheckBox>("chbx_importHighByteFirst");
+        if (highByteFirst->isChecked())
+            QTest::mouseClick(highByteFirst, Qt::LeftButton, Qt::NoModifier,
+                QPoint(8, highByteFirst->height() / 2));
+        auto* assignments = inImport<QComboBox>("cbx_importAssignment");
+        offered = items(assignments);
+        choose(assignments, test.choice);
+    });
+    EXPECT_EQ(offered.first(), "Export dialog: reversed.sea");
+    EXPECT_TRUE(offered.contains("ht16k33-backpack.sea"));
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << errors().toStdString();
+    ASSERT_EQ(charset.size(), 3u);
+    const QString editorFile = folder.filePath("editor.chs");
+    saveAs(editorFile);
 
-const QString cliFile = folder.filePath("cli.chs");
-const CliResult cli = RunCli({ "import", table, "-o", cliFile, "--layout", "byte-code",
-    "--low-byte-first", "--assignment", seaPath });
-ASSERT_EQ(cli.status, 0) << cli.err;
-EXPECT_EQ(ReadBytes(editorFile), ReadBytes(cliFile));
-// The notes, once, in one box, each as the command line says it.
-ASSERT_EQ(dialogs.notices.size(), 1);
-const QStringList noteLines = dialogs.notices.first().split('\n').mid(2);
-ASSERT_FALSE(noteLines.isEmpty());
-for (const QString& note : noteLines)
-    EXPECT_NE(cli.err.find(note.toStdString()), std::string::npos) << note.toStdString();
+    const QString cliFile = folder.filePath("cli.chs");
+    const CliResult cli = RunCli({ "import", table, "-o", cliFile, "--layout", "byte-code",
+        "--low-byte-first", "--assignment", test.sea });
+    ASSERT_EQ(cli.status, 0) << cli.err;
+    EXPECT_EQ(ReadBytes(editorFile), ReadBytes(cliFile));
+    // The notes, once, in one box, each as the command line says it.
+    ASSERT_EQ(dialogs.notices.size(), 1);
+    const QStringList noteLines = dialogs.notices.first().split('\n').mid(2);
+    ASSERT_FALSE(noteLines.isEmpty());
+    for (const QString& note : noteLines)
+        EXPECT_NE(cli.err.find(note.toStdString()), std::string::npos) << note.toStdString();
+}
 }
 
 // A preset in two clicks: Load's arrow, then the board; a click on the rest of
