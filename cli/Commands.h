@@ -103,10 +103,7 @@ void PrintMessage(std::string_view line);
 int Fail(const std::string& message);
 int Fail(const std::exception& error);
 
-// A file that failed to read, named in the message as compilers name them:
-// "FILE: TEXT", "FILE:LINE: TEXT" or "FILE:LINE:COLUMN: TEXT" with the error's
-// text after it. An error
-// of the file system names its file in its own text and is taken as it is.
+// A file that failed to read, named in the message as LocatedMessage names it.
 class FileFault : public std::runtime_error {
 public:
     FileFault(const std::string& file, const vexil::VexilError& error);

@@ -46,6 +46,7 @@ std::vector<std::string> ListCArrays(ByteSource& source);
 // Errors are FormatError or ConversionError with line and column set (what() is
 // the bare message), IoError for the file itself. The file is read in pieces and
 // no further than the tables it needs: memory grows with the entries alone.
+// LocatedMessage (Errors.h) gives the text the command line shows.
 CTableImport ImportCTable(const std::filesystem::path& path, const CTableSettings& settings);
 CTableImport ImportCTable(ByteSource& source, const CTableSettings& settings);
 

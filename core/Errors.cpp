@@ -13,12 +13,13 @@ std::string LocatedMessage(const std::string& fileName, const VexilError& error)
 {
     if (dynamic_cast<const IoError*>(&error))
         return error.what();
-    std::string location = fileName;
-    if (error.line)
-        location += ':' + std::to_string(error.line);
-    if (error.line && error.column)
-        location += ':' + std::to_string(error.column);
-    return location + ": " + error.what();
+    std::string text = fileName;
+    if (error.line) {
+        text += ':' + std::to_string(error.line);
+        if (error.column)
+            text += ':' + std::to_string(error.column);
+    }
+    return text + ": " + error.what();
 }
 
 } // namespace vexil

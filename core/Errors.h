@@ -43,10 +43,9 @@ public:
 // when the last character sorts after ".".
 std::string UserMessage(const std::string& message);
 
-// An error about a file's content as a command line names it, the way compilers
-// do: "FILE:LINE:COLUMN: message", without the column or the line where there is
-// none. An IoError names its file itself and keeps its message. fileName: as the
-// user should read it. The editor's error box shows the same text.
+// An error about a file with its place, as compilers name it: "FILE: TEXT",
+// "FILE:LINE: TEXT" or "FILE:LINE:COLUMN: TEXT". An IoError names its file in
+// its own text and is taken as it is.
 std::string LocatedMessage(const std::string& fileName, const VexilError& error);
 
 } // namespace vexil
