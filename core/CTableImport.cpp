@@ -650,6 +650,9 @@ namespace {
             std::string name;
             Token previous;
             int parens = 0;
+            // After extern "C" or namespace NAME a block holds declarations
+            // of the file's level, not code.
+            bool opensDeclarations = false;
             for (Token token = m_tokens.next(false); token.kind != Kind::End;
                  token = m_tokens.next(false)) {
                 if (token.is('{')) {
@@ -657,16 +660,22 @@ namespace {
                     if (previous.is('=') && bracket && !name.empty()) {
                         if (!onArray(name, token.at))
                             return;
-                    } else {
+                    } else if (!opensDeclarations) {
                         skip();
                     }
                     bracket = false;
                     name.clear();
                     parens = 0;
+                    opensDeclarations = false;
                 } else {
                     if (!m_sawBrace)
                         onToken(token);
-                    if (token.is('(')) {
+                    if (token.kind == Kind::Identifier && token.text == "namespace") {
+                        opensDeclarations = true;
+                    } else if (token.is('"')) {
+                        opensDeclarations
+                            = previous.kind == Kind::Identifier && previous.text == "extern";
+                    } else if (token.is('(')) {
                         ++parens;
                     } else if (token.is(')')) {
                         parens = std::max(parens - 1, 0);
@@ -674,11 +683,14 @@ namespace {
                         bracket = true;
                         if (previous.kind == Kind::Identifier)
                             name = previous.text;
-                    } else if (token.is(';') || token.is('}') || (token.is(',') && parens == 0)) {
+                    }
+                    if (token.is(';') || token.is('}') || (token.is(',') && parens == 0)) {
                         bracket = false;
                         name.clear();
                         parens = 0;
                     }
+                    if (token.is(';') || token.is('=') || token.is('('))
+                        opensDeclarations = false;
                 }
                 previous = std::move(token);
             }

@@ -104,6 +104,11 @@ TEST(CTableImport, TablesAsFirmwareWritesThem)
             Layout(efWordArray),
             { { 0, 0x477 }, { 1, 0x477 }, { 2, 0x477 }, { 3, 0x477 }, { 4, 0x477 }, { 5, 0x477 },
                 { 6, 0x477 }, { 7, 0x477 }, { 8, 0 } } },
+        { "inside extern \"C\" and a namespace, after a function",
+            "#ifdef __cplusplus\nextern \"C\" {\n#endif\nnamespace fonts {\n"
+            "static inline int f(void) { return 0; }\n"
+            "const uint16_t font[] = { 0x0477 };\n}\n#ifdef __cplusplus\n}\n#endif\n",
+            Layout(efWordArray), { { 0, 0x0477 } } },
         { "the named array, not the first", "int a[] = { 9 };\nint b[] = { 7 };",
             Layout(efWordArray, true, 0, "b"), { { 0, 7 } } },
         { "an empty table", "const uint16_t t[] = { };", Layout(efWordArray), {} },
