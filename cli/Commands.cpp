@@ -513,13 +513,14 @@ int RunExport(int argc, char** argv, const CommandHooks& hooks, StandardOutput& 
     return 0;
 }
 
-// --first-code in the integer syntax of the other numbers, a code from 0 to 0xFF.
+// --first-code: a wrong one is a wrong command line.
 std::uint32_t FirstCodeFromText(const std::string& text)
 {
-    const auto value = TryParseInteger(text);
-    if (!value || *value < 0 || *value > 0xFF)
-        throw UsageError { "the first code " + QuoteText(text) + " is not a code from 0 to 0xFF" };
-    return static_cast<std::uint32_t>(*value);
+    try {
+        return ParseFirstCode(text);
+    } catch (const ConversionError& error) {
+        throw UsageError { error.what() };
+    }
 }
 
 int RunImport(int argc, char** argv, StandardOutput& out)

@@ -26,6 +26,10 @@ install(FILES ${PROJECT_SOURCE_DIR}/examples/ascii.chs ${PROJECT_SOURCE_DIR}/exa
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vexilpad/examples)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/boards ${PROJECT_SOURCE_DIR}/examples/import
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vexilpad/examples)
+# The editor offers the board presets from its own data folder (see ui/BoardPresets).
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/boards/
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/vexilpad/boards
+    FILES_MATCHING PATTERN "*.sea")
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/firmware
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vexilpad/examples
     USE_SOURCE_PERMISSIONS

@@ -933,4 +933,13 @@ CTableImport ImportCTable(const std::filesystem::path& path, const CTableSetting
     return ImportCTable(file, settings);
 }
 
+std::uint32_t ParseFirstCode(std::string_view text)
+{
+    const auto value = TryParseInteger(text);
+    if (!value || *value < 0 || *value > 0xFF)
+        throw ConversionError(
+            "the first code " + QuoteText(text) + " is not a code from 0 to 0xFF");
+    return static_cast<std::uint32_t>(*value);
+}
+
 } // namespace vexil

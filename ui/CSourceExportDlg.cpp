@@ -1,4 +1,5 @@
 #include "CSourceExportDlg.h"
+#include "BoardPresets.h"
 #include "LocalPath.h"
 
 #include "DateLine.h"
@@ -18,10 +19,14 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include <algorithm>
 #include <filesystem>
@@ -56,6 +61,60 @@ protected:
             setValue(std::clamp(*value, minimum(), maximum()));
         QSpinBox::focusOutEvent(event);
     }
+};
+
+// A button that also carries a menu at its arrow: a click on the arrow, or
+// Alt+Down, opens the menu; a click anywhere else is a plain click, so that the
+// button keeps what it did before it had the menu.
+class MenuArrowButton : public QPushButton {
+public:
+    MenuArrowButton(const QIcon& icon, const QString& text, QWidget* parent)
+        : QPushButton(icon, text, parent)
+    {
+    }
+    void setArrowMenu(QMenu* menu) { m_menu = menu; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.features |= QStyleOptionButton::HasMenu;
+        painter.drawControl(QStyle::CE_PushButton, option);
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (m_menu && event->button() == Qt::LeftButton && onArrow(event->position().toPoint())) {
+            showMenu();
+            return;
+        }
+        QPushButton::mousePressEvent(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (m_menu && event->key() == Qt::Key_Down && event->modifiers() == Qt::AltModifier) {
+            showMenu();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+
+private:
+    // The strip the style keeps for the arrow at the right end, with its margin.
+    bool onArrow(QPoint point) const
+    {
+        const int arrow = style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, this);
+        return point.x() >= width() - arrow - 4;
+    }
+    void showMenu()
+    {
+        setDown(true);
+        m_menu->exec(mapToGlobal(QPoint(0, height())));
+        setDown(false);
+    }
+
+    QMenu* m_menu = nullptr;
 };
 
 const QString ExportFilter = QStringLiteral("c source file [*.c] (*.c);;All files [*.*] (*)");
@@ -249,10 +308,17 @@ void Tdlg_cSourceFileExport::createAssignmentControls()
     bbtn_assignmentSave->setGeometry(8, 296, 89, 25);
     bbtn_assignmentSave->setToolTip("Save assignment to a file.");
 
-    bbtn_assignmentLoad = new QPushButton(QIcon(":/icons/open.svg"), "Load", grbx_assignment);
+    auto* loadButton = new MenuArrowButton(QIcon(":/icons/open.svg"), "Load", grbx_assignment);
+    bbtn_assignmentLoad = loadButton;
     bbtn_assignmentLoad->setObjectName("bbtn_assignmentLoad");
     bbtn_assignmentLoad->setGeometry(152, 296, 91, 25);
-    bbtn_assignmentLoad->setToolTip("Load assignment from a file.");
+    bbtn_assignmentLoad->setToolTip(
+        "Load assignment from a file. The arrow offers the assignments of common boards.");
+    mi_assignmentLoad = new QMenu(bbtn_assignmentLoad);
+    mi_assignmentLoad->setObjectName("mi_assignmentLoad");
+    loadButton->setArrowMenu(mi_assignmentLoad);
+    // The presets folder is read each time, as a file dialog reads its folder.
+    connect(mi_assignmentLoad, &QMenu::aboutToShow, this, &Tdlg_cSourceFileExport::FillLoadMenu);
 
     for (QPushButton* button : { bbtn_assignmentSave, bbtn_assignmentLoad })
         button->setIconSize(QSize(16, 16));
@@ -357,12 +423,37 @@ void Tdlg_cSourceFileExport::bbtn_assignmentSaveClick()
     lab_assignmentName->setText(QFileInfo(fileName).fileName());
 }
 
+void Tdlg_cSourceFileExport::FillLoadMenu()
+{
+    mi_assignmentLoad->clear();
+    QAction* fromFile = mi_assignmentLoad->addAction(
+        "From file...", this, &Tdlg_cSourceFileExport::bbtn_assignmentLoadClick);
+    fromFile->setObjectName("mi_assignmentLoadFile");
+    const QList<BoardPreset> presets = BoardPresets();
+    if (!presets.isEmpty())
+        mi_assignmentLoad->addSeparator();
+    for (const BoardPreset& preset : presets) {
+        QAction* item = mi_assignmentLoad->addAction(
+            preset.name, this, [this, path = preset.path] { LoadAssignment(path); });
+        item->setObjectName("mi_assignmentPreset");
+    }
+}
+
+QString Tdlg_cSourceFileExport::AssignmentName() const
+{
+    return lab_assignmentName->text();
+}
+
 void Tdlg_cSourceFileExport::bbtn_assignmentLoadClick()
 {
     const QString fileName = AskRememberedFile(m_dialogs, this, FileRequest::Open,
         "Load segment assignment", AssignmentFilter, "sea", m_assignmentLoadFileName);
-    if (fileName.isEmpty())
-        return;
+    if (!fileName.isEmpty())
+        LoadAssignment(fileName);
+}
+
+void Tdlg_cSourceFileExport::LoadAssignment(const QString& fileName)
+{
 
     // The file's lines apply over the values the spin edits hold; Assignment
     // itself follows at the next export or save.

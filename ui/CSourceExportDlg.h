@@ -15,6 +15,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -44,6 +45,11 @@ public:
     // nullptr means the system's.
     void setFileOps(vexil::FileOps* ops) { m_fileOps = ops; }
 
+    // The assignment the bit fields show now, and the name of the file it came
+    // from or went to ("-" once a field changed), as the import offers it.
+    vexil::Assignment ShownAssignment() const { return spinValues(); }
+    QString AssignmentName() const;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -51,6 +57,8 @@ private:
     void bbtn_startExportClick();
     void bbtn_assignmentSaveClick();
     void bbtn_assignmentLoadClick();
+    void LoadAssignment(const QString& fileName);
+    void FillLoadMenu();
     void AssignmentChange();
     vexil::Assignment spinValues() const;
     void showError(const std::exception& error);
@@ -90,4 +98,6 @@ private:
     QLabel* lab_assignmentName = nullptr;
     QPushButton* bbtn_assignmentSave = nullptr;
     QPushButton* bbtn_assignmentLoad = nullptr;
+    // From file... and the board presets, at Load's arrow.
+    QMenu* mi_assignmentLoad = nullptr;
 };

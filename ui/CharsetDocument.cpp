@@ -195,6 +195,12 @@ void CharsetDocument::open(const std::filesystem::path& path)
         std::rethrow_exception(failure);
 }
 
+void CharsetDocument::replace(vexil::Charset&& charset)
+{
+    m_charset = std::move(charset);
+    startHistory(true);
+}
+
 void CharsetDocument::saveAs(const std::filesystem::path& path, vexil::FileOps& ops)
 {
     vexil::WriteCharsetFile(path, m_charset, ops);
@@ -203,11 +209,16 @@ void CharsetDocument::saveAs(const std::filesystem::path& path, vexil::FileOps& 
     updateUnsaved();
 }
 
-void CharsetDocument::startHistory()
+void CharsetDocument::startHistory(bool unsaved)
 {
     reload();
-    m_savedStateLost = false;
     m_undoStack.clear();
+    // Without a clean index the saved state counts as lost, and the state then
+    // stays as unsaved as it was when it was lost.
+    m_savedStateLost = unsaved;
+    m_unsavedWhenLost = unsaved;
+    if (unsaved)
+        m_undoStack.resetClean();
     updateUnsaved();
     updateCount();
 }

@@ -40,6 +40,10 @@ public:
     // what was read also when reading failed, then the error is thrown. A fresh
     // history either way.
     void open(const std::filesystem::path& path);
+    // Takes the entries of a charset read from another kind of file in place of
+    // the current ones, with a fresh history. No charset file holds them, so
+    // they count as not saved until a Save.
+    void replace(vexil::Charset&& charset);
     // Writes the charset atomically; on success this state becomes the saved one.
     void saveAs(const std::filesystem::path& path, vexil::FileOps& ops);
 
@@ -60,7 +64,8 @@ signals:
     void rowRequested(int row);
 
 private:
-    void startHistory();
+    // unsaved: the new state is held by no file, and no undo makes it saved.
+    void startHistory(bool unsaved = false);
     void entriesInserted(std::size_t position);
     void updateUnsaved();
     void setUnsaved(bool unsaved);

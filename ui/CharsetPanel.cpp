@@ -12,6 +12,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -232,5 +233,12 @@ void CharsetPanel::Open(const std::filesystem::path& path)
         SelectRow(row);
         throw;
     }
+    SelectRow(row);
+}
+
+void CharsetPanel::Replace(vexil::Charset&& charset)
+{
+    const int row = SelectedRow();
+    m_document.replace(std::move(charset));
     SelectRow(row);
 }

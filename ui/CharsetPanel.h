@@ -36,6 +36,8 @@ public:
     // New, Open: the selected row keeps its number where it can.
     void Clear();
     void Open(const std::filesystem::path& path);
+    // Import: the entries of a charset read from elsewhere, not saved.
+    void Replace(vexil::Charset&& charset);
 
 signals:
     // A double click on an entry's row asks to edit it.

@@ -2,12 +2,15 @@
 
 #include "AboutDlgUnit.h"
 #include "CSourceExportDlg.h"
+#include "CTableImport.h"
 #include "CharsetDocument.h"
 #include "CharsetPanel.h"
 #include "EditorPanel.h"
+#include "Errors.h"
 #include "ExportText.h"
 #include "FileAccess.h"
 #include "Icons.h"
+#include "ImportDlg.h"
 #include "LocalPath.h"
 #include "SelectFormatDlg.h"
 #include "UserDialogs.h"
@@ -33,6 +36,7 @@
 #include <algorithm>
 #include <exception>
 #include <new>
+#include <string>
 #include <utility>
 
 namespace {
@@ -43,6 +47,13 @@ const QString CharsetSuffix = QStringLiteral("chs");
 const QString CloseQuestion = QStringLiteral(
     "Your charset has been changed and not yet saved.\n\nDo you really want to exit and lose "
     "changes?");
+const QString ImportQuestion = QStringLiteral(
+    "Your charset has been changed and not yet saved.\n\nDo you really want to import a table "
+    "and lose changes?");
+const QString ImportFilter = QStringLiteral("C source files [*.c; *.h] (*.c *.h);;Text files "
+                                            "[*.txt] (*.txt);;All files [*.*] (*)");
+// A box shows this many notes of an import at most, then how many more there are.
+constexpr std::size_t ShownNotes = 20;
 
 constexpr int ClientWidth = 489;
 constexpr int ClientHeight = 480;
@@ -158,6 +169,13 @@ Tdlg_cSourceFileExport* TForm1::exportDialog()
     return m_export;
 }
 
+Tdlg_import* TForm1::importDialog()
+{
+    if (!m_import)
+        m_import = new Tdlg_import(this);
+    return m_import;
+}
+
 Tdlg_About* TForm1::aboutDialog()
 {
     if (!m_about)
@@ -199,6 +217,9 @@ void TForm1::CreateCommands()
             &TForm1::act_FileSaveExecute },
         { &act_FileSaveAs, "act_FileSaveAs", "File", "Save &as...",
             "Save as|Save current file with new name", 3, &TForm1::act_FileSaveAsExecute },
+        { &act_FileImport, "act_FileImport", "File", "&Import C table...",
+            "Import C table|Read a charset from a table of C source or a list of numbers", 2,
+            &TForm1::act_FileImportExecute },
         { &act_charAdd, "act_charAdd", "Character", "&Add", "Add character to charset", 6,
             &TForm1::act_charAddExecute },
         { &act_charChange, "act_charChange", "Character", "&Change",
@@ -260,6 +281,7 @@ void TForm1::CreateMenu()
     mi_File->addAction(act_FileOpen);
     mi_File->addAction(act_FileSave);
     mi_File->addAction(act_FileSaveAs);
+    mi_File->addAction(act_FileImport);
     mi_File->addSeparator()->setObjectName(QStringLiteral("N1"));
     mi_File->addAction(act_FileExit);
 
@@ -487,6 +509,61 @@ void TForm1::SaveTo(const std::filesystem::path& path)
         m_document->saveAs(path, m_fileOps ? *m_fileOps : systemOps);
         m_documentFile = path;
     });
+}
+
+void TForm1::act_FileImportExecute()
+{
+    if (m_charset.charsetChanged() && !m_discardConfirmed
+        && !m_dialogs.askYesCancel(this, ImportQuestion))
+        return;
+    const QString fileName = AskRememberedFile(m_dialogs, this, FileRequest::Open,
+        QStringLiteral("Import C table"), ImportFilter, QString(), m_lastImportFile);
+    if (!fileName.isEmpty())
+        ImportTable(LocalPath(fileName));
+}
+
+// The charset takes the table's entries as Open takes a file's, but the table is
+// no charset file: Save asks for a name.
+void TForm1::ImportTable(const std::filesystem::path& path)
+{
+    vexil::CTableImport imported;
+    try {
+        // Errors in the table name it as the command line does; those of the
+        // dialog's settings are the settings' own.
+        const auto inTable = [&path](const auto& read) {
+            try {
+                return read();
+            } catch (const vexil::VexilError& error) {
+                throw vexil::VexilError(vexil::LocatedMessage(vexil::DisplayPath(path), error));
+            }
+        };
+        Tdlg_import* dialog = importDialog();
+        dialog->Prepare(inTable([&path] { return vexil::ListCArrays(path); }),
+            m_export ? m_export->AssignmentName() : QStringLiteral("-"));
+        if (dialog->exec() != QDialog::Accepted)
+            return;
+        const vexil::CTableSettings settings
+            = dialog->Settings(m_export ? m_export->ShownAssignment() : vexil::DefaultAssignment);
+        imported = inTable([&path, &settings] { return vexil::ImportCTable(path, settings); });
+    } catch (const std::bad_alloc&) {
+        ShowErrorMessage(m_dialogs, this, QStringLiteral("Out of memory"));
+        return;
+    } catch (const std::exception& error) {
+        ShowErrorMessage(m_dialogs, this, ErrorMessageText(error.what()));
+        return;
+    }
+    m_charsetPanel->Replace(std::move(imported.charset));
+    m_documentFile.clear();
+    // Once, in a box: the charset differs from the table, which a firmware
+    // engineer must not miss, and the window has no status line.
+    if (imported.notes.empty())
+        return;
+    std::string notes = "Not every bit of the table could be taken over:\n";
+    for (std::size_t i = 0; i < std::min(imported.notes.size(), ShownNotes); ++i)
+        notes += '\n' + imported.notes[i];
+    if (imported.notes.size() > ShownNotes)
+        notes += "\n... and " + std::to_string(imported.notes.size() - ShownNotes) + " more";
+    m_dialogs.showNotice(this, ErrorMessageText(notes));
 }
 
 void TForm1::act_FileExportExecute()

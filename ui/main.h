@@ -19,6 +19,7 @@ class CharsetPanel;
 class EditorPanel;
 class Tdlg_About;
 class Tdlg_cSourceFileExport;
+class Tdlg_import;
 class Tdlg_selectFormat;
 class UserDialogs;
 
@@ -39,6 +40,7 @@ public:
         Tdlg_About* about);
     Tdlg_selectFormat* selectFormatDialog();
     Tdlg_cSourceFileExport* exportDialog();
+    Tdlg_import* importDialog();
     Tdlg_About* aboutDialog();
 
     // Opens a file as the Open command does once its dialog accepted the name,
@@ -85,6 +87,8 @@ private:
     void act_FileSaveAsExecute();
     void act_FileSaveAsAccept(const QString& fileName);
     void SaveTo(const std::filesystem::path& path);
+    void act_FileImportExecute();
+    void ImportTable(const std::filesystem::path& path);
     void act_FileExportExecute();
 
     template <class Command> void RunCommand(Command command);
@@ -94,6 +98,8 @@ private:
     Tdlg_selectFormat* m_selectFormat = nullptr;
     Tdlg_cSourceFileExport* m_export = nullptr;
     Tdlg_About* m_about = nullptr;
+    // Created with the window: its settings last for the run.
+    Tdlg_import* m_import = nullptr;
     vexil::FileOps* m_fileOps = nullptr;
 
     CharsetDocument* m_document = nullptr;
@@ -104,6 +110,7 @@ private:
     QAction* act_FileOpen = nullptr;
     QAction* act_FileSave = nullptr;
     QAction* act_FileSaveAs = nullptr;
+    QAction* act_FileImport = nullptr;
     QAction* act_charAdd = nullptr;
     QAction* act_charChange = nullptr;
     QAction* act_charDelete = nullptr;
@@ -119,6 +126,7 @@ private:
     bool m_placed = false;
     QString m_lastOpenFile;
     QString m_lastSaveFile;
+    QString m_lastImportFile;
     // The file Save writes to: the one last opened or saved; empty after New.
     std::filesystem::path m_documentFile;
 };

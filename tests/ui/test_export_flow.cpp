@@ -7,9 +7,6 @@
 
 #include <QEvent>
 #include <QRadioButton>
-#include <QTimer>
-
-#include <functional>
 
 namespace {
 
@@ -39,29 +36,6 @@ protected:
         exportDialog->installEventFilter(exportShows);
     }
 
-    // Runs step inside the modal loop of dialog once it is the active modal
-    // window. Should it never come, every modal window is closed so that the
-    // test ends instead of waiting for a person.
-    void whenModal(QDialog* dialog, std::function<void()> step)
-    {
-        whenModal(dialog->objectName(), step);
-    }
-    // The same for the dialog of that name, which may not exist yet.
-    void whenModal(const QString& name, std::function<void()> step, int triesLeft = 50)
-    {
-        QTimer::singleShot(10, window.get(), [this, name, step, triesLeft] {
-            const QWidget* modal = QApplication::activeModalWidget();
-            if (modal && modal->objectName() == name) {
-                step();
-            } else if (triesLeft > 0) {
-                whenModal(name, step, triesLeft - 1);
-            } else {
-                ADD_FAILURE() << name.toStdString() << " never came up";
-                while (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                    modal->reject();
-            }
-        });
-    }
     void clickIn(QWidget* dialog, const char* name)
     {
         auto* button = dialog->findChild<QPushButton*>(QLatin1String(name));

@@ -1,6 +1,8 @@
-// Pictures of the two export dialogs for the documentation; see Screenshot.h.
+// Pictures of the export dialogs and the import dialog for the documentation;
+// see Screenshot.h.
 
 #include "CSourceExportDlg.h"
+#include "ImportDlg.h"
 #include "Screenshot.h"
 #include "SelectFormatDlg.h"
 #include "test_main_window.h"
@@ -26,4 +28,11 @@ TEST_F(Screenshot, DISABLED_CSourceExport)
     preceding->setFocus();
     QTest::keyClicks(preceding, "__flash");
     SaveScreenshot(dialog, "c-source-export");
+}
+
+TEST_F(Screenshot, DISABLED_Import)
+{
+    Tdlg_import dialog(window.get());
+    dialog.Prepare({ "font", "digits" }, "display.sea");
+    SaveScreenshot(dialog, "import");
 }

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QByteArray>
+#include <QDialog>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -133,6 +135,29 @@ protected:
     }
     QImage gridPicture() const { return grid()->viewport()->grab().toImage(); }
 
+    // Runs step inside the modal loop of dialog once it is the active modal
+    // window. Should it never come, every modal window is closed so that the
+    // test ends instead of waiting for a person.
+    void whenModal(QDialog* dialog, std::function<void()> step)
+    {
+        whenModal(dialog->objectName(), step);
+    }
+    // The same for the dialog of that name, which may not exist yet.
+    void whenModal(const QString& name, std::function<void()> step, int triesLeft = 50)
+    {
+        QTimer::singleShot(10, window.get(), [this, name, step, triesLeft] {
+            const QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal->objectName() == name) {
+                step();
+            } else if (triesLeft > 0) {
+                whenModal(name, step, triesLeft - 1);
+            } else {
+                ADD_FAILURE() << name.toStdString() << " never came up";
+                while (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                    modal->reject();
+            }
+        });
+    }
     // A charset file in the temporary folder.
     QString writeFile(const QString& name, const QByteArray& bytes) const
     {

@@ -296,8 +296,8 @@ TEST_F(Frame, MainMenu)
     EXPECT_EQ(menus[0]->text(), "&File");
     EXPECT_EQ(menus[0]->menu()->objectName(), "mi_File");
     EXPECT_EQ(names(menus[0]->menu()),
-        QStringList({ "act_FileNew", "act_FileOpen", "act_FileSave", "act_FileSaveAs", "N1",
-            "act_FileExit" }));
+        QStringList({ "act_FileNew", "act_FileOpen", "act_FileSave", "act_FileSaveAs",
+            "act_FileImport", "N1", "act_FileExit" }));
     EXPECT_EQ(menus[1]->text(), "&Edit");
     EXPECT_EQ(menus[1]->menu()->objectName(), "mi_Edit");
     EXPECT_EQ(names(menus[1]->menu()), QStringList({ "act_EditUndo", "act_EditRedo" }));
@@ -328,6 +328,7 @@ TEST_F(Frame, Commands)
         { "act_FileExit", "&Exit", "exit", "Exit" },
         { "act_FileOpen", "&Open...", "open", "Open" },
         { "act_FileSaveAs", "Save &as...", "save", "Save as" },
+        { "act_FileImport", "&Import C table...", "open", "Import C table" },
         { "act_charAdd", "&Add", "add", "Add character to charset" },
         { "act_charChange", "&Change", "change",
             "Change currently selected character to this data" },

@@ -1,0 +1,434 @@
+// File > Import C table: the questions before it, the import dialog, the charset
+// it leaves, its errors, and the board presets at the export dialog's Load.
+
+#include "../cli/CliFiles.h"
+#include "../cli/RunCli.h"
+
+#include "AboutDlgUnit.h"
+#include "AssignmentFile.h"
+#include "CSourceExportDlg.h"
+#include "SelectFormatDlg.h"
+#include "WidgetInput.h"
+#include "test_main_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMenu>
+#include <QSpinBox>
+
+#include <cctype>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Entries = std::vector<vexil::TCharEntry>;
+
+// A word table as a firmware header has it: comments, a preprocessor line, a
+// declaration with its attribute, three ways to write a number, a trailing comma.
+const QByteArray WordTable = "/* Segment font of the front panel */\n"
+                             "#include <stdint.h>\n"
+                             "static const uint16_t font[] PROGMEM = {\n"
+                             "    0x0477, // 'A'\n"
+                             "    0b0000000000000110u,\n"
+                             "    017777UL,\n"
+                             "};\n";
+const Entries WordTableEntries = { { 0x41, 0x0477 }, { 0x42, 0x0006 }, { 0x43, 0x1FFF } };
+
+// The bytes of a charset file of these entries.
+std::string ChsBytes(const Entries& entries)
+{
+    std::vector<std::pair<int, int>> pairs;
+    for (const vexil::TCharEntry& entry : entries)
+        pairs.emplace_back(entry.Code, entry.Data);
+    return CharsetFileBytes(pairs);
+}
+
+// The captions of the layouts, as the export dialog names them.
+const QString ByteLayout = QStringLiteral("Byte array without code");
+const QString ByteCodeLayout = QStringLiteral("Byte array with code");
+const QString WordLayout = QStringLiteral("Word array without code");
+const QString CodeDataLayout = QStringLiteral("2 arrays: code = byte[]; data = word[]");
+
+class ImportTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        exportDialog = new Tdlg_cSourceFileExport(charset, dialogs, window.get());
+        window->setDialogs(new Tdlg_selectFormat(window.get()), exportDialog,
+            new Tdlg_About(dialogs, window.get()));
+    }
+
+    QDialog* importDialog() const { return find<QDialog>("dlg_import"); }
+    template <class T> T* inImport(const char* name) const
+    {
+        return ChildNamed<T>(*importDialog(), name);
+    }
+    // Picks an entry of a drop-down list with the arrow keys, as a user can.
+    static void choose(QComboBox* box, const QString& text)
+    {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Home);
+        for (int i = 0; i < box->count() && box->currentText() != text; ++i)
+            QTest::keyClick(box, Qt::Key_Down);
+        ASSERT_EQ(box->currentText(), text);
+    }
+    static QStringList items(const QComboBox* box)
+    {
+        QStringList texts;
+        for (int i = 0; i < box->count(); ++i)
+            texts << box->itemText(i);
+        return texts;
+    }
+    // Runs Import on the file: settings are made in the import dialog, then OK.
+    // Changes not saved, an earlier import's among them, are discarded.
+    void import(const QString& path, const std::function<void()>& settings = {})
+    {
+        if (charset.charsetChanged())
+            dialogs.questionAnswers.push_back(true);
+        dialogs.fileAnswers.push_back(path);
+        whenModal(QStringLiteral("dlg_import"), [this, settings] {
+            if (settings)
+                settings();
+            QTest::mouseClick(inImport<QPushButton>("OKBtn"), Qt::LeftButton);
+        });
+        action("act_FileImport")->trigger();
+    }
+    void importWords(const QString& path, const QString& firstCode)
+    {
+        import(path, [this, firstCode] {
+            choose(inImport<QComboBox>("cbx_importLayout"), WordLayout);
+        TypeInto(inImport<QLineEdit>("led_importFirstCode"), firstCode);
+    });
+} QString errors() const
+{
+    return dialogs.errors.join('\n');
+}
+
+Tdlg_cSourceFileExport* exportDialog = nullptr;
+}; // namespace
+
+TEST_F(ImportTest, WordTableBecomesTheCharsetNotSavedAndSaveAsksForAName)
+{
+    open(writeFile("before.chs", QByteArray::fromStdString(ChsBytes({ { 0x30, 0x003F } }))));
+    ASSERT_EQ(text("lab_characterCount"), "1");
+    const QString table = writeFile("font.h", WordTable);
+    importWords(table, "0x41");
+
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << errors().toStdString();
+    EXPECT_EQ(charset.entries(), WordTableEntries);
+    EXPECT_EQ(model()->rowCount(), 3);
+    EXPECT_EQ(text("lab_characterCount"), "3");
+    EXPECT_EQ(text("lab_saved"), "not saved");
+    EXPECT_TRUE(charset.charsetChanged());
+    // A fresh history, whose start is no saved state: an undone Add stays not saved.
+    EXPECT_FALSE(action("act_EditUndo")->isEnabled());
+    addCharacter("0x44", 0x0001);
+    action("act_EditUndo")->trigger();
+    EXPECT_EQ(charset.entries(), WordTableEntries);
+    EXPECT_EQ(text("lab_saved"), "not saved");
+    EXPECT_TRUE(dialogs.notices.isEmpty());
+
+    // The table is not the charset's file: Save asks for a name.
+    const int requests = dialogs.fileRequests.size();
+    const QString saved = folder.filePath("font.chs");
+    dialogs.fileAnswers.push_back(saved);
+    action("act_FileSave")->trigger();
+    ASSERT_EQ(dialogs.fileRequests.size(), requests + 1);
+    EXPECT_EQ(dialogs.fileRequests.last().mode, FileRequest::Save);
+    EXPECT_EQ(dialogs.fileRequests.last().title, "Save charset as");
+    EXPECT_EQ(ReadBytes(saved), ChsBytes(WordTableEntries));
+    EXPECT_EQ(text("lab_saved"), "");
+    EXPECT_EQ(ReadBytes(table), WordTable.toStdString());
+}
+
+TEST_F(ImportTest, FileDialogOffersCSourcesAndStartsFromTheLastImport)
+{
+    const QString table = writeFile("font.h", WordTable);
+    importWords(table, "0x41");
+    ASSERT_EQ(dialogs.fileRequests.size(), 1);
+    const FileRequest first = dialogs.fileRequests.first();
+    EXPECT_EQ(first.mode, FileRequest::Open);
+    EXPECT_EQ(first.title, "Import C table");
+    EXPECT_EQ(first.filter,
+        "C source files [*.c; *.h] (*.c *.h);;Text files [*.txt] (*.txt);;All files [*.*] (*)");
+    EXPECT_TRUE(first.initialPath.isEmpty());
+
+    // The second import starts from the first's file and its settings.
+    import(table);
+    ASSERT_EQ(dialogs.fileRequests.size(), 2);
+    EXPECT_EQ(dialogs.fileRequests.last().initialPath, table);
+    EXPECT_EQ(charset.entries(), WordTableEntries);
+}
+
+TEST_F(ImportTest, CancelAtEachStepLeavesTheCharset)
+{
+    const QString table = writeFile("font.h", WordTable);
+    addCharacter("0x30", 0x003F);
+    ASSERT_EQ(text("lab_saved"), "not saved");
+    const Entries before = charset.entries();
+    const QString question = "Your charset has been changed and not yet saved.\n\n"
+                             "Do you really want to import a table and lose changes?";
+
+    const struct {
+        const char* step;
+        bool discard;
+        bool chooseFile;
+        int dialogKey; // 0: the dialog does not come up
+    } steps[] = {
+        { "question", false, false, 0 },
+        { "file dialog", true, false, 0 },
+        { "import dialog, Cancel", true, true, Qt::Key_unknown },
+        { "import dialog, Escape", true, true, Qt::Key_Escape },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        dialogs.questions.clear();
+        dialogs.fileRequests.clear();
+        dialogs.questionAnswers.push_back(step.discard);
+        if (step.chooseFile)
+            dialogs.fileAnswers.push_back(table);
+        if (step.dialogKey == Qt::Key_Escape)
+            whenModal(QStringLiteral("dlg_import"),
+                [this] { QTest::keyClick(importDialog(), Qt::Key_Escape); });
+        else if (step.dialogKey)
+            whenModal(QStringLiteral("dlg_import"),
+                [this] { QTest::mouseClick(inImport<QPushButton>("CancelBtn"), Qt::LeftButton); });
+        action("act_FileImport")->trigger();
+
+        EXPECT_EQ(dialogs.questions, QStringList { question });
+        EXPECT_EQ(dialogs.fileRequests.size(), step.discard ? 1 : 0);
+        const auto* shown = window->findChild<QDialog*>(QStringLiteral("dlg_import"));
+        EXPECT_TRUE(!shown || !shown->isVisible());
+        EXPECT_EQ(charset.entries(), before);
+        EXPECT_EQ(text("lab_saved"), "not saved");
+        EXPECT_TRUE(action("act_EditUndo")->isEnabled());
+        EXPECT_TRUE(dialogs.errors.isEmpty()) << errors().toStdString();
+    }
+}
+
+TEST_F(ImportTest, SavedCharsetIsReplacedWithoutAQuestion)
+{
+    addCharacter("0x30", 0x003F);
+    saveAs(folder.filePath("saved.chs"));
+    ASSERT_EQ(text("lab_saved"), "");
+    importWords(writeFile("font.h", WordTable), "0x41");
+    EXPECT_TRUE(dialogs.questions.isEmpty());
+    EXPECT_EQ(charset.entries(), WordTableEntries);
+}
+
+TEST_F(ImportTest, ErrorShowsTheCommandLinesLocatedMessageAndKeepsTheCharset)
+{
+    open(writeFile("before.chs", QByteArray::fromStdString(ChsBytes({ { 0x30, 0x003F } }))));
+    const QString bad = writeFile("bad.c",
+        "const uint8_t font[] = {\n"
+        "    0x41, 0x04, 0x77,\n"
+        "    0x42, oops, 0x00,\n"
+        "};\n");
+    import(bad);
+
+    const CliResult cli = RunCli({ "import", bad, "-o", folder.filePath("bad.chs") });
+    ASSERT_EQ(cli.status, 1) << cli.err;
+    const std::string prefix = "vexilpad-cli: ";
+    ASSERT_EQ(cli.err.rfind(prefix, 0), 0u) << cli.err;
+    ASSERT_EQ(cli.err.back(), '\n');
+    const QString expected
+        = QString::fromStdString(cli.err.substr(prefix.size(), cli.err.size() - prefix.size() - 1));
+    EXPECT_TRUE(expected.startsWith(bad + ":3:11: ")) << expected.toStdString();
+    EXPECT_EQ(dialogs.errors, QStringList { expected });
+    EXPECT_EQ(charset.entries(), (Entries { { 0x30, 0x003F } }));
+    EXPECT_EQ(text("lab_saved"), "");
+
+    // A first code that is no code is refused in the command line's words.
+    for (const char* firstCode : { "A", "-1", "0x100" }) {
+        dialogs.errors.clear();
+        importWords(writeFile("font.h", WordTable), firstCode);
+        EXPECT_EQ(dialogs.errors,
+            QStringList { QStringLiteral("the first code '%1' is not a code from 0 to 0xFF.")
+                              .arg(firstCode) });
+        EXPECT_EQ(charset.entries(), (Entries { { 0x30, 0x003F } }));
+    }
+}
+
+// The arrays of the file in its order; the code-and-data layout lists the base
+// of each pair once; a file without braces is a plain list.
+TEST_F(ImportTest, ArrayListOffersTheArraysOfTheFile)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        QString layout;
+        QStringList arrays;
+        QString chosen;
+        Entries entries;
+    } cases[] = {
+        { "two.c",
+            "const uint16_t digits[] = { 0x003F, 0x0006 };\n"
+            "/* letters */\n"
+            "const uint16_t letters[2] = { 0x0477, 0x128F, };\n",
+            WordLayout, { "digits", "letters" }, "letters",
+            { { 0x41, 0x0477 }, { 0x42, 0x128F } } },
+        { "numbers.txt", "0x0477, 0x128F\n", WordLayout, { "plain list of numbers" },
+            "plain list of numbers", { { 0x41, 0x0477 }, { 0x42, 0x128F } } },
+        { "pairs.c",
+            "const uint8_t seg_code[] = { 'A', 'B' };\n"
+            "const uint16_t seg_data[] = { 0x0477, 0x128F };\n",
+            CodeDataLayout, { "seg" }, "seg", { { 0x41, 0x0477 }, { 0x42, 0x128F } } },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const QString path = writeFile(test.name, test.text);
+        QStringList listed;
+        import(path, [&] {
+            auto* layout = inImport<QComboBox>("cbx_importLayout");
+        choose(layout, test.layout);
+        auto* arrays = inImport<QComboBox>("cbx_importArray");
+        listed = items(arrays);
+        choose(arrays, test.chosen);
+        auto* firstCode = inImport<QLineEdit>("led_importFirstCode");
+        EXPECT_EQ(firstCode->isEnabled(), test.layout == WordLayout);
+        if (firstCode->isEnabled())
+            TypeInto(firstCode, "65");
+    });
+    EXPECT_EQ(listed, test.arrays);
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << errors().toStdString();
+    EXPECT_EQ(charset.entries(), test.entries);
+}
+}
+
+TEST_F(ImportTest, FirstCodeIsOnlyForTheLayoutsWithoutCodes)
+{
+    import(writeFile("font.h", WordTable), [this] {
+        auto* layout = inImport<QComboBox>("cbx_importLayout");
+    EXPECT_EQ(
+        items(layout), (QStringList { ByteLayout, ByteCodeLayout, WordLayout, CodeDataLayout }));
+    // The export's own defaults.
+    EXPECT_EQ(layout->currentText(), ByteCodeLayout);
+    EXPECT_TRUE(inImport<QCheckBox>("chbx_importHighByteFirst")->isChecked());
+    for (const QString& caption : items(layout)) {
+        choose(layout, caption);
+        EXPECT_EQ(inImport<QLineEdit>("led_importFirstCode")->isEnabled(),
+            caption == ByteLayout || caption == WordLayout)
+            << caption.toStdString();
+    }
+    choose(layout, WordLayout);
+});
+EXPECT_EQ(charset.entries(), (Entries { { 0x00, 0x0477 }, { 0x01, 0x0006 }, { 0x02, 0x1FFF } }));
+}
+
+// The assignment set in the export dialog, offered by its name, or a board
+// preset gives what vexilpad-cli import gives with that file; so do the notes
+// of bits that no segment takes.
+TEST_F(ImportTest, ImportWithTheOfferedAssignmentsEqualsTheCommandLine)
+{
+    // Each segment on the bit of the opposite end: a on 13 down to r on 0.
+    std::string sea = "Vexil_SegmentAssignment_V1.0\r\n";
+    for (int segment = 0; segment < vexil::SegmentCount; ++segment)
+        sea += std::string(1, vexil::SegmentLetters[static_cast<std::size_t>(segment)]) + '='
+            + std::to_string(13 - segment) + "\r\n";
+    const QString reversed = writeFile("reversed.sea", QByteArray::fromStdString(sea));
+    dialogs.fileAnswers.push_back(reversed);
+    exportDialog->show();
+    QTest::mouseClick(
+        ChildNamed<QPushButton>(*exportDialog, "bbtn_assignmentLoad"), Qt::LeftButton);
+    exportDialog->hide();
+    ASSERT_EQ(ChildNamed<QLabel>(*exportDialog, "lab_assignmentName")->text(), "reversed.sea");
+
+    const QString table = writeFile("font.c",
+        "const unsigned char font[] = {\n"
+        "    'A', 0x77, 0x04,\n"
+        "    0x42, 0b00000001, 0x40, /* bit 14: a decimal point */\n"
+        "    066, 0xFF, 0xFF\n"
+        "};\n");
+    const struct {
+        QString choice;
+        QString sea;
+    } cases[] = {
+        { "Export dialog: reversed.sea", reversed },
+        { "ht16k33-backpack.sea", VEXIL_EXAMPLES_DIR "/boards/ht16k33-backpack.sea" },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.choice.toStdString());
+        dialogs.notices.clear();
+        QStringList offered;
+        import(table, [&] {
+            choose(inImport<QComboBox>("cbx_importLayout"), ByteCodeLayout);
+        auto* highByteFirst = inImport<QCheckBox>("chbx_importHighByteFirst");
+        if (highByteFirst->isChecked())
+            QTest::mouseClick(highByteFirst, Qt::LeftButton, Qt::NoModifier,
+                QPoint(8, highByteFirst->height() / 2));
+        auto* assignments = inImport<QComboBox>("cbx_importAssignment");
+        offered = items(assignments);
+        choose(assignments, test.choice);
+    });
+    EXPECT_EQ(offered.first(), "Export dialog: reversed.sea");
+    EXPECT_TRUE(offered.contains("ht16k33-backpack.sea"));
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << errors().toStdString();
+    ASSERT_EQ(charset.size(), 3u);
+    const QString editorFile = folder.filePath("editor.chs");
+    saveAs(editorFile);
+
+    const QString cliFile = folder.filePath("cli.chs");
+    const CliResult cli = RunCli({ "import", table, "-o", cliFile, "--layout", "byte-code",
+        "--low-byte-first", "--assignment", test.sea });
+    ASSERT_EQ(cli.status, 0) << cli.err;
+    EXPECT_EQ(ReadBytes(editorFile), ReadBytes(cliFile));
+    // The notes, once, in one box, each as the command line says it.
+    ASSERT_EQ(dialogs.notices.size(), 1);
+    const QStringList noteLines = dialogs.notices.first().split('\n').mid(2);
+    ASSERT_FALSE(noteLines.isEmpty());
+    for (const QString& note : noteLines)
+        EXPECT_NE(cli.err.find(note.toStdString()), std::string::npos) << note.toStdString();
+}
+}
+
+// A preset in two clicks: Load's arrow, then the board; a click on the rest of
+// Load still asks for a file.
+TEST_F(ImportTest, BoardPresetFromLoadsMenuInTwoClicksSetsTheFields)
+{
+    ShowActive(*exportDialog);
+    auto* load = ChildNamed<QPushButton>(*exportDialog, "bbtn_assignmentLoad");
+    QStringList offered;
+    QTimer::singleShot(10, exportDialog, [&offered] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction* preset = nullptr;
+        for (QAction* item : menu->actions()) {
+            offered << item->text();
+            if (item->text() == "ht16k33-backpack.sea")
+                preset = item;
+        }
+        if (!preset) {
+            menu->close();
+            return;
+        }
+        QTest::mouseClick(
+            menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(preset).center());
+    });
+    QTest::mouseClick(load, Qt::LeftButton, Qt::NoModifier, QPoint(load->width() - 6, 12));
+
+    ASSERT_GE(offered.size(), 3);
+    EXPECT_EQ(offered.first(), "From file...");
+    EXPECT_TRUE(offered.contains("ht16k33-backpack.sea"));
+    EXPECT_TRUE(dialogs.fileRequests.isEmpty());
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << errors().toStdString();
+    // The fields show the file as the core reads it.
+    vexil::Assignment preset = vexil::DefaultAssignment;
+    vexil::ReadAssignmentFile(VEXIL_EXAMPLES_DIR "/boards/ht16k33-backpack.sea", preset);
+    ASSERT_NE(preset, vexil::DefaultAssignment);
+    for (std::size_t segment = 0; segment < preset.size(); ++segment) {
+        const std::string name
+            = std::string("sed_seg") + char(std::toupper(vexil::SegmentLetters[segment])) + "Bit";
+        EXPECT_EQ(ChildNamed<QSpinBox>(*exportDialog, name.c_str())->value(), preset[segment])
+            << name;
+    }
+    EXPECT_EQ(
+        ChildNamed<QLabel>(*exportDialog, "lab_assignmentName")->text(), "ht16k33-backpack.sea");
+
+    QTest::mouseClick(load, Qt::LeftButton);
+    EXPECT_EQ(dialogs.fileRequests.size(), 1);
+}
+
+} // namespace
