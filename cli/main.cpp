@@ -6,17 +6,34 @@
 
 #include <exception>
 
+#ifdef _WIN32
+#include "WindowsSupport.h"
+
+#include <string_view>
+#endif
+
 int main(int argc, char** argv)
 {
+    CommandHooks hooks;
+#ifdef _WIN32
+    Utf8Arguments arguments;
+    argc = arguments.count();
+    argv = arguments.values();
+    // Windows tells its date formats without Qt: only render needs the companion.
+    hooks.systemDateLine = WindowsDateLine;
+    const bool needsQt = argc > 1 && std::string_view(argv[1]) == "render";
+#else
+    const bool needsQt = CommandNeedsQt(argc, argv);
+#endif
     // Drawing and the system's date formats need Qt, which this program never
     // loads: for those commands the companion replaces this process here, before
     // any command has started, and runs the whole command line itself.
-    if (CommandNeedsQt(argc, argv)) {
+    if (needsQt) {
         try {
             ExecCompanion(argv);
         } catch (const std::exception& error) {
             return Fail(error);
         }
     }
-    return RunCommandLine(argc, argv, {});
+    return RunCommandLine(argc, argv, hooks);
 }
