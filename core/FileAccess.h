@@ -108,6 +108,11 @@ public:
 //   folder is refused, as the kernel refuses to follow it.
 // - A device, FIFO or socket is written into directly, as a shell redirect
 //   does: there is nothing to replace, flush or rename.
+// - On Windows the temporary is shared with no other program until it is
+//   complete; it then gets the old file's hidden, system, archive and
+//   not-indexed attributes and replaces it with MoveFileExW, write-through.
+//   Its permissions are the folder's inherited ones, as the old file's are
+//   unless someone gave it permissions of its own. A read-only file is refused.
 class AtomicFileWriter {
 public:
     // What the new file keeps of the old one. On Windows, mode holds the file
