@@ -6,6 +6,10 @@
 #include "Icons.h"
 #include "UserDialogs.h"
 
+#ifdef _WIN32
+#include "LocalPath.h"
+#endif
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTimer>
@@ -95,7 +99,12 @@ int main(int argc, char** argv)
         // After start-up, so that an error box shows over the open window. No
         // option is left in argv, so the name is its last argument, taken as
         // the bytes it came in: not every file name is valid text.
+#ifdef _WIN32
+        // Windows names are UTF-16 text, which argv would squeeze into the code page.
+        const std::filesystem::path file = LocalPath(parser.positionalArguments().front());
+#else
         const std::filesystem::path file(argv[argc - 1]);
+#endif
         QTimer::singleShot(0, &Form1, [&Form1, file] { Form1.OpenFile(file); });
     }
     // scripts/bench times start-up: a zero timer fires once the event loop is idle,

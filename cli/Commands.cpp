@@ -13,6 +13,7 @@
 #include "InterruptibleFileOps.h"
 #include "SegmentsUnit.h"
 #include "StandardInput.h"
+#include "SystemIo.h"
 #include "Utilities.h"
 
 #include <algorithm>
@@ -24,7 +25,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <fcntl.h>
 #include <iterator>
 #include <map>
 #include <new>
@@ -32,9 +32,13 @@
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <unistd.h>
 #include <utility>
 #include <vector>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 using namespace vexil;
 
@@ -92,6 +96,10 @@ bool Contains(const std::vector<std::string>& names, const std::string& name)
 // with "Bad file descriptor" as it would have.
 void ReserveStandardDescriptors()
 {
+#ifdef _WIN32
+    // The C runtime gives a closed stream no descriptor that a file could take.
+    sysio::PrepareStandardStreams();
+#else
     for (const auto& [fd, mode] :
         { std::pair { STDOUT_FILENO, O_RDONLY }, std::pair { STDERR_FILENO, O_WRONLY } }) {
         if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
@@ -102,6 +110,7 @@ void ReserveStandardDescriptors()
             ::close(opened);
         }
     }
+#endif
 }
 
 constexpr std::string_view Prefix = "vexilpad-cli: ";
@@ -117,10 +126,10 @@ constexpr std::string_view OutOfMemory = "Out of memory.";
         try {
             std::rethrow_exception(current);
         } catch (const std::bad_alloc&) {
-            [[maybe_unused]] ssize_t ignored = ::write(STDERR_FILENO, Prefix.data(), Prefix.size());
-            ignored = ::write(STDERR_FILENO, OutOfMemory.data(), OutOfMemory.size());
-            ignored = ::write(STDERR_FILENO, "\n", 1);
-            ::_exit(1);
+            sysio::WriteSome(sysio::StandardError, Prefix.data(), Prefix.size());
+            sysio::WriteSome(sysio::StandardError, OutOfMemory.data(), OutOfMemory.size());
+            sysio::WriteSome(sysio::StandardError, "\n", 1);
+            std::_Exit(1);
         } catch (...) {
         }
     }
@@ -210,7 +219,7 @@ void StandardOutput::finish()
 void StandardOutput::writeThrough(std::string_view bytes)
 {
     while (!bytes.empty()) {
-        const ssize_t count = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+        const long long count = sysio::WriteSome(sysio::StandardOutput, bytes.data(), bytes.size());
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0) {
@@ -241,7 +250,7 @@ void PrintMessage(std::string_view line)
         text += escaped;
     }
     text += '\n';
-    std::fwrite(text.data(), 1, text.size(), stderr);
+    sysio::WriteMessage(text);
 }
 
 int Fail(const std::exception& error)
@@ -253,14 +262,15 @@ namespace {
 
 std::string InputName(const std::string& file)
 {
-    return file == "-" ? StandardInputName : DisplayPath(file);
+    return file == "-" ? StandardInputName : DisplayPath(PathFromUtf8(file));
 }
 
 bool OutputIsInput(const std::string& output, const std::string& input)
 {
     if (input == "-")
-        return output != "-" && SameFile(STDIN_FILENO, output);
-    return output == "-" ? SameFile(STDOUT_FILENO, input) : SameFile(output, input);
+        return output != "-" && SameFile(sysio::StandardInput, PathFromUtf8(output));
+    return output == "-" ? SameFile(sysio::StandardOutput, PathFromUtf8(input))
+                         : SameFile(PathFromUtf8(output), PathFromUtf8(input));
 }
 
 } // namespace
@@ -276,8 +286,9 @@ void RefuseOutputOverInputs(const std::string& output, const std::vector<InputFi
         const bool toStandardOutput = output == "-";
         if (!OutputIsInput(output, input.path))
             continue;
-        std::string message = toStandardOutput ? std::string("Cannot write to standard output")
-                                               : "Cannot write file \"" + DisplayPath(output) + '"';
+        std::string message = toStandardOutput
+            ? std::string("Cannot write to standard output")
+            : "Cannot write file \"" + DisplayPath(PathFromUtf8(output)) + '"';
         message += ": it is the ";
         message += input.role;
         message += " \"" + InputName(input.path) + "\".";
@@ -290,7 +301,7 @@ std::optional<FileFault> ReadInput(const std::string& file, Charset& charset)
     try {
         ReadingFile(file, [&] {
             if (file != "-") {
-                ReadCharsetFile(file, charset);
+                ReadCharsetFile(PathFromUtf8(file), charset);
                 return;
             }
             StandardInput input;
@@ -410,8 +421,9 @@ TExportFormat LayoutFromName(const std::string& name)
 CheckedAssignment LoadAssignment(const std::string& file)
 {
     CheckedAssignment assignment;
-    assignment.fileName = DisplayPath(file);
-    ReadingFile(file, [&] { ReadAssignmentFile(file, assignment.bits, assignment.clamped); });
+    const auto path = PathFromUtf8(file);
+    assignment.fileName = DisplayPath(path);
+    ReadingFile(file, [&] { ReadAssignmentFile(path, assignment.bits, assignment.clamped); });
     return assignment;
 }
 
@@ -504,7 +516,7 @@ int RunExport(int argc, char** argv, const CommandHooks& hooks, StandardOutput& 
             return 0;
         }
         InterruptibleFileOps ops;
-        WriteCSourceFile(*output, charset, settings, ops);
+        WriteCSourceFile(PathFromUtf8(*output), charset, settings, ops);
     } catch (const VexilError& error) {
         return Fail(error);
     } catch (const FileFault& fault) {
@@ -552,7 +564,7 @@ int RunImport(int argc, char** argv, StandardOutput& out)
         CTableImport result;
         ReadingFile(input, [&] {
             if (input != "-") {
-                result = ImportCTable(input, settings);
+                result = ImportCTable(PathFromUtf8(input), settings);
                 return;
             }
             StandardInput source;
@@ -563,7 +575,7 @@ int RunImport(int argc, char** argv, StandardOutput& out)
             out.finish();
         } else {
             InterruptibleFileOps ops;
-            WriteCharsetFile(*output, result.charset, ops);
+            WriteCharsetFile(PathFromUtf8(*output), result.charset, ops);
         }
         const std::string source = std::string(Prefix) + InputName(input) + ": ";
         for (const std::string& note : result.notes)

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <pthread.h>
 
+// The Windows form is in InterruptibleFileOpsWindows.cpp.
+
 namespace {
 
 constexpr int Interrupting[] = { SIGINT, SIGTERM, SIGHUP };
@@ -54,7 +56,7 @@ int InterruptibleFileOps::write(int fd, const char* data, std::size_t size, std:
 {
     if (interrupted()) {
         written = 0;
-        return ECANCELED;
+        return vexil::SystemError::Cancelled;
     }
     return FileOps::write(fd, data, size, written);
 }
@@ -62,11 +64,11 @@ int InterruptibleFileOps::write(int fd, const char* data, std::size_t size, std:
 int InterruptibleFileOps::flush(int fd)
 {
     // Not worth waiting for the disk when the result will be thrown away.
-    return interrupted() ? ECANCELED : FileOps::flush(fd);
+    return interrupted() ? vexil::SystemError::Cancelled : FileOps::flush(fd);
 }
 
 int InterruptibleFileOps::rename(const std::filesystem::path& from, const std::filesystem::path& to)
 {
     // A signal that came during the flush still keeps the old target.
-    return interrupted() ? ECANCELED : FileOps::rename(from, to);
+    return interrupted() ? vexil::SystemError::Cancelled : FileOps::rename(from, to);
 }

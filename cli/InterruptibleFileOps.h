@@ -6,7 +6,9 @@
 
 #include "FileAccess.h"
 
+#ifndef _WIN32
 #include <csignal>
+#endif
 
 // While it exists, SIGINT, SIGTERM and SIGHUP are held back, those of them that
 // would end the program (default action, not blocked already). Once one of
@@ -15,6 +17,12 @@
 // destruction the signals are let through again: a pending one ends the program
 // then, as it would have at once, before any message about the cancelled write.
 // Create it before the writer that uses it, so it is destroyed after it.
+//
+// Windows has no such signals: there, Ctrl-C and Ctrl-Break are held back the
+// same way by a console handler, and a pending one ends the program on
+// destruction with the status of a Ctrl-C. Closing the console window or
+// logging off still ends the program at once, as Windows allows no delay there
+// that would be worth the cleanup.
 class InterruptibleFileOps : public vexil::FileOps {
 public:
     InterruptibleFileOps();
@@ -30,6 +38,8 @@ public:
 private:
     bool interrupted() const;
 
+#ifndef _WIN32
     sigset_t m_held;
     sigset_t m_previous;
+#endif
 };

@@ -259,7 +259,7 @@ int RunRender(int argc, char** argv)
         if (!text)
             cells = CharsetSheet(charset);
         InterruptibleFileOps ops;
-        AtomicFileWriter file(*output, ops);
+        AtomicFileWriter file(PathFromUtf8(*output), ops);
         if (svg)
             RenderSvg(cells, layout, size, file);
         else

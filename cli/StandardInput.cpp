@@ -1,15 +1,15 @@
 #include "StandardInput.h"
 
 #include "Errors.h"
+#include "SystemIo.h"
 
 #include <cerrno>
 #include <system_error>
-#include <unistd.h>
 
 std::size_t StandardInput::read(char* buffer, std::size_t size)
 {
     for (;;) {
-        const ssize_t count = ::read(STDIN_FILENO, buffer, size);
+        const long long count = sysio::ReadSome(sysio::StandardInput, buffer, size);
         if (count >= 0)
             return static_cast<std::size_t>(count);
         if (errno != EINTR) {

@@ -6,8 +6,18 @@
 #include "DateLine.h"
 #include "Render.h"
 
+#ifdef _WIN32
+#include "WindowsSupport.h"
+#endif
+
 int main(int argc, char** argv)
 {
+#ifdef _WIN32
+    // The same arguments as vexilpad-cli's, in UTF-8.
+    Utf8Arguments arguments;
+    argc = arguments.count();
+    argv = arguments.values();
+#endif
     CommandHooks hooks;
     hooks.render = RunRender;
     hooks.systemDateLine = CurrentExportDateLine;

@@ -16,5 +16,15 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
         target_link_options(vexil_options INTERFACE -fsanitize=address,undefined)
     endif()
 elseif(MSVC)
-    target_compile_options(vexil_options INTERFACE /W4 /utf-8)
+    # /utf-8: the sources are UTF-8 and the C source texts are bytes; the C
+    # runtime's "use the _s functions" warnings name portable calls.
+    target_compile_options(vexil_options INTERFACE /W4 /utf-8 /permissive- /Zc:__cplusplus)
+    target_compile_definitions(vexil_options INTERFACE _CRT_SECURE_NO_WARNINGS)
+    if(VEXIL_WERROR)
+        target_compile_options(vexil_options INTERFACE /WX)
+    endif()
+endif()
+# windows.h would otherwise define min and max as macros and pull in sockets.
+if(WIN32)
+    target_compile_definitions(vexil_options INTERFACE NOMINMAX WIN32_LEAN_AND_MEAN)
 endif()

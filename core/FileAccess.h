@@ -5,12 +5,56 @@
 
 #include "TextLines.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace vexil {
+
+// The system's error codes that the file layer tells apart or that tests
+// inject: errno values on POSIX, Win32 error codes on Windows, where the file
+// steps report those so that the cause is the system's own text.
+namespace SystemError {
+#ifdef _WIN32
+    inline constexpr int NotFound = 2; // ERROR_FILE_NOT_FOUND
+    inline constexpr int AccessDenied = 5; // ERROR_ACCESS_DENIED
+    inline constexpr int ReadOnlyMedium = 19; // ERROR_WRITE_PROTECT
+    inline constexpr int Exists = 80; // ERROR_FILE_EXISTS
+    inline constexpr int NoSpace = 112; // ERROR_DISK_FULL
+    inline constexpr int IsFolder = 336; // ERROR_DIRECTORY_NOT_SUPPORTED
+    inline constexpr int Io = 1117; // ERROR_IO_DEVICE
+    inline constexpr int Cancelled = 1223; // ERROR_CANCELLED
+    inline constexpr int QuotaExceeded = 1816; // ERROR_NOT_ENOUGH_QUOTA
+    inline constexpr int NotSameDevice = 17; // ERROR_NOT_SAME_DEVICE
+    inline constexpr int BadHandle = 6; // ERROR_INVALID_HANDLE
+    // Windows has no interrupted calls; no step ever reports this.
+    inline constexpr int Interrupted = -1;
+#else
+    inline constexpr int NotFound = ENOENT;
+    inline constexpr int AccessDenied = EACCES;
+    inline constexpr int ReadOnlyMedium = EROFS;
+    inline constexpr int Exists = EEXIST;
+    inline constexpr int NoSpace = ENOSPC;
+    inline constexpr int IsFolder = EISDIR;
+    inline constexpr int Io = EIO;
+    inline constexpr int Cancelled = ECANCELED;
+    inline constexpr int QuotaExceeded = EDQUOT;
+    inline constexpr int NotSameDevice = EXDEV;
+    inline constexpr int BadHandle = EBADF;
+    inline constexpr int Interrupted = EINTR;
+#endif
+} // namespace SystemError
+
+// The system's text for one of those codes, in UTF-8, without a full stop or
+// line end at its end: "No space left on device", "There is not enough space
+// on the disk".
+std::string SystemErrorText(int error);
+
+// A path from UTF-8, as the command line and the charset files name them,
+// whatever the system's code page.
+std::filesystem::path PathFromUtf8(std::string_view utf8);
 
 std::string ReadWholeFile(const std::filesystem::path& path);
 
@@ -33,7 +77,8 @@ private:
 };
 
 // The steps of an atomic write, so that tests can make any one of them fail.
-// Each returns 0 on success or an errno value.
+// Each returns 0 on success or a SystemError code. A descriptor is a C runtime
+// file descriptor on Windows too, made from the file's handle.
 class FileOps {
 public:
     virtual ~FileOps() = default;
@@ -63,8 +108,16 @@ public:
 //   folder is refused, as the kernel refuses to follow it.
 // - A device, FIFO or socket is written into directly, as a shell redirect
 //   does: there is nothing to replace, flush or rename.
+// - On Windows the temporary is shared with no other program until it is
+//   complete; it then gets the old file's hidden, system, archive and
+//   not-indexed attributes and replaces it with MoveFileExW, write-through.
+//   Its permissions are the folder's inherited ones, as the old file's are
+//   unless someone gave it permissions of its own. A read-only file is refused.
 class AtomicFileWriter {
 public:
+    // What the new file keeps of the old one. On Windows, mode holds the file
+    // attributes (hidden, archive...) and owner and group are unused: the
+    // file's permissions come from its folder there.
     struct OldFile {
         unsigned owner;
         unsigned group;
@@ -101,14 +154,15 @@ private:
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, FileOps& ops);
 
-// The file name as error messages show it.
+// The file name as error messages show it, in UTF-8.
 std::string DisplayPath(const std::filesystem::path& path);
 
 // ---------------------------------------------------------------------------
 // File identity
 
 // True when both names lead, after following symbolic links, to one existing
-// regular file (same device and inode): replacing one would destroy the other.
+// regular file (same device and inode; on Windows, same volume serial number
+// and file index): replacing one would destroy the other.
 // False when either does not exist. Terminals, pipes and devices are left out:
 // writing one of them destroys no content of the other.
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);

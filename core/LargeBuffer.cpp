@@ -1,7 +1,10 @@
 #include "LargeBuffer.h"
 
 #include <cstdint>
+// Windows has no such hint for ordinary allocations.
+#if __has_include(<sys/mman.h>)
 #include <sys/mman.h>
+#endif
 
 namespace vexil {
 

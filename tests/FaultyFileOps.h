@@ -7,7 +7,6 @@
 #include "FileAccess.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -29,7 +28,7 @@ public:
     int failedError = 0;
 
     // Fails the call of this index, counted over all calls from 0, with the
-    // errno of its kind; -1 for none.
+    // SystemError of its kind; -1 for none.
     void reset(int failIndex)
     {
         m_failAt = failIndex;
@@ -48,7 +47,7 @@ public:
 
     int create(const std::filesystem::path& path, int& fd) override
     {
-        if (int error = inject("create", EACCES)) {
+        if (int error = inject("create", SystemError::AccessDenied)) {
             fd = -1;
             return error;
         }
@@ -56,7 +55,7 @@ public:
     }
     int write(int fd, const char* data, std::size_t size, std::size_t& written) override
     {
-        if (int error = inject("write", ENOSPC)) {
+        if (int error = inject("write", SystemError::NoSpace)) {
             written = 0;
             return error;
         }
@@ -64,7 +63,7 @@ public:
     }
     int flush(int fd) override
     {
-        if (int error = inject("flush", EIO))
+        if (int error = inject("flush", SystemError::Io))
             return error;
         return FileOps::flush(fd);
     }
@@ -72,13 +71,13 @@ public:
     {
         // The descriptor is gone either way, as with a close that reports an error.
         const int result = FileOps::close(fd);
-        if (int error = inject("close", EDQUOT))
+        if (int error = inject("close", SystemError::QuotaExceeded))
             return error;
         return result;
     }
     int rename(const std::filesystem::path& from, const std::filesystem::path& to) override
     {
-        if (int error = inject("rename", EROFS))
+        if (int error = inject("rename", SystemError::ReadOnlyMedium))
             return error;
         return FileOps::rename(from, to);
     }

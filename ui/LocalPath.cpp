@@ -2,12 +2,22 @@
 
 #include <QFile>
 
+// Windows names files in UTF-16, as Qt does: no code page in between, which
+// would lose what it cannot write.
 std::filesystem::path LocalPath(const QString& fileName)
 {
+#ifdef _WIN32
+    return std::filesystem::path(fileName.toStdWString());
+#else
     return std::filesystem::path(QFile::encodeName(fileName).toStdString());
+#endif
 }
 
 QString PathText(const std::filesystem::path& path)
 {
+#ifdef _WIN32
+    return QString::fromStdWString(path.native());
+#else
     return QFile::decodeName(QByteArray::fromStdString(path.native()));
+#endif
 }

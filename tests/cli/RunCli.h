@@ -12,7 +12,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 #include <utility>
 #include <vector>
 
@@ -69,6 +71,7 @@ inline CliResult RunCli(const QStringList& arguments,
     return FinishCli(process);
 }
 
+#ifndef _WIN32
 // As RunCli, in an address space of the given size, as on a machine with that
 // much memory. AddressSanitizer reserves far more address space than any such
 // limit, so the tests that use it skip under it.
@@ -82,6 +85,7 @@ inline CliResult RunCliInAddressSpace(const QStringList& arguments, rlim_t bytes
     });
     return FinishCli(process);
 }
+#endif
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VEXIL_UNDER_ASAN 1

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -31,7 +32,8 @@ template <class Read> void ExpectMissingFileError(const std::filesystem::path& m
         ADD_FAILURE() << "no error";
     } catch (const IoError& e) {
         const std::string message = e.what();
-        EXPECT_NE(message.find("\"" + DisplayPath(missing) + "\": " + std::strerror(ENOENT)),
+        EXPECT_NE(message.find("\"" + DisplayPath(missing)
+                      + "\": " + SystemErrorText(SystemError::NotFound)),
             std::string::npos)
             << message;
     }
@@ -60,10 +62,25 @@ class TempDir {
 public:
     TempDir()
     {
+#ifndef _WIN32
         std::string templ = (std::filesystem::temp_directory_path() / "vexil-test-XXXXXX").string();
         if (::mkdtemp(templ.data()) == nullptr)
             throw std::runtime_error("mkdtemp failed");
         m_path = templ;
+#else
+        // create_directory fails on a name that exists: no one else's folder
+        // is taken.
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && m_path.empty(); ++attempt) {
+            const auto name = std::filesystem::temp_directory_path()
+                / ("vexil-test-" + std::to_string(random()));
+            std::error_code error;
+            if (std::filesystem::create_directory(name, error))
+                m_path = name;
+        }
+        if (m_path.empty())
+            throw std::runtime_error("cannot make a temporary folder");
+#endif
     }
     ~TempDir()
     {
@@ -81,7 +98,7 @@ public:
     {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(m_path))
-            names.push_back(entry.path().filename().string());
+            names.push_back(DisplayPath(entry.path().filename()));
         std::sort(names.begin(), names.end());
         return names;
     }

@@ -298,6 +298,9 @@ TEST(CharsetFile, AFirstLineThatCannotBeTheSignatureEndsTheReadAtOnce)
 
 TEST(CharsetFile, EndlessAndSparseFiles)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no endless device, and makes no sparse file by growing one";
+#endif
     Charset charset;
     try {
         ReadCharsetFile("/dev/zero", charset);

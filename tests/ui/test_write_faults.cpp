@@ -68,9 +68,9 @@ void FailEveryStepInTurn(FaultyFileOps& ops, ScriptedDialogs& dialogs, const QSt
             return;
         }
         const std::string step = "step " + std::to_string(failAt) + " (" + ops.failedKind + ", "
-            + std::strerror(ops.failedError) + ")";
+            + vexil::SystemErrorText(ops.failedError) + ")";
         SCOPED_TRACE(step);
-        checkFailure(QString::fromLocal8Bit(std::strerror(ops.failedError)));
+        checkFailure(QString::fromStdString(vexil::SystemErrorText(ops.failedError)));
     }
     ADD_FAILURE() << "the write never succeeded";
 }

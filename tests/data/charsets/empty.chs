@@ -1,0 +1,3 @@
+VexilCharsetFile_V1.0
+[START]
+[END]

@@ -1,0 +1,5 @@
+VexilCharsetFile_V1.0
+[START]
+0x41, 0x0477
+0x01, 0x0440
+[END]
