@@ -4,6 +4,7 @@
 #include "main.h"
 #include "CharsetUnit.h"
 #include "Icons.h"
+#include "QuitWhenPainted.h"
 #include "UserDialogs.h"
 
 #ifdef _WIN32
@@ -107,9 +108,9 @@ int main(int argc, char** argv)
 #endif
         QTimer::singleShot(0, &Form1, [&Form1, file] { Form1.OpenFile(file); });
     }
-    // scripts/bench times start-up: a zero timer fires once the event loop is idle,
-    // after the window is shown and a named file is open.
+    // scripts/bench times start-up: until the window has painted, with a named
+    // file open, and the event loop is idle.
     if (qEnvironmentVariableIsSet("VEXIL_QUIT_WHEN_IDLE"))
-        QTimer::singleShot(0, &application, &QCoreApplication::quit);
+        new QuitWhenPainted(Form1);
     return application.exec();
 }

@@ -1,10 +1,11 @@
 // The yardstick for the editor's start-up time: a Qt Widgets program that shows
 // an empty main window of the editor's client size and, with
-// VEXIL_QUIT_WHEN_IDLE set, quits as soon as its event loop is idle.
+// VEXIL_QUIT_WHEN_IDLE set, quits once it has painted and its event loop is idle.
+
+#include "QuitWhenPainted.h"
 
 #include <QApplication>
 #include <QMainWindow>
-#include <QTimer>
 
 int main(int argc, char** argv)
 {
@@ -13,6 +14,6 @@ int main(int argc, char** argv)
     window.resize(489, 480);
     window.show();
     if (qEnvironmentVariableIsSet("VEXIL_QUIT_WHEN_IDLE"))
-        QTimer::singleShot(0, &application, &QCoreApplication::quit);
+        new QuitWhenPainted(window);
     return application.exec();
 }

@@ -427,6 +427,19 @@ CheckedAssignment LoadAssignment(const std::string& file)
     return assignment;
 }
 
+// The assignment of a command that writes output from an input and an optional
+// --assignment file (each segment on its own bit without one), once the output
+// is known to be neither of them.
+Assignment AssignmentForOutput(
+    const std::string& output, const std::string& input, const std::optional<std::string>& sea)
+{
+    std::vector<InputFile> inputs { { "input file", input } };
+    if (sea)
+        inputs.push_back({ "assignment file", *sea });
+    RefuseOutputOverInputs(output, inputs);
+    return sea ? LoadAssignment(*sea).bits : DefaultAssignment;
+}
+
 // C's keywords up to C23, which cannot name an array.
 constexpr std::string_view CKeywords[] = { "auto", "break", "case", "char", "const", "continue",
     "default", "do", "double", "else", "enum", "extern", "float", "for", "goto", "if", "inline",
@@ -501,12 +514,7 @@ int RunExport(int argc, char** argv, const CommandHooks& hooks, StandardOutput& 
     const auto sea = args.value("--assignment");
 
     try {
-        std::vector<InputFile> inputs { { "input file", input } };
-        if (sea)
-            inputs.push_back({ "assignment file", *sea });
-        RefuseOutputOverInputs(*output, inputs);
-        if (sea)
-            settings.assignment = LoadAssignment(*sea).bits;
+        settings.assignment = AssignmentForOutput(*output, input, sea);
         Charset charset;
         if (auto fault = ReadInput(input, charset))
             throw std::move(*fault);
@@ -555,12 +563,7 @@ int RunImport(int argc, char** argv, StandardOutput& out)
     const auto sea = args.value("--assignment");
 
     try {
-        std::vector<InputFile> inputs { { "input file", input } };
-        if (sea)
-            inputs.push_back({ "assignment file", *sea });
-        RefuseOutputOverInputs(*output, inputs);
-        if (sea)
-            settings.assignment = LoadAssignment(*sea).bits;
+        settings.assignment = AssignmentForOutput(*output, input, sea);
         CTableImport result;
         ReadingFile(input, [&] {
             if (input != "-") {

@@ -48,22 +48,3 @@ int InterruptibleFileOps::open(const std::filesystem::path& path, int& fd)
     ::SetConsoleCtrlHandler(HoldCtrlC, FALSE);
     return FileOps::open(path, fd);
 }
-
-int InterruptibleFileOps::write(int fd, const char* data, std::size_t size, std::size_t& written)
-{
-    if (interrupted()) {
-        written = 0;
-        return vexil::SystemError::Cancelled;
-    }
-    return FileOps::write(fd, data, size, written);
-}
-
-int InterruptibleFileOps::flush(int fd)
-{
-    return interrupted() ? vexil::SystemError::Cancelled : FileOps::flush(fd);
-}
-
-int InterruptibleFileOps::rename(const std::filesystem::path& from, const std::filesystem::path& to)
-{
-    return interrupted() ? vexil::SystemError::Cancelled : FileOps::rename(from, to);
-}
