@@ -28,7 +28,7 @@ void DrawSegments(QPainter& painter, vexil::SegmentWord data, int x, int y, doub
     }
 }
 
-QPixmap ReferencePicture(qreal devicePixelRatio)
+QImage ReferenceImage(qreal devicePixelRatio)
 {
     const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
     const QSize size(static_cast<int>(std::ceil(vexil::ReferenceWidth * ratio)),
@@ -44,5 +44,10 @@ QPixmap ReferencePicture(qreal devicePixelRatio)
     // pixel a plain level from black to white.
     QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
     grey.setDevicePixelRatio(ratio);
-    return QPixmap::fromImage(grey);
+    return grey;
+}
+
+QPixmap ReferencePicture(qreal devicePixelRatio)
+{
+    return QPixmap::fromImage(ReferenceImage(devicePixelRatio));
 }

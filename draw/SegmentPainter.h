@@ -5,6 +5,7 @@
 
 #include "SegmentsUnit.h"
 
+#include <QImage>
 #include <QPixmap>
 
 class QPainter;
@@ -20,3 +21,5 @@ void DrawSegments(QPainter& painter, vexil::SegmentWord data, int x, int y, doub
 // pixels in grey levels, rendered from its vector source for the given device
 // pixel ratio so that it stays sharp on high-density screens.
 QPixmap ReferencePicture(qreal devicePixelRatio);
+// The same picture as an image, which needs no running application.
+QImage ReferenceImage(qreal devicePixelRatio);

@@ -2,20 +2,33 @@
 // build time, as Qt's SVG icon engine renders it at run time: transparent
 // premultiplied ARGB, the picture scaled to the size keeping its proportions.
 // The editor's window icon is made this way, so that start-up loads and draws
-// no SVG for it.
+// no SVG for it. With --reference it writes the reference picture as the editor
+// draws it on a screen of ordinary density, grey levels and all.
 //
 //   vexil_prerender IN.svg WIDTHxHEIGHT OUT.png
+//   vexil_prerender --reference OUT.png
+
+#include "SegmentPainter.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
 
 #include <cstdio>
+#include <string_view>
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string_view(argv[1]) == "--reference") {
+        if (!ReferenceImage(1.0).save(QString::fromLocal8Bit(argv[2]), "PNG")) {
+            std::fprintf(stderr, "vexil_prerender: cannot write %s\n", argv[2]);
+            return 1;
+        }
+        return 0;
+    }
     if (argc != 4) {
-        std::fputs("usage: vexil_prerender IN.svg WIDTHxHEIGHT OUT.png\n", stderr);
+        std::fputs(
+            "usage: vexil_prerender IN.svg WIDTHxHEIGHT OUT.png | --reference OUT.png\n", stderr);
         return 2;
     }
     int width = 0;

@@ -7,6 +7,7 @@
 #include "ExportText.h"
 #include "ExportWindow.h"
 #include "FileAccess.h"
+#include "Icons.h"
 #include "SegmentPainter.h"
 #include "UserDialogs.h"
 #include "Utilities.h"
@@ -268,7 +269,7 @@ void Tdlg_cSourceFileExport::createAssignmentControls()
     Image1 = new QLabel(grbx_assignment);
     Image1->setObjectName("Image1");
     Image1->setGeometry(8, 16, vexil::ReferenceWidth, vexil::ReferenceHeight);
-    Image1->setPixmap(ReferencePicture(devicePixelRatioF()));
+    Image1->setPixmap(ReferencePixmap(devicePixelRatioF()));
 
     AddLabel(grbx_assignment, "Segment", 8, 160, 49);
     AddLabel(grbx_assignment, "Bit No.", 72, 160);

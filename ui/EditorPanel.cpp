@@ -240,7 +240,7 @@ void EditorPanel::PaintBoxPaint(QPainter& painter)
 {
     const qreal ratio = PaintBox->devicePixelRatioF();
     if (Image->pixmap().isNull() || Image->pixmap().devicePixelRatio() != ratio)
-        Image->setPixmap(ReferencePicture(ratio));
+        Image->setPixmap(ReferencePixmap(ratio));
     painter.fillRect(PaintBox->rect(), Qt::white);
     painter.drawPixmap(0, 0, Image->pixmap());
     painter.setBrush(QBrush(Qt::black, Qt::SolidPattern));

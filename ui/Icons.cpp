@@ -1,5 +1,7 @@
 #include "Icons.h"
 
+#include "SegmentPainter.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -105,4 +107,15 @@ QIcon WindowIcon()
 QIcon PrerenderedIcon(const QString& name)
 {
     return QIcon(new PrerenderedIconEngine(name));
+}
+
+QPixmap ReferencePixmap(qreal devicePixelRatio)
+{
+    if (devicePixelRatio == 1.0) {
+        QPixmap picture = ReadPicture(PrerenderedFile(
+            QStringLiteral("reference"), QSize(vexil::ReferenceWidth, vexil::ReferenceHeight)));
+        if (!picture.isNull())
+            return picture;
+    }
+    return ReferencePicture(devicePixelRatio);
 }

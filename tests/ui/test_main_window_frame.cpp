@@ -2,12 +2,14 @@
 // the close question and the error box.
 
 #include "Icons.h"
+#include "SegmentPainter.h"
 #include "UserDialogs.h"
 #include "test_main_window.h"
 
 #include <QScreen>
 
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -45,6 +47,22 @@ TEST(PrerenderedIconTest, WindowIconIsTheSvgAtEachSizeOfAWindowManager)
     }
     std::sort(sides.begin(), sides.end());
     EXPECT_EQ(sides, QList<int>({ 16, 24, 32, 48, 64, 128 }));
+}
+
+// The picture made at build time is the one drawn at run time, grey level for
+// grey level; other densities are still drawn, at their own size.
+TEST(PrerenderedIconTest, ReferencePictureIsTheDrawnOneAtEveryRatio)
+{
+    ASSERT_TRUE(QFile::exists(QStringLiteral(":/prerendered/reference-97x141.png")));
+    for (const qreal ratio : { 1.0, 1.5, 2.0 }) {
+        const QPixmap shown = ReferencePixmap(ratio);
+        const QPixmap drawn = ReferencePicture(ratio);
+        EXPECT_EQ(shown.devicePixelRatio(), ratio);
+        EXPECT_EQ(shown.size(), drawn.size()) << ratio;
+        EXPECT_EQ(shown.toImage().convertToFormat(QImage::Format_Grayscale8),
+            drawn.toImage().convertToFormat(QImage::Format_Grayscale8))
+            << ratio;
+    }
 }
 
 TEST(PrerenderedIconTest, IconsAreTheSvgInEveryModeAndAtEverySize)
