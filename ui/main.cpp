@@ -109,7 +109,10 @@ TForm1::TForm1(vexil::Charset& charset, UserDialogs& dialogs, QWidget* parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(ApplicationTitle);
-    setWindowIcon(WindowIcon());
+    // The application's icon, when the program has set one, serves the window
+    // too: its pictures are read once.
+    if (QApplication::windowIcon().isNull())
+        setWindowIcon(WindowIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setAcceptDrops(true);
