@@ -108,9 +108,8 @@ int main(int argc, char** argv)
 #endif
         QTimer::singleShot(0, &Form1, [&Form1, file] { Form1.OpenFile(file); });
     }
-    // scripts/bench times start-up: until the window has painted, with a named
-    // file open, and the event loop is idle.
-    if (qEnvironmentVariableIsSet("VEXIL_QUIT_WHEN_IDLE"))
-        new QuitWhenPainted(Form1);
+    // scripts/bench times start-up: until the event loop is idle with a named
+    // file open, or until the window has painted, too.
+    QuitWhenPainted::FromEnvironment(Form1);
     return application.exec();
 }

@@ -1,6 +1,6 @@
 // The yardstick for the editor's start-up time: a Qt Widgets program that shows
 // an empty main window of the editor's client size and, with
-// VEXIL_QUIT_WHEN_IDLE set, quits once it has painted and its event loop is idle.
+// VEXIL_QUIT_WHEN_IDLE set, quits as the editor does (see QuitWhenPainted.h).
 
 #include "QuitWhenPainted.h"
 
@@ -13,7 +13,6 @@ int main(int argc, char** argv)
     QMainWindow window;
     window.resize(489, 480);
     window.show();
-    if (qEnvironmentVariableIsSet("VEXIL_QUIT_WHEN_IDLE"))
-        new QuitWhenPainted(window);
+    QuitWhenPainted::FromEnvironment(window);
     return application.exec();
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-// For timing start-up (scripts/bench): quits the application once the window
-// has painted itself for the first time and the event loop is idle after that.
-// Quitting at the first idle moment alone would stop before the paint, which on
-// X11 waits for the server's expose event, and would leave out whatever work the
-// first paint does.
+// For timing start-up (scripts/bench), with VEXIL_QUIT_WHEN_IDLE set: quits the
+// application once its event loop is idle after start-up, or, with the value
+// "painted", once the window has also painted itself for the first time. On
+// X11 the first paint waits for the server's expose event, so the first idle
+// moment comes before it and leaves out whatever the first paint does.
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -18,6 +18,18 @@ public:
         : QObject(&window)
     {
         window.installEventFilter(this);
+    }
+
+    // Arranges the quit the environment asks for, if any, for the shown window.
+    static void FromEnvironment(QWidget& window)
+    {
+        const QByteArray mode = qgetenv("VEXIL_QUIT_WHEN_IDLE");
+        if (mode.isEmpty())
+            return;
+        if (mode == "painted")
+            new QuitWhenPainted(window);
+        else
+            QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
     }
 
 protected:
