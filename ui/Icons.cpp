@@ -7,29 +7,51 @@
 #include <QFile>
 #include <QHash>
 #include <QIconEngine>
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
 #include <QStyleOption>
 
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace {
 
-// Named as the build writes them: ":/prerendered/NAME-WxH.png".
-QString PrerenderedFile(const QString& name, const QSize& size)
+// Named as the build writes them: ":/prerendered/NAME-WxH.argb" (".grey" for
+// a grey-level picture).
+QString PrerenderedFile(const QString& name, const QSize& size, const char* kind = "argb")
 {
-    return QStringLiteral(":/prerendered/%1-%2x%3.png")
+    return QStringLiteral(":/prerendered/%1-%2x%3.%4")
         .arg(name)
         .arg(size.width())
-        .arg(size.height());
+        .arg(size.height())
+        .arg(QLatin1String(kind));
 }
 
-// The format named: Qt then reads the file without asking its image plugins
-// which of them knows it.
+// The pixels as the build left them (see draw/prerender_main.cpp): width and
+// height, then the rows as QImage lays them out, in the format the file's kind
+// names. No decoder, no image plugin: reading PNG files was a notable part of
+// start-up. Nothing when the file is missing or its size does not add up.
 QPixmap ReadPicture(const QString& file)
 {
-    return QPixmap(file, "PNG");
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = in.readAll();
+    std::int32_t size[2] = { 0, 0 };
+    if (bytes.size() < static_cast<qsizetype>(sizeof size))
+        return {};
+    std::memcpy(size, bytes.constData(), sizeof size);
+    QImage image(size[0], size[1],
+        file.endsWith(QLatin1String(".grey")) ? QImage::Format_Grayscale8
+                                              : QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull() || bytes.size() - static_cast<qsizetype>(sizeof size) != image.sizeInBytes())
+        return {};
+    std::memcpy(image.bits(), bytes.constData() + sizeof size,
+        static_cast<std::size_t>(image.sizeInBytes()));
+    return QPixmap::fromImage(std::move(image));
 }
 
 class PrerenderedIconEngine : public QIconEngine {
@@ -99,7 +121,7 @@ QIcon WindowIcon()
 {
     const QDir folder(QStringLiteral(":/prerendered"));
     QIcon icon;
-    for (const QString& name : folder.entryList({ QStringLiteral("app-icon-*.png") }, QDir::Files))
+    for (const QString& name : folder.entryList({ QStringLiteral("app-icon-*.argb") }, QDir::Files))
         icon.addPixmap(ReadPicture(folder.filePath(name)));
     return icon;
 }
@@ -112,8 +134,8 @@ QIcon PrerenderedIcon(const QString& name)
 QPixmap ReferencePixmap(qreal devicePixelRatio)
 {
     if (devicePixelRatio == 1.0) {
-        QPixmap picture = ReadPicture(PrerenderedFile(
-            QStringLiteral("reference"), QSize(vexil::ReferenceWidth, vexil::ReferenceHeight)));
+        QPixmap picture = ReadPicture(PrerenderedFile(QStringLiteral("reference"),
+            QSize(vexil::ReferenceWidth, vexil::ReferenceHeight), "grey"));
         if (!picture.isNull())
             return picture;
     }

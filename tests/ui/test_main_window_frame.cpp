@@ -53,7 +53,7 @@ TEST(PrerenderedIconTest, WindowIconIsTheSvgAtEachSizeOfAWindowManager)
 // grey level; other densities are still drawn, at their own size.
 TEST(PrerenderedIconTest, ReferencePictureIsTheDrawnOneAtEveryRatio)
 {
-    ASSERT_TRUE(QFile::exists(QStringLiteral(":/prerendered/reference-97x141.png")));
+    ASSERT_TRUE(QFile::exists(QStringLiteral(":/prerendered/reference-97x141.grey")));
     for (const qreal ratio : { 1.0, 1.5, 2.0 }) {
         const QPixmap shown = ReferencePixmap(ratio);
         const QPixmap drawn = ReferencePicture(ratio);
