@@ -142,32 +142,35 @@ std::size_t FileReader::read(char* buffer, std::size_t size)
     Fail("read", m_path, static_cast<int>(error));
 }
 
+namespace {
+
+    // Opens path for writing with the given sharing and disposition, as a C
+    // runtime descriptor in fd; returns 0 or the Win32 error.
+    int OpenForWriting(const std::filesystem::path& path, DWORD share, DWORD disposition, int& fd)
+    {
+        Handle file(::CreateFileW(path.c_str(), GENERIC_WRITE, share, nullptr, disposition,
+            FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file.valid()) {
+            fd = -1;
+            return static_cast<int>(::GetLastError());
+        }
+        int error = 0;
+        fd = Adopt(file, _O_WRONLY, error);
+        return error;
+    }
+
+} // namespace
+
 int FileOps::create(const std::filesystem::path& path, int& fd)
 {
     // Nobody else opens it until it is complete: it is shared with no one.
-    Handle file(::CreateFileW(
-        path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid()) {
-        fd = -1;
-        return static_cast<int>(::GetLastError());
-    }
-    int error = 0;
-    fd = Adopt(file, _O_WRONLY, error);
-    return error;
+    return OpenForWriting(path, 0, CREATE_NEW, fd);
 }
 
 int FileOps::open(const std::filesystem::path& path, int& fd)
 {
     // A device (NUL, CON) or a named pipe, written as a redirect writes it.
-    Handle file(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid()) {
-        fd = -1;
-        return static_cast<int>(::GetLastError());
-    }
-    int error = 0;
-    fd = Adopt(file, _O_WRONLY, error);
-    return error;
+    return OpenForWriting(path, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING, fd);
 }
 
 int FileOps::write(int fd, const char* data, std::size_t size, std::size_t& written)
