@@ -292,7 +292,30 @@ namespace {
         return out.finish();
     }
 
+    // C's keywords up to C23, which cannot name an array.
+    constexpr std::string_view CKeywords[] = { "auto", "break", "case", "char", "const", "continue",
+        "default", "do", "double", "else", "enum", "extern", "float", "for", "goto", "if", "inline",
+        "int", "long", "register", "restrict", "return", "short", "signed", "sizeof", "static",
+        "struct", "switch", "typedef", "union", "unsigned", "void", "volatile", "while", "alignas",
+        "alignof", "bool", "constexpr", "false", "nullptr", "static_assert", "thread_local", "true",
+        "typeof", "typeof_unqual", "_Alignas", "_Alignof", "_Atomic", "_BitInt", "_Bool",
+        "_Complex", "_Decimal128", "_Decimal32", "_Decimal64", "_Generic", "_Imaginary",
+        "_Noreturn", "_Static_assert", "_Thread_local" };
+
 } // namespace
+
+std::optional<std::string> ArrayNameProblem(std::string_view name)
+{
+    const auto letter
+        = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+    const bool valid = !name.empty() && letter(name.front())
+        && std::all_of(
+            name.begin(), name.end(), [&](char c) { return letter(c) || (c >= '0' && c <= '9'); })
+        && std::find(std::begin(CKeywords), std::end(CKeywords), name) == std::end(CKeywords);
+    if (valid)
+        return std::nullopt;
+    return "the array name " + QuoteText(name) + " is not a C identifier";
+}
 
 std::string WriteCSource(const Charset& charset, const CSourceSettings& settings)
 {
