@@ -4,6 +4,7 @@
 #include "main.h"
 #include "CharsetUnit.h"
 #include "Icons.h"
+#include "ParentConsole.h"
 #include "QuitWhenPainted.h"
 #include "UserDialogs.h"
 
@@ -37,6 +38,10 @@ std::optional<int> AnswerCommandLine(QCommandLineParser& parser)
     parser.addPositionalArgument(
         QStringLiteral("FILE.chs"), QStringLiteral("A charset file to open."), "[FILE.chs]");
     const bool parsed = parser.parse(QCoreApplication::arguments());
+    const bool answers = !parsed || parser.isSet(help) || parser.isSet(version)
+        || parser.positionalArguments().size() > 1;
+    if (answers)
+        UseParentConsole();
     if (parsed && parser.isSet(help)) {
         std::fputs(qPrintable(parser.helpText()), stdout);
         return 0;

@@ -7,7 +7,9 @@
 //
 //   vexil_prerender IN.svg WIDTHxHEIGHT OUT
 //   vexil_prerender --reference OUT
+//   vexil_prerender --ico IN.svg OUT.ico SIZE...   (a Windows icon file)
 
+#include "IconFile.h"
 #include "SegmentPainter.h"
 
 #include <QFile>
@@ -17,6 +19,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 // The picture as the editor reads it back without a decoder: its width and
@@ -31,8 +34,52 @@ bool WriteRaw(const QImage& image, const char* file)
         == image.sizeInBytes();
 }
 
+// The picture at the size as Qt's SVG icon engine renders it: transparent,
+// scaled keeping its proportions. A null image when it cannot be rendered.
+QImage Render(QSvgRenderer& renderer, int width, int height)
+{
+    if (!renderer.isValid() || width <= 0 || height <= 0)
+        return {};
+    QSize size = renderer.defaultSize();
+    size.scale(width, height, Qt::KeepAspectRatio);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(0x00000000);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    return image;
+}
+
+int WriteIcon(int argc, char** argv)
+{
+    QSvgRenderer renderer(QString::fromLocal8Bit(argv[2]));
+    QList<QImage> pictures;
+    for (int i = 4; i < argc; ++i) {
+        const int size = std::atoi(argv[i]);
+        QImage square(size, size, QImage::Format_ARGB32_Premultiplied);
+        square.fill(0x00000000);
+        const QImage picture = Render(renderer, size, size);
+        if (picture.isNull() || size > 256) {
+            std::fprintf(
+                stderr, "vexil_prerender: cannot render %s at %s pixels\n", argv[2], argv[i]);
+            return 1;
+        }
+        QPainter(&square).drawImage(
+            (size - picture.width()) / 2, (size - picture.height()) / 2, picture);
+        pictures.append(square);
+    }
+    QFile out(QString::fromLocal8Bit(argv[3]));
+    const QByteArray bytes = IconFile(pictures);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "vexil_prerender: cannot write %s\n", argv[3]);
+        return 1;
+    }
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
+    if (argc >= 5 && std::string_view(argv[1]) == "--ico")
+        return WriteIcon(argc, argv);
     if (argc == 3 && std::string_view(argv[1]) == "--reference") {
         if (!WriteRaw(ReferenceImage(1.0), argv[2])) {
             std::fprintf(stderr, "vexil_prerender: cannot write %s\n", argv[2]);
@@ -48,17 +95,11 @@ int main(int argc, char** argv)
     int height = 0;
     std::sscanf(argv[2], "%dx%d", &width, &height);
     QSvgRenderer renderer(QString::fromLocal8Bit(argv[1]));
-    if (!renderer.isValid() || width <= 0 || height <= 0) {
+    const QImage image = Render(renderer, width, height);
+    if (image.isNull()) {
         std::fprintf(stderr, "vexil_prerender: cannot render %s at %s pixels\n", argv[1], argv[2]);
         return 1;
     }
-    QSize size = renderer.defaultSize();
-    size.scale(width, height, Qt::KeepAspectRatio);
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(0x00000000);
-    QPainter painter(&image);
-    renderer.render(&painter);
-    painter.end();
     if (!WriteRaw(image, argv[3])) {
         std::fprintf(stderr, "vexil_prerender: cannot write %s\n", argv[3]);
         return 1;

@@ -18,3 +18,11 @@ find_program(VEXIL_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT
 if(VEXIL_WINE)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${VEXIL_WINE})
 endif()
+# The editor links a Qt cross-built for Windows (scripts/qt-windows), named by
+# VEXIL_WINDOWS_QT; its moc, rcc and uic are the build host's Qt.
+if(VEXIL_WINDOWS_QT)
+    list(APPEND CMAKE_FIND_ROOT_PATH ${VEXIL_WINDOWS_QT})
+    set(QT_HOST_PATH /usr CACHE PATH "Host Qt")
+    set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake CACHE PATH "Host Qt's CMake files")
+endif()
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES VEXIL_WINDOWS_QT)
