@@ -120,8 +120,8 @@ TEST_F(CliRenderTest, SvgIsTheSameBytesOnEveryRun)
     const CliResult scaled = RunCli({ "render", chs, "-o", Path("c.svg"), "--scale", "3" });
     ASSERT_EQ(scaled.status, 0) << scaled.err;
     std::string expected = first;
-    expected.replace(
-        expected.find("width=\"270\" height=\"152\""), 25, "width=\"810\" height=\"456\"");
+    const std::string size = "width=\"270\" height=\"152\"";
+    expected.replace(expected.find(size), size.size(), "width=\"810\" height=\"456\"");
     EXPECT_EQ(ReadBytes(Path("c.svg")), expected);
 
     // A caption is text, escaped where XML needs it.
