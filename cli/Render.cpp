@@ -115,7 +115,7 @@ void PaintSheet(QPainter& painter, const std::vector<SheetCell>& cells, const Sh
 {
     QFont font { QString::fromLatin1(CaptionFontFamily) };
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(CaptionFontPixels * layout.scale))));
+    font.setPixelSize(SheetCaptionPixels(layout));
     painter.setFont(font);
     const QFontMetricsF metrics(font);
 

@@ -20,6 +20,7 @@ constexpr int CaptionHeight = 18;
 // The caption's top is the digit's bottom; its baseline lies one ascent of the
 // font below (DejaVu Sans: 0.93 of its size, 10.2 pixels).
 constexpr int CaptionAscent = 10;
+constexpr int CaptionPixels = 11;
 
 std::int32_t Scaled(double value, double scale)
 {
@@ -79,4 +80,9 @@ CellPlace SheetCellPlace(std::size_t index, const SheetLayout& layout)
     return { Scaled(left, scale) - Scaled(10 - CellLeft, scale),
         Scaled(top, scale) - Scaled(9 - CellTop, scale), Scaled(left + CellWidth / 2.0, scale),
         Scaled(top, scale) + Scaled(DigitHeight + CaptionAscent, scale) };
+}
+
+int SheetCaptionPixels(const SheetLayout& layout)
+{
+    return std::max(1, Scaled(CaptionPixels, layout.scale));
 }

@@ -31,9 +31,7 @@ struct SheetLayout {
 inline constexpr int UnlitFillGrey = 232;
 inline constexpr int UnlitLineGrey = 208;
 
-// The captions are DejaVu Sans (or the system's sans-serif) at this size in
-// pixels before scaling.
-inline constexpr int CaptionFontPixels = 11;
+// The captions are DejaVu Sans, or the system's sans-serif.
 inline constexpr const char* CaptionFontFamily = "DejaVu Sans";
 
 // Every entry in list order, captioned with its code as the grid shows it.
@@ -61,3 +59,5 @@ struct CellPlace {
 };
 
 CellPlace SheetCellPlace(std::size_t index, const SheetLayout& layout);
+// The captions' font size in pixels at the layout's scale.
+int SheetCaptionPixels(const SheetLayout& layout);

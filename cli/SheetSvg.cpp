@@ -29,11 +29,11 @@ std::string GreyStyle(int fill, int line)
 }
 
 // The lit segments of data as one path; nothing when none is lit.
-void AppendSegments(
-    std::string& out, SegmentWord data, const CellPlace& place, const std::string& style)
+void AppendSegments(std::string& out, SegmentWord data, const CellPlace& place, double scale,
+    const std::string& style)
 {
     bool first = true;
-    ForEachLitSegment(data, place.digitX, place.digitY, 1.0, [&](const TPointArray& points) {
+    ForEachLitSegment(data, place.digitX, place.digitY, scale, [&](const TPointArray& points) {
         if (first) {
             out += "<path ";
             out += style;
@@ -75,12 +75,10 @@ void AppendEscaped(std::string& out, std::string_view text)
 
 } // namespace
 
-void WriteSheetSvg(const std::vector<SheetCell>& cells, SheetLayout layout,
+void WriteSheetSvg(const std::vector<SheetCell>& cells, const SheetLayout& layout,
     const std::function<void(std::string_view)>& write)
 {
     const SheetExtent size = SheetSize(cells.size(), layout);
-    layout.scale = 1.0;
-    const SheetExtent box = SheetSize(cells.size(), layout);
 
     std::string out;
     out.reserve(PieceSize + 4096);
@@ -90,13 +88,13 @@ void WriteSheetSvg(const std::vector<SheetCell>& cells, SheetLayout layout,
     out += "\" height=\"";
     AppendInteger(out, size.height);
     out += "\" viewBox=\"0 0 ";
-    AppendInteger(out, box.width);
+    AppendInteger(out, size.width);
     out += ' ';
-    AppendInteger(out, box.height);
+    AppendInteger(out, size.height);
     out += "\">\n<title>Charset</title>\n<rect width=\"";
-    AppendInteger(out, box.width);
+    AppendInteger(out, size.width);
     out += "\" height=\"";
-    AppendInteger(out, box.height);
+    AppendInteger(out, size.height);
     // Outlines of one pixel on whole coordinates fall on pixel centres, as in
     // the PNG, whose painter is shifted by half a pixel for the same reason;
     // the joins are those of Qt's default pen.
@@ -104,16 +102,16 @@ void WriteSheetSvg(const std::vector<SheetCell>& cells, SheetLayout layout,
            "stroke-linejoin=\"bevel\" font-family=\"";
     out += CaptionFontFamily;
     out += "\" font-size=\"";
-    AppendInteger(out, CaptionFontPixels);
+    AppendInteger(out, SheetCaptionPixels(layout));
     out += "\" text-anchor=\"middle\">\n";
 
     const std::string unlit = GreyStyle(UnlitFillGrey, UnlitLineGrey);
     const std::string lit = GreyStyle(0, 0);
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const CellPlace place = SheetCellPlace(i, layout);
-        AppendSegments(out, AllSegments, place, unlit);
+        AppendSegments(out, AllSegments, place, layout.scale, unlit);
         if (cells[i].entry)
-            AppendSegments(out, cells[i].entry->Data, place, lit);
+            AppendSegments(out, cells[i].entry->Data, place, layout.scale, lit);
         if (layout.captions && !cells[i].caption.empty()) {
             out += "<text x=\"";
             AppendInteger(out, place.captionX);

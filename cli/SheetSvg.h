@@ -12,8 +12,8 @@
 #include <vector>
 
 // Writes the sheet at the layout's scale, handing the document to write in
-// pieces of some kilobytes; it never holds the whole of it. The outlines keep
-// the reference picture's own coordinates: the scale only sets the size at
-// which a viewer shows it.
-void WriteSheetSvg(const std::vector<SheetCell>& cells, SheetLayout layout,
+// pieces of some kilobytes; it never holds the whole of it. Its coordinates are
+// the pixels of the PNG of the same layout, the outlines scaled as DrawSegments
+// scales them, so that both show the same picture.
+void WriteSheetSvg(const std::vector<SheetCell>& cells, const SheetLayout& layout,
     const std::function<void(std::string_view)>& write);

@@ -95,7 +95,7 @@ TEST_F(CliRenderTest, SheetAsPngDrawsEveryEntryWithItsCodeAtTheScale)
 }
 
 // The SVG is our own plain writing: the same sheet gives the same bytes on every
-// run, and a scale changes only the size a viewer shows it at.
+// run, its outlines the core's, scaled as the PNG scales them.
 TEST_F(CliRenderTest, SvgIsTheSameBytesOnEveryRun)
 {
     const QString chs = Charset();
@@ -119,10 +119,11 @@ TEST_F(CliRenderTest, SvgIsTheSameBytesOnEveryRun)
 
     const CliResult scaled = RunCli({ "render", chs, "-o", Path("c.svg"), "--scale", "3" });
     ASSERT_EQ(scaled.status, 0) << scaled.err;
-    std::string expected = first;
-    const std::string size = "width=\"270\" height=\"152\"";
-    expected.replace(expected.find(size), size.size(), "width=\"810\" height=\"456\"");
-    EXPECT_EQ(ReadBytes(Path("c.svg")), expected);
+    const std::string tripled = ReadBytes(Path("c.svg"));
+    EXPECT_NE(
+        tripled.find("width=\"810\" height=\"456\" viewBox=\"0 0 810 456\""), std::string::npos);
+    EXPECT_NE(tripled.find("M72 9L234 9L219 27L87 27Z"), std::string::npos);
+    EXPECT_NE(tripled.find("font-size=\"33\""), std::string::npos);
 
     // A caption is text, escaped where XML needs it.
     const CliResult escaped = RunCli(
