@@ -1,5 +1,5 @@
-// "vexilpad-cli render": charset pictures as SVG or PNG, drawn by the editor's
-// own painter.
+// "vexilpad-cli render": charset pictures as SVG, written by our own writer
+// without Qt, or as PNG, drawn by the editor's own painter.
 
 #include "Render.h"
 
@@ -7,23 +7,27 @@
 #include "Errors.h"
 #include "FileAccess.h"
 #include "InterruptibleFileOps.h"
+#include "SegmentPainter.h"
 #include "Sheet.h"
+#include "SheetSvg.h"
 #include "Utilities.h"
 
-#include <QBuffer>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QIODevice>
 #include <QImage>
 #include <QPainter>
-#include <QSvgGenerator>
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 using namespace vexil;
@@ -52,15 +56,6 @@ constexpr std::int64_t MaxPictureSide = 1'000'000;
 // 4 GiB at 4 bytes a pixel: room for a sheet of 19 rows of 16 entries, more than
 // a full code page, at the largest scale.
 constexpr std::int64_t MaxRasterPixels = std::int64_t { 1 } << 30;
-// QSvgGenerator keeps its whole document in memory until the painter ends, and
-// needs about five bytes for each byte it writes: some 16 KB for each cell. A
-// band of 256 cells keeps that near 20 MB, whatever the size of the sheet.
-constexpr std::size_t SvgBandCells = 256;
-
-std::string_view Bytes(const QByteArray& bytes)
-{
-    return { bytes.constData(), static_cast<std::size_t>(bytes.size()) };
-}
 
 [[noreturn]] void CannotDraw(SheetExtent size, const std::string& reason)
 {
@@ -115,72 +110,35 @@ private:
     std::exception_ptr m_failure;
 };
 
-// QSvgGenerator gives the size in millimetres, which viewers turn into pixels
-// at different resolutions; pixels are what the user asked for.
-QByteArray WithPixelSize(QByteArray svg, QSize size)
+// Every cell where the sheet's layout puts it, with the painter's own fonts.
+void PaintSheet(QPainter& painter, const std::vector<SheetCell>& cells, const SheetLayout& layout)
 {
-    const qsizetype root = svg.indexOf("<svg");
-    if (root < 0)
-        return svg;
-    for (const auto& [name, value] :
-        { std::pair { "width", size.width() }, std::pair { "height", size.height() } }) {
-        const qsizetype rootEnd = svg.indexOf('>', root);
-        const QByteArray key = QByteArray(" ") + name + "=\"";
-        const qsizetype at = svg.indexOf(key, root);
-        if (at < 0 || at > rootEnd)
-            continue;
-        const qsizetype start = at + key.size();
-        svg.replace(start, svg.indexOf('"', start) - start, QByteArray::number(value));
-    }
-    return svg;
-}
+    QFont font { QString::fromLatin1(CaptionFontFamily) };
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(SheetCaptionPixels(layout));
+    painter.setFont(font);
+    const QFontMetricsF metrics(font);
 
-// Vector drawing at the picture's own size; the scale only sets the size at
-// which a viewer shows it, so every outline keeps the table's exact corners.
-// Each band of cells is drawn by a generator of its own for the whole sheet;
-// every such document has the same head and close around its body, so the file
-// is the head once, the bands' bodies and the close: the document a single
-// generator would write.
-void RenderSvg(
-    const std::vector<SheetCell>& cells, SheetLayout layout, QSize size, AtomicFileWriter& file)
-{
-    layout.scale = 1.0;
-    const SheetExtent extent = SheetSize(cells.size(), layout);
-    const QRect viewBox(0, 0, static_cast<int>(extent.width), static_cast<int>(extent.height));
-    const auto document = [&](const auto& paint) {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        QSvgGenerator generator;
-        generator.setOutputDevice(&buffer);
-        generator.setResolution(96);
-        generator.setSize(size);
-        generator.setViewBox(viewBox);
-        generator.setTitle(QStringLiteral("Charset"));
-        QPainter painter(&generator);
-        paint(painter);
-        painter.end();
-        return bytes;
-    };
-
-    const QByteArray close = "</g>\n</svg>\n";
-    const VexilError unknownOutput("Cannot write the picture as SVG: unknown generator output");
-    const QByteArray empty = document([](QPainter&) {});
-    if (!empty.endsWith(close))
-        throw unknownOutput;
-    const QByteArray head = empty.chopped(close.size());
-    file.write(Bytes(WithPixelSize(head, size)));
-    for (std::size_t first = 0; first == 0 || first < cells.size(); first += SvgBandCells) {
-        const QByteArray band = document([&](QPainter& painter) {
-            if (first == 0)
-                painter.fillRect(viewBox, Qt::white);
-            PaintSheet(painter, cells, layout, first, SvgBandCells);
-        });
-        if (!band.startsWith(head) || !band.endsWith(close))
-            throw unknownOutput;
-        file.write(Bytes(band).substr(static_cast<std::size_t>(head.size()),
-            static_cast<std::size_t>(band.size() - head.size() - close.size())));
+    const QColor unlitFill(UnlitFillGrey, UnlitFillGrey, UnlitFillGrey);
+    const QColor unlitLine(UnlitLineGrey, UnlitLineGrey, UnlitLineGrey);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const CellPlace place = SheetCellPlace(i, layout);
+        painter.setPen(unlitLine);
+        painter.setBrush(unlitFill);
+        DrawSegments(painter, AllSegments, place.digitX, place.digitY, layout.scale);
+        if (cells[i].entry) {
+            painter.setPen(Qt::black);
+            painter.setBrush(Qt::black);
+            DrawSegments(painter, cells[i].entry->Data, place.digitX, place.digitY, layout.scale);
+        }
+        if (layout.captions && !cells[i].caption.empty()) {
+            const QString caption = QString::fromStdString(cells[i].caption);
+            painter.setPen(Qt::black);
+            painter.drawText(QPointF(place.captionX - metrics.horizontalAdvance(caption) / 2,
+                                 place.captionBaseline),
+                caption);
+        }
     }
-    file.write(Bytes(close));
 }
 
 void RenderPng(
@@ -196,7 +154,7 @@ void RenderPng(
         // Antialiased pixels have their centres at half coordinates: without the
         // half-pixel shift every straight 1-pixel outline would smear over two rows.
         painter.translate(0.5, 0.5);
-        PaintSheet(painter, cells, layout, 0, cells.size());
+        PaintSheet(painter, cells, layout);
     }
     AtomicFileDevice device(file);
     const bool saved = image.save(&device, "PNG");
@@ -228,12 +186,16 @@ int RunRender(int argc, char** argv)
     }
     RefuseOutputOverInputs(*output, { { "input file", input } });
 
-    // Fonts for the captions need a GUI application, but no display. Qt's own
-    // notices about the session would only clutter a build log.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(QuietQtMessages);
+    // The PNG's captions need fonts, and fonts a GUI application, but no
+    // display. Qt's own notices about the session would only clutter a build
+    // log. The SVG needs no Qt.
     int qtArgc = 1;
-    QGuiApplication app(qtArgc, argv);
+    std::optional<QGuiApplication> app;
+    if (!svg) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler(QuietQtMessages);
+        app.emplace(qtArgc, argv);
+    }
 
     Charset charset;
     if (const auto error = ReadInput(input, charset))
@@ -245,7 +207,7 @@ int RunRender(int argc, char** argv)
     std::size_t count = charset.size();
     const auto text = args.value("--text");
     if (text) {
-        cells = TextSheet(charset, QString::fromLocal8Bit(text->c_str()));
+        cells = TextSheet(charset, *text);
         count = cells.size();
         layout.columns = std::max<int>(1, static_cast<int>(count));
         layout.captions = false;
@@ -261,7 +223,7 @@ int RunRender(int argc, char** argv)
         InterruptibleFileOps ops;
         AtomicFileWriter file(PathFromUtf8(*output), ops);
         if (svg)
-            RenderSvg(cells, layout, size, file);
+            WriteSheetSvg(cells, layout, [&](std::string_view bytes) { file.write(bytes); });
         else
             RenderPng(cells, layout, size, file);
         file.commit();

@@ -1,10 +1,6 @@
 #include "Sheet.h"
 
-#include "SegmentPainter.h"
 #include "Utilities.h"
-
-#include <QFont>
-#include <QPainter>
 
 #include <algorithm>
 #include <array>
@@ -21,10 +17,19 @@ constexpr int CellTop = 3;
 constexpr int CellWidth = 90;
 constexpr int DigitHeight = 134;
 constexpr int CaptionHeight = 18;
+// The caption's top is the digit's bottom; its baseline lies one ascent of the
+// font below (DejaVu Sans: 0.93 of its size, 10.2 pixels).
+constexpr int CaptionAscent = 10;
+constexpr int CaptionPixels = 11;
 
-int Scaled(double value, double scale)
+std::int32_t Scaled(double value, double scale)
 {
-    return static_cast<int>(std::lround(value * scale));
+    return static_cast<std::int32_t>(std::lround(value * scale));
+}
+
+int CellHeight(const SheetLayout& layout)
+{
+    return DigitHeight + (layout.captions ? CaptionHeight : 0);
 }
 
 } // namespace
@@ -34,11 +39,11 @@ std::vector<SheetCell> CharsetSheet(const Charset& charset)
     std::vector<SheetCell> cells;
     cells.reserve(charset.size());
     for (const TCharEntry& entry : charset.entries())
-        cells.push_back({ entry, QString::fromStdString(CodeCellText(entry.Code)) });
+        cells.push_back({ entry, CodeCellText(entry.Code) });
     return cells;
 }
 
-std::vector<SheetCell> TextSheet(const Charset& charset, const QString& text)
+std::vector<SheetCell> TextSheet(const Charset& charset, std::string_view text)
 {
     std::array<std::optional<TCharEntry>, 256> first;
     for (const TCharEntry& entry : charset.entries()) {
@@ -46,9 +51,9 @@ std::vector<SheetCell> TextSheet(const Charset& charset, const QString& text)
             first[entry.Code] = entry;
     }
     std::vector<SheetCell> cells;
-    for (const char32_t character : text.toUcs4()) {
+    for (const std::optional<std::uint8_t> code : Cp1252CodesOfUtf8(text)) {
         SheetCell cell;
-        if (const auto code = UnicodeToCp1252(character))
+        if (code)
             cell.entry = first[*code];
         cells.push_back(cell);
     }
@@ -61,47 +66,23 @@ SheetExtent SheetSize(std::size_t cells, const SheetLayout& layout)
     const std::int64_t count = std::max<std::int64_t>(1, static_cast<std::int64_t>(cells));
     const std::int64_t used = std::min(columns, count);
     const std::int64_t rows = (count + columns - 1) / columns;
-    const int cellHeight = DigitHeight + (layout.captions ? CaptionHeight : 0);
     return { std::llround(static_cast<double>(used * CellWidth) * layout.scale),
-        std::llround(static_cast<double>(rows * cellHeight) * layout.scale) };
+        std::llround(static_cast<double>(rows * CellHeight(layout)) * layout.scale) };
 }
 
-void PaintSheet(QPainter& painter, const std::vector<SheetCell>& cells, const SheetLayout& layout,
-    std::size_t first, std::size_t count)
+CellPlace SheetCellPlace(std::size_t index, const SheetLayout& layout)
 {
     const double scale = layout.scale;
-    const int columns = std::max(1, layout.columns);
-    const int cellHeight = DigitHeight + (layout.captions ? CaptionHeight : 0);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(std::max(1, Scaled(11, scale)));
-    painter.setFont(font);
+    const std::size_t columns = static_cast<std::size_t>(std::max(1, layout.columns));
+    const double left = static_cast<double>(index % columns) * CellWidth;
+    const double top = static_cast<double>(index / columns) * CellHeight(layout);
+    // The picture's origin lies up and left of the cell by the segments' margin.
+    return { Scaled(left, scale) - Scaled(10 - CellLeft, scale),
+        Scaled(top, scale) - Scaled(9 - CellTop, scale), Scaled(left + CellWidth / 2.0, scale),
+        Scaled(top, scale) + Scaled(DigitHeight + CaptionAscent, scale) };
+}
 
-    const QColor unlitFill(232, 232, 232);
-    const QColor unlitLine(208, 208, 208);
-    const std::size_t end = std::min(cells.size(), first + count);
-    for (std::size_t i = first; i < end; ++i) {
-        const int column = static_cast<int>(i) % columns;
-        const int row = static_cast<int>(i) / columns;
-        const int left = Scaled(column * CellWidth, scale);
-        const int top = Scaled(row * cellHeight, scale);
-        // The picture's origin lies up and left of the cell by the segments' margin.
-        const int x = left - Scaled(10 - CellLeft, scale);
-        const int y = top - Scaled(9 - CellTop, scale);
-
-        painter.setPen(unlitLine);
-        painter.setBrush(unlitFill);
-        DrawSegments(painter, AllSegments, x, y, scale);
-        if (cells[i].entry) {
-            painter.setPen(Qt::black);
-            painter.setBrush(Qt::black);
-            DrawSegments(painter, cells[i].entry->Data, x, y, scale);
-        }
-        if (layout.captions && !cells[i].caption.isEmpty()) {
-            painter.setPen(Qt::black);
-            const QRect captionRect(left, top + Scaled(DigitHeight, scale),
-                Scaled(CellWidth, scale), Scaled(CaptionHeight, scale));
-            painter.drawText(captionRect, Qt::AlignHCenter | Qt::AlignTop, cells[i].caption);
-        }
-    }
+int SheetCaptionPixels(const SheetLayout& layout)
+{
+    return std::max(1, Scaled(CaptionPixels, layout.scale));
 }

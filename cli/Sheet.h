@@ -1,21 +1,23 @@
 #pragma once
 
-#include "CharsetUnit.h"
+// The layout of a rendered sheet, shared by its PNG and its SVG form so that
+// both put every digit and caption in the same place. Plain C++: the SVG form
+// needs no Qt.
 
-#include <QString>
+#include "CharsetUnit.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
-class QPainter;
-
 // One digit of a rendered sheet: the entry to show, or none for an unlit digit,
-// and the caption under it (empty for none).
+// and the caption under it in UTF-8 (empty for none).
 struct SheetCell {
     std::optional<vexil::TCharEntry> entry;
-    QString caption;
+    std::string caption;
 };
 
 struct SheetLayout {
@@ -24,11 +26,19 @@ struct SheetLayout {
     bool captions = true;
 };
 
+// An unlit segment is filled and outlined in these grey levels, a lit one in
+// black.
+inline constexpr int UnlitFillGrey = 232;
+inline constexpr int UnlitLineGrey = 208;
+
+// The captions are DejaVu Sans, or the system's sans-serif.
+inline constexpr const char* CaptionFontFamily = "DejaVu Sans";
+
 // Every entry in list order, captioned with its code as the grid shows it.
 std::vector<SheetCell> CharsetSheet(const vexil::Charset& charset);
-// One digit per character of text: the first entry with its code, or an unlit
-// digit where the charset has none.
-std::vector<SheetCell> TextSheet(const vexil::Charset& charset, const QString& text);
+// One digit per character of the UTF-8 text: the first entry with its code, or
+// an unlit digit where the charset has none.
+std::vector<SheetCell> TextSheet(const vexil::Charset& charset, std::string_view text);
 
 // A sheet's size in pixels, counted wide enough for any number of cells.
 struct SheetExtent {
@@ -37,7 +47,17 @@ struct SheetExtent {
 };
 
 SheetExtent SheetSize(std::size_t cells, const SheetLayout& layout);
-// Paints the cells from first on, count of them, each at its place on the whole
-// sheet, so that a sheet can be drawn in parts.
-void PaintSheet(QPainter& painter, const std::vector<SheetCell>& cells, const SheetLayout& layout,
-    std::size_t first, std::size_t count);
+
+// Where cell index goes, in pixels at the layout's scale: the origin of its
+// reference picture (the point DrawSegments shifts the outlines to), and the
+// middle of its caption's baseline.
+struct CellPlace {
+    std::int32_t digitX = 0;
+    std::int32_t digitY = 0;
+    std::int32_t captionX = 0;
+    std::int32_t captionBaseline = 0;
+};
+
+CellPlace SheetCellPlace(std::size_t index, const SheetLayout& layout);
+// The captions' font size in pixels at the layout's scale.
+int SheetCaptionPixels(const SheetLayout& layout);

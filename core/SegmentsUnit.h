@@ -80,4 +80,23 @@ void ScalePolygon(std::span<const std::int32_t> polygon, double factor, TPointAr
 // Shifts the points in place.
 void OffsetPolygon(TPointArray& points, std::int32_t dx, std::int32_t dy);
 
+// Calls visit(points) with the outline of each lit segment of data, in ascending
+// bit order, scaled by factor and then shifted by (x, y): the geometry of every
+// drawing of a segment word, on screen, in PNG or in SVG. Bits 14 and 15 are
+// never drawn.
+template <typename Visit>
+void ForEachLitSegment(
+    SegmentWord data, std::int32_t x, std::int32_t y, double factor, Visit&& visit)
+{
+    // One working array for all segments of the call.
+    TPointArray points;
+    for (int i = 0; i < SegmentCount; ++i) {
+        if (!IsSegmentLit(data, i))
+            continue;
+        ScalePolygon(SegmentPolygons[i], factor, points);
+        OffsetPolygon(points, x, y);
+        visit(static_cast<const TPointArray&>(points));
+    }
+}
+
 } // namespace vexil

@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 
+#include <algorithm>
 #include <array>
 
 namespace vexil {
@@ -123,6 +124,18 @@ std::string Cp1252FromUtf8(std::string_view utf8)
         utf8.remove_prefix(length);
     }
     return bytes;
+}
+
+std::vector<std::optional<std::uint8_t>> Cp1252CodesOfUtf8(std::string_view utf8)
+{
+    std::vector<std::optional<std::uint8_t>> codes;
+    while (!utf8.empty()) {
+        char32_t character;
+        const std::size_t length = DecodeUtf8(utf8, character);
+        codes.push_back(length == 0 ? std::nullopt : UnicodeToCp1252(character));
+        utf8.remove_prefix(std::max<std::size_t>(length, 1));
+    }
+    return codes;
 }
 
 std::optional<std::string> FirstCharOutsideCp1252(std::string_view utf8)

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vexil {
 
@@ -151,6 +152,9 @@ std::string MessageTextUtf8(std::string_view bytes);
 // break (LF or CR LF) becomes CR LF, and a character that the set lacks, or a
 // byte that starts no UTF-8 character, becomes '?'.
 std::string Cp1252FromUtf8(std::string_view utf8);
+// Each character of UTF-8 text as its Windows-1252 code: nullopt for a
+// character that the set lacks and for each byte that starts no character.
+std::vector<std::optional<std::uint8_t>> Cp1252CodesOfUtf8(std::string_view utf8);
 // The first character of UTF-8 text that Cp1252FromUtf8 would make a '?' of,
 // as it stands in the text (a byte that starts no UTF-8 character alone);
 // nullopt when the whole text has a place in Windows-1252.

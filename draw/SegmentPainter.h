@@ -5,8 +5,7 @@
 
 #include "SegmentsUnit.h"
 
-#include <QImage>
-#include <QPixmap>
+#include <QSize>
 
 class QPainter;
 
@@ -17,9 +16,6 @@ class QPainter;
 // leave the end of an edge out. The painter's settings are left as they are.
 void DrawSegments(QPainter& painter, vexil::SegmentWord data, int x, int y, double factor);
 
-// The reference picture of the 14-segment digit, 97 x 141 device-independent
-// pixels in grey levels, rendered from its vector source for the given device
-// pixel ratio so that it stays sharp on high-density screens.
-QPixmap ReferencePicture(qreal devicePixelRatio);
-// The same picture as an image, which needs no running application.
-QImage ReferenceImage(qreal devicePixelRatio);
+// The size in device pixels of the reference picture (97 x 141 device-independent
+// pixels) at a device pixel ratio, rounded up so that the picture covers its place.
+QSize ReferencePixelSize(qreal devicePixelRatio);

@@ -1,26 +1,27 @@
-// vexil_prerender: renders an SVG picture into a file of raw pixels of a given
-// size at build time, as Qt's SVG icon engine renders it at run time: transparent
-// premultiplied ARGB, the picture scaled to the size keeping its proportions.
-// The editor's window icon is made this way, so that start-up loads and draws
-// no SVG for it. With --reference it writes the reference picture as the editor
-// draws it on a screen of ordinary density, grey levels and all.
+// vexil_prerender: renders SVG pictures into files of raw pixels at build time,
+// so that no shipped program needs Qt Svg. An icon is rendered as Qt's SVG icon
+// engine renders it at run time: transparent premultiplied ARGB, the picture
+// scaled to each size keeping its proportions. With --reference it writes the
+// reference picture, grey levels and all, at each density given in percent.
+// One run renders every size of one picture.
 //
-//   vexil_prerender IN.svg WIDTHxHEIGHT OUT
-//   vexil_prerender --reference OUT
+//   vexil_prerender IN.svg WIDTHxHEIGHT OUT [WIDTHxHEIGHT OUT]...
+//   vexil_prerender --reference PERCENT OUT [PERCENT OUT]...
 //   vexil_prerender --ico IN.svg OUT.ico SIZE...   (a Windows icon file)
 
 #include "IconFile.h"
-#include "SegmentPainter.h"
+#include "SvgPictures.h"
 
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QSvgRenderer>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+
+namespace {
 
 // The picture as the editor reads it back without a decoder: its width and
 // height as two native 32-bit integers, then its pixels as QImage lays them out.
@@ -28,41 +29,42 @@ bool WriteRaw(const QImage& image, const char* file)
 {
     QFile out(QString::fromLocal8Bit(file));
     const std::int32_t size[2] = { image.width(), image.height() };
-    return out.open(QIODevice::WriteOnly)
+    return !image.isNull() && out.open(QIODevice::WriteOnly)
         && out.write(reinterpret_cast<const char*>(size), sizeof size) == sizeof size
         && out.write(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes())
         == image.sizeInBytes();
 }
 
-// The picture at the size as Qt's SVG icon engine renders it: transparent,
-// scaled keeping its proportions. A null image when it cannot be rendered.
-QImage Render(QSvgRenderer& renderer, int width, int height)
+QImage Render(const char* source, const char* size, bool reference)
 {
-    if (!renderer.isValid() || width <= 0 || height <= 0)
+    if (reference) {
+        int percent = 0;
+        if (std::sscanf(size, "%d", &percent) != 1 || percent <= 0)
+            return {};
+        return ReferenceImage(percent / 100.0);
+    }
+    int width = 0;
+    int height = 0;
+    if (std::sscanf(size, "%dx%d", &width, &height) != 2)
         return {};
-    QSize size = renderer.defaultSize();
-    size.scale(width, height, Qt::KeepAspectRatio);
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(0x00000000);
-    QPainter painter(&image);
-    renderer.render(&painter);
-    return image;
+    return SvgIconImage(QString::fromLocal8Bit(source), QSize(width, height));
 }
 
+// The Windows icon of the programs: the picture centred in a square at each size.
 int WriteIcon(int argc, char** argv)
 {
-    QSvgRenderer renderer(QString::fromLocal8Bit(argv[2]));
     QList<QImage> pictures;
     for (int i = 4; i < argc; ++i) {
         const int size = std::atoi(argv[i]);
-        QImage square(size, size, QImage::Format_ARGB32_Premultiplied);
-        square.fill(0x00000000);
-        const QImage picture = Render(renderer, size, size);
-        if (picture.isNull() || size > 256) {
-            std::fprintf(
-                stderr, "vexil_prerender: cannot render %s at %s pixels\n", argv[2], argv[i]);
+        const QImage picture = size > 0 && size <= 256
+            ? SvgIconImage(QString::fromLocal8Bit(argv[2]), QSize(size, size))
+            : QImage();
+        if (picture.isNull()) {
+            std::fprintf(stderr, "vexil_prerender: cannot render %s at %s\n", argv[2], argv[i]);
             return 1;
         }
+        QImage square(size, size, QImage::Format_ARGB32_Premultiplied);
+        square.fill(0x00000000);
         QPainter(&square).drawImage(
             (size - picture.width()) / 2, (size - picture.height()) / 2, picture);
         pictures.append(square);
@@ -76,33 +78,29 @@ int WriteIcon(int argc, char** argv)
     return 0;
 }
 
+} // namespace
+
 int main(int argc, char** argv)
 {
     if (argc >= 5 && std::string_view(argv[1]) == "--ico")
         return WriteIcon(argc, argv);
-    if (argc == 3 && std::string_view(argv[1]) == "--reference") {
-        if (!WriteRaw(ReferenceImage(1.0), argv[2])) {
-            std::fprintf(stderr, "vexil_prerender: cannot write %s\n", argv[2]);
-            return 1;
-        }
-        return 0;
-    }
-    if (argc != 4) {
-        std::fputs("usage: vexil_prerender IN.svg WIDTHxHEIGHT OUT | --reference OUT\n", stderr);
+    if (argc < 4 || argc % 2 != 0) {
+        std::fputs("usage: vexil_prerender IN.svg WIDTHxHEIGHT OUT [WIDTHxHEIGHT OUT]...\n"
+                   "       vexil_prerender --reference PERCENT OUT [PERCENT OUT]...\n",
+            stderr);
         return 2;
     }
-    int width = 0;
-    int height = 0;
-    std::sscanf(argv[2], "%dx%d", &width, &height);
-    QSvgRenderer renderer(QString::fromLocal8Bit(argv[1]));
-    const QImage image = Render(renderer, width, height);
-    if (image.isNull()) {
-        std::fprintf(stderr, "vexil_prerender: cannot render %s at %s pixels\n", argv[1], argv[2]);
-        return 1;
-    }
-    if (!WriteRaw(image, argv[3])) {
-        std::fprintf(stderr, "vexil_prerender: cannot write %s\n", argv[3]);
-        return 1;
+    const bool reference = std::string_view(argv[1]) == "--reference";
+    for (int i = 2; i < argc; i += 2) {
+        const QImage image = Render(argv[1], argv[i], reference);
+        if (image.isNull()) {
+            std::fprintf(stderr, "vexil_prerender: cannot render %s at %s\n", argv[1], argv[i]);
+            return 1;
+        }
+        if (!WriteRaw(image, argv[i + 1])) {
+            std::fprintf(stderr, "vexil_prerender: cannot write %s\n", argv[i + 1]);
+            return 1;
+        }
     }
     return 0;
 }

@@ -151,7 +151,8 @@ Tdlg_cSourceFileExport::Tdlg_cSourceFileExport(
     createFormatControls();
     createAssignmentControls();
 
-    bbtn_startExport = new QPushButton(QIcon(":/glyphs/start-export.svg"), "Start Export", this);
+    bbtn_startExport = new QPushButton(
+        PrerenderedIcon(QStringLiteral("glyphs/start-export")), "Start Export", this);
     bbtn_startExport->setObjectName("bbtn_startExport");
     bbtn_startExport->setGeometry(8, 344, 97, 25);
     bbtn_startExport->setIconSize(QSize(16, 16));
@@ -304,12 +305,14 @@ void Tdlg_cSourceFileExport::createAssignmentControls()
     lab_assignmentName->setAutoFillBackground(true);
     lab_assignmentName->setToolTip("Name of the assignment file");
 
-    bbtn_assignmentSave = new QPushButton(QIcon(":/icons/save.svg"), "Save", grbx_assignment);
+    bbtn_assignmentSave
+        = new QPushButton(PrerenderedIcon(QStringLiteral("icons/save")), "Save", grbx_assignment);
     bbtn_assignmentSave->setObjectName("bbtn_assignmentSave");
     bbtn_assignmentSave->setGeometry(8, 296, 89, 25);
     bbtn_assignmentSave->setToolTip("Save assignment to a file.");
 
-    auto* loadButton = new MenuArrowButton(QIcon(":/icons/open.svg"), "Load", grbx_assignment);
+    auto* loadButton = new MenuArrowButton(
+        PrerenderedIcon(QStringLiteral("icons/open")), "Load", grbx_assignment);
     bbtn_assignmentLoad = loadButton;
     bbtn_assignmentLoad->setObjectName("bbtn_assignmentLoad");
     bbtn_assignmentLoad->setGeometry(152, 296, 91, 25);

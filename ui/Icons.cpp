@@ -5,35 +5,28 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QIconEngine>
 #include <QImage>
+#include <QList>
 #include <QPainter>
-#include <QPixmap>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOption>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 
 namespace {
 
-// Named as the build writes them: ":/prerendered/NAME-WxH.argb" (".grey" for
-// a grey-level picture).
-QString PrerenderedFile(const QString& name, const QSize& size, const char* kind = "argb")
-{
-    return QStringLiteral(":/prerendered/%1-%2x%3.%4")
-        .arg(name)
-        .arg(size.width())
-        .arg(size.height())
-        .arg(QLatin1String(kind));
-}
-
 // The pixels as the build left them (see draw/prerender_main.cpp): width and
-// height, then the rows as QImage lays them out, in the format the file's kind
-// names. No decoder, no image plugin: reading PNG files was a notable part of
-// start-up. Nothing when the file is missing or its size does not add up.
+// height, then the rows as QImage lays them out, grey levels for a ".grey"
+// file, premultiplied ARGB otherwise. No decoder, no image plugin: reading PNG
+// files was a notable part of start-up. Nothing when the file is missing or its
+// size does not add up.
 QPixmap ReadPicture(const QString& file)
 {
     QFile in(file);
@@ -54,6 +47,75 @@ QPixmap ReadPicture(const QString& file)
     return QPixmap::fromImage(std::move(image));
 }
 
+struct Picture {
+    QSize size;
+    QString file;
+    bool ordinary = false; // rendered for a screen of ordinary density
+};
+
+// Every picture of resources/NAME.svg that the build rendered, smallest first:
+// ":/prerendered/NAME-WxH.argb" at an ordinary size, ".dense.argb" for a denser
+// screen (".grey" for a picture in grey levels).
+QList<Picture> PicturesOf(const QString& name)
+{
+    const QFileInfo path(QStringLiteral(":/prerendered/") + name);
+    const QDir folder = path.dir();
+    static const QRegularExpression form(
+        QStringLiteral("-(\\d+)x(\\d+)(\\.dense)?\\.(argb|grey)$"));
+    QList<Picture> pictures;
+    for (const QString& file :
+        folder.entryList({ path.fileName() + QStringLiteral("-*") }, QDir::Files)) {
+        const QRegularExpressionMatch match = form.match(file);
+        if (!match.hasMatch() || match.capturedStart() != path.fileName().size())
+            continue;
+        pictures.append({ QSize(match.captured(1).toInt(), match.captured(2).toInt()),
+            folder.filePath(file), !match.hasCaptured(3) });
+    }
+    std::sort(pictures.begin(), pictures.end(), [](const Picture& a, const Picture& b) {
+        return a.size.width() * a.size.height() < b.size.width() * b.size.height();
+    });
+    return pictures;
+}
+
+// The picture for a place of size pixels and the size it is shown at there: the
+// one rendered for that size, else the next larger one scaled down smoothly;
+// beyond the largest, the largest. An icon keeps its proportions within its
+// place, as Qt's SVG icon engine draws it.
+struct Choice {
+    const Picture* picture = nullptr;
+    QSize shown;
+};
+
+Choice PictureFor(const QList<Picture>& pictures, QSize size, bool keepProportions)
+{
+    if (pictures.isEmpty() || size.isEmpty())
+        return {};
+    const auto fit = [&](QSize place) {
+        return keepProportions ? pictures.first().size.scaled(place, Qt::KeepAspectRatio) : place;
+    };
+    for (const Picture& picture : pictures) {
+        if (picture.size == size)
+            return { &picture, fit(size) };
+    }
+    const QSize shown = fit(size);
+    for (const Picture& picture : pictures) {
+        if (picture.size.width() >= shown.width() && picture.size.height() >= shown.height())
+            return { &picture, shown };
+    }
+    return { &pictures.last(), fit(pictures.last().size) };
+}
+
+QPixmap PixmapFor(const QList<Picture>& pictures, QSize size, bool keepProportions)
+{
+    const Choice choice = PictureFor(pictures, size, keepProportions);
+    if (!choice.picture)
+        return {};
+    QPixmap pixmap = ReadPicture(choice.picture->file);
+    if (pixmap.isNull() || pixmap.size() == choice.shown)
+        return pixmap;
+    return pixmap.scaled(choice.shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 class PrerenderedIconEngine : public QIconEngine {
 public:
     explicit PrerenderedIconEngine(QString name)
@@ -61,17 +123,14 @@ public:
     {
     }
 
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
     {
-        const QString file = PrerenderedFile(m_name, size);
-        if (!QFile::exists(file))
-            return vectorIcon().pixmap(size, 1.0, mode, state);
-        const auto key = std::make_pair(file, mode);
-        if (const auto known = m_pictures.constFind(key); known != m_pictures.constEnd())
+        const auto key = std::make_pair(std::make_pair(size.width(), size.height()), mode);
+        if (const auto known = m_made.constFind(key); known != m_made.constEnd())
             return *known;
-        QPixmap picture = ReadPicture(file);
+        QPixmap picture = PixmapFor(pictures(), size, true);
         // What the SVG icon engine does for the disabled, active and selected modes.
-        if (mode != QIcon::Normal) {
+        if (mode != QIcon::Normal && !picture.isNull()) {
             QStyleOption option(0);
             option.palette = QGuiApplication::palette();
             const QPixmap generated
@@ -79,15 +138,23 @@ public:
             if (!generated.isNull())
                 picture = generated;
         }
-        m_pictures.insert(key, picture);
+        m_made.insert(key, picture);
         return picture;
     }
 
-    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
     {
-        if (QFile::exists(PrerenderedFile(m_name, size)))
-            return size;
-        return vectorIcon().actualSize(size, mode, state);
+        return PictureFor(pictures(), size, true).shown;
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (const Picture& picture : pictures()) {
+            if (picture.ordinary)
+                sizes.append(picture.size);
+        }
+        return sizes;
     }
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
@@ -102,28 +169,27 @@ public:
     QString key() const override { return QStringLiteral("prerendered"); }
 
 private:
-    // The SVG icon, made the first time a size without a picture is asked for.
-    const QIcon& vectorIcon()
+    // Listed the first time a picture is asked for.
+    const QList<Picture>& pictures()
     {
-        if (m_vector.isNull())
-            m_vector = QIcon(QStringLiteral(":/%1.svg").arg(m_name));
-        return m_vector;
+        if (!m_listed) {
+            m_pictures = PicturesOf(m_name);
+            m_listed = true;
+        }
+        return m_pictures;
     }
 
     QString m_name;
-    QIcon m_vector;
-    QHash<std::pair<QString, QIcon::Mode>, QPixmap> m_pictures;
+    bool m_listed = false;
+    QList<Picture> m_pictures;
+    QHash<std::pair<std::pair<int, int>, QIcon::Mode>, QPixmap> m_made;
 };
 
 } // namespace
 
 QIcon WindowIcon()
 {
-    const QDir folder(QStringLiteral(":/prerendered"));
-    QIcon icon;
-    for (const QString& name : folder.entryList({ QStringLiteral("app-icon-*.argb") }, QDir::Files))
-        icon.addPixmap(ReadPicture(folder.filePath(name)));
-    return icon;
+    return PrerenderedIcon(QStringLiteral("app-icon"));
 }
 
 QIcon PrerenderedIcon(const QString& name)
@@ -133,11 +199,12 @@ QIcon PrerenderedIcon(const QString& name)
 
 QPixmap ReferencePixmap(qreal devicePixelRatio)
 {
-    if (devicePixelRatio == 1.0) {
-        QPixmap picture = ReadPicture(PrerenderedFile(QStringLiteral("reference"),
-            QSize(vexil::ReferenceWidth, vexil::ReferenceHeight), "grey"));
-        if (!picture.isNull())
-            return picture;
-    }
-    return ReferencePicture(devicePixelRatio);
+    const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    QPixmap picture
+        = PixmapFor(PicturesOf(QStringLiteral("reference")), ReferencePixelSize(ratio), false);
+    // Beyond the densest picture it is drawn enlarged, at its own density.
+    picture.setDevicePixelRatio(picture.size() == ReferencePixelSize(ratio)
+            ? ratio
+            : static_cast<qreal>(picture.height()) / vexil::ReferenceHeight);
+    return picture;
 }

@@ -1,21 +1,22 @@
 #pragma once
 
-// The icons of the start window, read from pictures rendered at build time from
-// their SVG sources (see draw/prerender_main.cpp): showing the window then
-// loads no SVG icon engine and parses no SVG.
+// The pictures of the windows, read from files rendered at build time from their
+// SVG sources (see draw/prerender_main.cpp) at the ordinary density and at each
+// denser one that Windows and desktops offer (125 % to 300 %): the editor loads
+// no SVG icon engine and parses no SVG. A size between two rendered ones is the
+// next larger picture scaled down smoothly; a size beyond the largest is the
+// largest as it is.
 
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
 
-// app-icon.svg at each size a window manager is given.
+// app-icon.svg; its available sizes are those an X11 window manager is given.
 QIcon WindowIcon();
 
-// The SVG picture ":/NAME.svg" as an icon. At the sizes rendered at build time
-// its pictures are those Qt's SVG icon engine draws, in every mode; any other
-// size, as on a high-density screen, is drawn from the SVG as before.
+// The picture resources/NAME.svg as an icon, in every mode as Qt's SVG icon
+// engine draws it.
 QIcon PrerenderedIcon(const QString& name);
 
-// The reference picture at the device pixel ratio: rendered at build time for a
-// ratio of 1, drawn from its SVG for any other (ReferencePicture).
+// The reference picture at the device pixel ratio.
 QPixmap ReferencePixmap(qreal devicePixelRatio);

@@ -6,7 +6,10 @@
 
 #include <QImage>
 #include <QPainter>
+#include <cstdlib>
+#if VEXIL_TEST_QT_SVG
 #include <QSvgRenderer>
+#endif
 #include <gtest/gtest.h>
 
 namespace {
@@ -91,27 +94,90 @@ TEST_F(CliRenderTest, SheetAsPngDrawsEveryEntryWithItsCodeAtTheScale)
     }
 }
 
-TEST_F(CliRenderTest, SheetAsSvgIsAVectorPictureOfTheSameSheet)
+// The SVG is our own plain writing: the same sheet gives the same bytes on every
+// run, its outlines the core's, scaled as the PNG scales them.
+TEST_F(CliRenderTest, SvgIsTheSameBytesOnEveryRun)
 {
-    const QString svg = Path("sheet.svg");
-    const CliResult result = RunCli({ "render", Charset(), "-o", svg, "--scale", "2" });
-    ASSERT_EQ(result.status, 0) << result.err;
+    const QString chs = Charset();
+    std::string first;
+    for (const char* name : { "a.svg", "b.svg" }) {
+        const CliResult result = RunCli({ "render", chs, "-o", Path(name) });
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, "");
+        const std::string bytes = ReadBytes(Path(name));
+        if (first.empty())
+            first = bytes;
+        EXPECT_EQ(bytes, first);
+    }
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                             "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" "
+                             "width=\"270\" height=\"152\" viewBox=\"0 0 270 152\">\n";
+    ASSERT_EQ(first.substr(0, head.size()), head);
+    // Segment a of the first digit, from the core's outline shifted into its cell.
+    EXPECT_NE(first.find("M24 3L78 3L73 9L29 9Z"), std::string::npos);
+    EXPECT_NE(first.find(">0x41 (A)</text>"), std::string::npos);
 
-    const std::string bytes = ReadBytes(svg);
-    EXPECT_NE(bytes.find("<path"), std::string::npos);
-    EXPECT_EQ(bytes.find("<image"), std::string::npos);
+    const CliResult scaled = RunCli({ "render", chs, "-o", Path("c.svg"), "--scale", "3" });
+    ASSERT_EQ(scaled.status, 0) << scaled.err;
+    const std::string tripled = ReadBytes(Path("c.svg"));
+    EXPECT_NE(
+        tripled.find("width=\"810\" height=\"456\" viewBox=\"0 0 810 456\""), std::string::npos);
+    EXPECT_NE(tripled.find("M72 9L234 9L219 27L87 27Z"), std::string::npos);
+    EXPECT_NE(tripled.find("font-size=\"33\""), std::string::npos);
+
+    // A caption is text, escaped where XML needs it.
+    const CliResult escaped = RunCli(
+        { "render", File("lt.chs", CharsetFileBytes({ { 0x3C, 0x0001 }, { 0x26, 0x0002 } })), "-o",
+            Path("lt.svg") });
+    ASSERT_EQ(escaped.status, 0) << escaped.err;
+    const std::string lt = ReadBytes(Path("lt.svg"));
+    EXPECT_NE(lt.find(">0x3C (&lt;)</text>"), std::string::npos);
+    EXPECT_NE(lt.find(">0x26 (&amp;)</text>"), std::string::npos);
+}
+
+#if VEXIL_TEST_QT_SVG
+QImage Rendered(const QString& svg, QSize size)
+{
     QSvgRenderer renderer(svg);
-    ASSERT_TRUE(renderer.isValid());
-    EXPECT_EQ(renderer.defaultSize(), QSize(540, 304));
-    EXPECT_EQ(renderer.viewBox(), QRect(0, 0, 270, 152));
-
-    QImage image(renderer.defaultSize(), QImage::Format_RGB32);
+    EXPECT_TRUE(renderer.isValid());
+    EXPECT_EQ(renderer.defaultSize(), size);
+    QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     renderer.render(&painter);
     painter.end();
-    ExpectSheet(image, 2);
+    return image;
 }
+
+// Qt's SVG renderer draws the SVG as the PNG is drawn: the same digits and
+// captions in the same places, up to the smoothing of edges.
+TEST_F(CliRenderTest, SheetAsSvgIsAVectorPictureOfThePngSheet)
+{
+    for (const int scale : { 1, 2 }) {
+        SCOPED_TRACE(scale);
+        const QString svg = Path(QStringLiteral("sheet%1.svg").arg(scale));
+        const QString png = Path(QStringLiteral("sheet%1.png").arg(scale));
+        for (const QString& out : { svg, png }) {
+            const CliResult result
+                = RunCli({ "render", Charset(), "-o", out, "--scale", QString::number(scale) });
+            ASSERT_EQ(result.status, 0) << result.err;
+        }
+        const std::string bytes = ReadBytes(svg);
+        EXPECT_NE(bytes.find("<path"), std::string::npos);
+        EXPECT_EQ(bytes.find("<image"), std::string::npos);
+        const QImage drawn(png, "PNG");
+        ASSERT_EQ(drawn.size(), QSize(270 * scale, 152 * scale));
+        const QImage image = Rendered(svg, drawn.size());
+        ExpectSheet(image, scale);
+        // Pixels that differ clearly lie only along edges.
+        int differing = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                differing += std::abs(qGray(image.pixel(x, y)) - qGray(drawn.pixel(x, y))) > 96;
+        EXPECT_LT(differing, image.width() * image.height() / 100) << differing;
+    }
+}
+#endif
 
 TEST_F(CliRenderTest, TextIsARowOfDigitsWithAnUnlitDigitWhereTheCharsetHasNone)
 {
@@ -153,8 +219,9 @@ std::string Alternating(int count)
     return CharsetFileBytes(entries);
 }
 
-// Past a few hundred cells the SVG is drawn in parts; the file is still one
-// picture with every cell in its place.
+#if VEXIL_TEST_QT_SVG
+// A sheet of hundreds of cells is written as it goes; the file is one picture
+// with every cell in its place.
 TEST_F(CliRenderTest, ALargeSvgSheetIsOnePictureWithEveryCellInPlace)
 {
     const QString chs = File("600.chs", Alternating(600));
@@ -184,6 +251,7 @@ TEST_F(CliRenderTest, ALargeSvgSheetIsOnePictureWithEveryCellInPlace)
     // Nothing is drawn after the last cell.
     EXPECT_FALSE(AnyInk(image, QRect(8 * CellWidth, (rows - 1) * SheetRowHeight, CellWidth, 10)));
 }
+#endif
 
 // In little memory render either draws the picture or refuses it with a message
 // naming its size; it never ends on a signal, and it leaves no file behind when
@@ -202,7 +270,8 @@ TEST_F(CliRenderTest, InLittleMemoryAPictureIsDrawnOrRefusedWithItsSize)
     ASSERT_EQ(drawn.status, 0) << drawn.err;
     EXPECT_EQ(drawn.err, "");
     const std::string bytes = ReadBytes(svg);
-    EXPECT_NE(bytes.find("<svg width=\"1440\" height=\"19000\""), std::string::npos);
+    EXPECT_NE(bytes.find("width=\"1440\" height=\"19000\" viewBox=\"0 0 1440 19000\""),
+        std::string::npos);
     const std::string close = "</g>\n</svg>\n";
     ASSERT_GT(bytes.size(), close.size());
     EXPECT_EQ(bytes.substr(bytes.size() - close.size()), close);

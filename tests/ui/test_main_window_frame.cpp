@@ -1,16 +1,14 @@
 // The main window's frame: start-up state, layout, menu, commands, file dialogs,
 // the close question and the error box.
 
-#include "Icons.h"
-#include "SegmentPainter.h"
 #include "UserDialogs.h"
 #include "test_main_window.h"
 
 #include <QScreen>
 
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -27,74 +25,10 @@
 
 using Frame = MainWindowTest;
 
-// The start window's icons are rendered at build time; they must be, pixel for
-// pixel, what Qt's SVG icon engine draws: the window icon at each size a window
-// manager is given, the others in every mode, also at sizes without a picture.
-QImage Pixels(const QPixmap& pixmap)
-{
-    return pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
-}
-
-TEST(PrerenderedIconTest, WindowIconIsTheSvgAtEachSizeOfAWindowManager)
-{
-    const QIcon icon = WindowIcon();
-    const QIcon svg(QStringLiteral(":/app-icon.svg"));
-    QList<int> sides;
-    for (const QSize size : icon.availableSizes()) {
-        EXPECT_EQ(size.width(), size.height());
-        sides.append(size.width());
-        EXPECT_EQ(Pixels(icon.pixmap(size)), Pixels(svg.pixmap(size))) << size.width();
-    }
-    std::sort(sides.begin(), sides.end());
-    EXPECT_EQ(sides, QList<int>({ 16, 24, 32, 48, 64, 128 }));
-}
-
-// The picture made at build time is the one drawn at run time, grey level for
-// grey level; other densities are still drawn, at their own size.
-TEST(PrerenderedIconTest, ReferencePictureIsTheDrawnOneAtEveryRatio)
-{
-    ASSERT_TRUE(QFile::exists(QStringLiteral(":/prerendered/reference-97x141.grey")));
-    for (const qreal ratio : { 1.0, 1.5, 2.0 }) {
-        const QPixmap shown = ReferencePixmap(ratio);
-        const QPixmap drawn = ReferencePicture(ratio);
-        EXPECT_EQ(shown.devicePixelRatio(), ratio);
-        EXPECT_EQ(shown.size(), drawn.size()) << ratio;
-        EXPECT_EQ(shown.toImage().convertToFormat(QImage::Format_Grayscale8),
-            drawn.toImage().convertToFormat(QImage::Format_Grayscale8))
-            << ratio;
-    }
-}
-
-TEST(PrerenderedIconTest, IconsAreTheSvgInEveryModeAndAtEverySize)
-{
-    const struct {
-        const char* name;
-        QSize shown;
-    } icons[] = { { "icons/add", { 16, 16 } }, { "icons/delete", { 16, 16 } },
-        { "icons/export", { 16, 16 } }, { "glyphs/spin-up", { 7, 4 } },
-        { "glyphs/spin-down", { 7, 4 } } };
-    for (const auto& c : icons) {
-        SCOPED_TRACE(c.name);
-        const QIcon icon = PrerenderedIcon(QLatin1String(c.name));
-        const QIcon svg(QStringLiteral(":/%1.svg").arg(QLatin1String(c.name)));
-        for (const QSize size : { c.shown, c.shown * 2, QSize(24, 24) }) {
-            EXPECT_EQ(icon.actualSize(size), svg.actualSize(size)) << size.width();
-            for (const QIcon::Mode mode : { QIcon::Normal, QIcon::Disabled, QIcon::Active }) {
-                EXPECT_EQ(Pixels(icon.pixmap(size, mode)), Pixels(svg.pixmap(size, mode)))
-                    << size.width() << " mode " << mode;
-                // As a screen twice as dense asks for it.
-                EXPECT_EQ(Pixels(icon.pixmap(size, 2.0, mode)), Pixels(svg.pixmap(size, 2.0, mode)))
-                    << size.width() << " mode " << mode << " at 2x";
-            }
-        }
-    }
-}
-
 TEST_F(Frame, StartsEmptyWithTheCodeFieldAtZero)
 {
     EXPECT_EQ(window->objectName(), "Form1");
     EXPECT_EQ(window->windowTitle(), "Vexilmark");
-    EXPECT_TRUE(QFile::exists(":/app-icon.svg"));
     EXPECT_FALSE(window->windowIcon().pixmap(32, 32).isNull());
     EXPECT_EQ(text("labed_codeHex"), "0x00");
     EXPECT_EQ(text("labed_codeDec"), "0");
@@ -362,7 +296,7 @@ TEST_F(Frame, Commands)
         ASSERT_NE(act, nullptr);
         EXPECT_EQ(act->text(), command.caption);
         EXPECT_TRUE(act->isEnabled());
-        const QString icon = QStringLiteral(":/icons/%1.svg").arg(command.icon);
+        const QString icon = QStringLiteral(":/prerendered/icons/%1-16x16.argb").arg(command.icon);
         EXPECT_TRUE(QFile::exists(icon)) << icon.toStdString();
         EXPECT_FALSE(act->icon().pixmap(16, 16).isNull());
         if (command.toolTip) {

@@ -1,0 +1,142 @@
+// The pictures rendered at build time are, pixel for pixel, what Qt's SVG icon
+// engine and SVG renderer draw, at every density rendered and in every mode;
+// between two densities the denser picture is scaled down, beyond them the
+// densest is used as it is.
+
+#include "Icons.h"
+#include "SegmentPainter.h"
+#include "SvgPictures.h"
+
+#include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr qreal Densities[] = { 1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0 };
+
+QImage Pixels(const QPixmap& pixmap)
+{
+    return pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+QImage Grey(const QImage& image)
+{
+    return image.convertToFormat(QImage::Format_Grayscale8);
+}
+
+// The mean difference of two grey pictures of one size, in grey levels.
+double MeanDifference(const QImage& a, const QImage& b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+    return sum / (a.width() * a.height());
+}
+
+TEST(PrerenderedPictures, WindowIconIsTheSvgAtEachSizeOfAWindowManagerAndEachDensity)
+{
+    const QIcon icon = WindowIcon();
+    const QIcon svg(QStringLiteral(":/app-icon.svg"));
+    QList<int> sides;
+    for (const QSize size : icon.availableSizes()) {
+        EXPECT_EQ(size.width(), size.height());
+        sides.append(size.width());
+        for (const qreal density : Densities)
+            EXPECT_EQ(Pixels(icon.pixmap(size, density)), Pixels(svg.pixmap(size, density)))
+                << size.width() << " at " << density;
+    }
+    std::sort(sides.begin(), sides.end());
+    EXPECT_EQ(sides, QList<int>({ 16, 24, 32, 48, 64, 128 }));
+}
+
+TEST(PrerenderedPictures, IconsAreTheSvgInEveryModeAtEachDensity)
+{
+    const struct {
+        const char* name;
+        QSize shown;
+    } icons[] = { { "icons/add", { 16, 16 } }, { "icons/delete", { 16, 16 } },
+        { "icons/export", { 16, 16 } }, { "icons/open", { 16, 16 } },
+        { "glyphs/start-export", { 16, 16 } }, { "glyphs/spin-up", { 7, 4 } },
+        { "glyphs/spin-down", { 7, 4 } } };
+    for (const auto& c : icons) {
+        SCOPED_TRACE(c.name);
+        const QIcon icon = PrerenderedIcon(QLatin1String(c.name));
+        const QIcon svg(QStringLiteral(":/%1.svg").arg(QLatin1String(c.name)));
+        for (const qreal density : Densities) {
+            const QSize pixels = c.shown * density;
+            EXPECT_EQ(icon.actualSize(pixels), svg.actualSize(pixels)) << density;
+            for (const QIcon::Mode mode : { QIcon::Normal, QIcon::Disabled, QIcon::Active }) {
+                // As a screen of that density asks for it.
+                EXPECT_EQ(Pixels(icon.pixmap(c.shown, density, mode)),
+                    Pixels(svg.pixmap(c.shown, density, mode)))
+                    << density << " mode " << mode;
+            }
+        }
+    }
+}
+
+TEST(PrerenderedPictures, ReferencePictureIsTheDrawnOneAtEachDensity)
+{
+    ASSERT_TRUE(QFile::exists(QStringLiteral(":/prerendered/reference-97x141.grey")));
+    for (const qreal density : Densities) {
+        const QPixmap shown = ReferencePixmap(density);
+        const QImage drawn = ReferenceImage(density);
+        EXPECT_EQ(shown.devicePixelRatio(), density);
+        EXPECT_EQ(shown.size(), ReferencePixelSize(density)) << density;
+        EXPECT_EQ(Grey(shown.toImage()), drawn) << density;
+    }
+}
+
+// A density between two rendered ones takes the next denser picture, scaled down
+// smoothly to its own size, which comes close to drawing it from the SVG.
+// Beyond 300 % the 300 % picture is used as it is, at its own density.
+TEST(PrerenderedPictures, BetweenDensitiesTheDenserPictureIsScaledDownBeyondThemTheDensest)
+{
+    const struct {
+        qreal density;
+        qreal rendered;
+    } cases[]
+        = { { 1.1, 1.25 }, { 1.3, 1.5 }, { 2.2, 2.5 }, { 2.75, 3.0 }, { 3.5, 3.0 }, { 4.0, 3.0 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.density);
+        const bool beyond = c.density > c.rendered;
+        const QSize size = ReferencePixelSize(beyond ? c.rendered : c.density);
+        const QPixmap shown = ReferencePixmap(c.density);
+        ASSERT_EQ(shown.size(), size);
+        EXPECT_EQ(shown.devicePixelRatio(), beyond ? c.rendered : c.density);
+        const QImage denser = ReferenceImage(c.rendered);
+        EXPECT_EQ(Grey(shown.toImage()),
+            Grey(denser.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+        if (!beyond)
+            EXPECT_LT(MeanDifference(Grey(shown.toImage()), ReferenceImage(c.density)), 12.0);
+
+        // The icons likewise, keeping their proportions (a glyph of 7 x 4 pixels
+        // only beyond: between densities it rounds to its ordinary size).
+        for (const char* name : { "icons/add", "glyphs/spin-up" }) {
+            SCOPED_TRACE(name);
+            if (!beyond && QLatin1String(name) == QLatin1String("glyphs/spin-up"))
+                continue;
+            const QIcon icon = PrerenderedIcon(QLatin1String(name));
+            const QSize ordinary = icon.availableSizes().value(0);
+            const QSize asked = ordinary * c.density;
+            const QSize picture = ordinary * c.rendered;
+            const QImage rendered
+                = SvgIconImage(QStringLiteral(":/%1.svg").arg(QLatin1String(name)), picture);
+            const QImage expected = beyond
+                ? rendered
+                : rendered.scaled(ordinary.scaled(asked, Qt::KeepAspectRatio),
+                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            EXPECT_EQ(icon.actualSize(asked), expected.size());
+            EXPECT_EQ(Pixels(icon.pixmap(asked)), expected.convertToFormat(QImage::Format_ARGB32));
+        }
+    }
+}
+
+} // namespace
