@@ -9,6 +9,11 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     if(VEXIL_WERROR)
         target_compile_options(vexil_options INTERFACE -Werror)
     endif()
+    # GCC 12 at -O3 warns of overlapping copies inside std::string that cannot
+    # happen (GCC bug 105329); MinGW's release build of the tests meets it.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        target_compile_options(vexil_options INTERFACE -Wno-restrict)
+    endif()
     # The fuzz targets are sanitized like the asan build.
     if(VEXIL_SANITIZE OR VEXIL_FUZZ)
         target_compile_options(vexil_options INTERFACE

@@ -5,11 +5,20 @@
 #include <QScreen>
 #include <QWidget>
 
-void UseDialogLook(QWidget& dialog)
+QFont ControlFont()
 {
+#ifdef _WIN32
+    return QFont(QStringLiteral("Tahoma"), 8);
+#else
     QFont font = QApplication::font();
     font.setPointSize(8);
-    dialog.setFont(font);
+    return font;
+#endif
+}
+
+void UseDialogLook(QWidget& dialog)
+{
+    dialog.setFont(ControlFont());
     dialog.setBackgroundRole(QPalette::Button);
     dialog.setAutoFillBackground(true);
 }

@@ -2,9 +2,16 @@
 
 // The look and placement that the export dialogs and the About box share.
 
+class QFont;
 class QWidget;
 
-// The application's sans-serif at 8 points and the button-face background, as
+// The font of every window's controls, at the 8 points their layouts were
+// drawn for: the system's sans-serif, and on Windows Tahoma, which keeps the
+// widths of the MS Sans Serif those layouts had there (Segoe UI, the
+// system's own, runs wider).
+QFont ControlFont();
+
+// The control font and the button-face background, as
 // the main window has them. Call before creating the children, so that labels
 // sized to their text measure it in this font.
 void UseDialogLook(QWidget& dialog);

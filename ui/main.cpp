@@ -8,6 +8,7 @@
 #include "EditorPanel.h"
 #include "Errors.h"
 #include "ExportText.h"
+#include "ExportWindow.h"
 #include "FileAccess.h"
 #include "Icons.h"
 #include "ImportDlg.h"
@@ -57,7 +58,6 @@ constexpr std::size_t ShownNotes = 20;
 
 constexpr int ClientWidth = 489;
 constexpr int ClientHeight = 480;
-constexpr int FontPointSize = 8;
 const QPoint StartPosition(476, 259);
 
 // The command icons by index; 0, the check mark, belongs to no command.
@@ -123,9 +123,7 @@ TForm1::TForm1(vexil::Charset& charset, UserDialogs& dialogs, QWidget* parent)
     Panel1->setFixedSize(ClientWidth, ClientHeight);
     Panel1->setBackgroundRole(QPalette::Button);
     Panel1->setAutoFillBackground(true);
-    QFont font = QApplication::font();
-    font.setPointSize(FontPointSize);
-    Panel1->setFont(font);
+    Panel1->setFont(ControlFont());
     setCentralWidget(Panel1);
     m_editor = new EditorPanel(Panel1, *m_document);
     m_charsetPanel = new CharsetPanel(Panel1, *m_document, m_dialogs);

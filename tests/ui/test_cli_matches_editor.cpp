@@ -156,6 +156,9 @@ TEST_F(CliMatchesMainWindowTest, ListPrintsEveryRowAsTheGridShowsIt)
 // would at the same moment in the same locale and time zone.
 TEST_F(CliMatchesEditorTest, SystemDatedLineIsTheEditorsInEveryLocale)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows takes the user's formats and zone, which no variable sets";
+#endif
     const QString chs = File("one.chs", CharsetFileBytes({ { 0x41, 0x0477 } }));
     const struct {
         const char* locale;

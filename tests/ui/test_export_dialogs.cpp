@@ -159,12 +159,12 @@ TEST_F(ExportDialogTest, TwoExportsInOneOpeningEachFollowTheSettingsOfTheirMomen
     EXPECT_TRUE(m_dialogs.errors.isEmpty());
 }
 
-TEST_F(ExportDialogTest, DateLineComesFromSourceDateEpochInTheSystemFormats)
+// In the fixed form that the command line writes, whatever the system's formats.
+TEST_F(ExportDialogTest, DateLineComesFromSourceDateEpochInTheFixedForm)
 {
     const auto lines = CrLfLines(ExportTo("dated.c"));
     ASSERT_GT(lines.size(), 3u);
-    const QDateTime moment = QDateTime::fromSecsSinceEpoch(PinnedEpoch, QTimeZone::utc());
-    EXPECT_EQ(lines[3], "// " + ExportDateLine(moment, QLocale::system()));
+    EXPECT_EQ(lines[3], "// 15 Mar 2010 16:41:07 UTC");
 }
 
 TEST_F(ExportDialogTest, ArrayNameAndCodeTextsAreWrittenInWindows1252WithCrLf)

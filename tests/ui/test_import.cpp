@@ -234,8 +234,10 @@ TEST_F(ImportTest, ErrorShowsTheCommandLinesLocatedMessageAndKeepsTheCharset)
     const std::string prefix = "vexilpad-cli: ";
     ASSERT_EQ(cli.err.rfind(prefix, 0), 0u) << cli.err;
     ASSERT_EQ(cli.err.back(), '\n');
+    // Windows ends the line with CR LF.
+    const std::size_t end = cli.err.size() - (cli.err.ends_with("\r\n") ? 2 : 1);
     const QString expected
-        = QString::fromStdString(cli.err.substr(prefix.size(), cli.err.size() - prefix.size() - 1));
+        = QString::fromStdString(cli.err.substr(prefix.size(), end - prefix.size()));
     EXPECT_TRUE(expected.startsWith(bad + ":3:11: ")) << expected.toStdString();
     EXPECT_EQ(dialogs.errors, QStringList { expected });
     EXPECT_EQ(charset.entries(), (Entries { { 0x30, 0x003F } }));

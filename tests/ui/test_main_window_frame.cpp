@@ -665,6 +665,8 @@ TEST_F(Frame, HintsShowAsToolTips)
 // 1280 x 1024 screen is at a scale factor of 2.
 TEST_F(Frame, StartsOnTheScreenThatShowsIt)
 {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        GTEST_SKIP() << "the screen's size is the headless platform's";
     const QRect available = window->screen()->availableGeometry();
     ASSERT_LT(available.width(), 476 + 489);
     EXPECT_TRUE(available.contains(window->frameGeometry()))

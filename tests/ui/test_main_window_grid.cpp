@@ -477,6 +477,9 @@ TEST_F(MainWindowTest, OpenFileActsAsTheOpenCommand)
 // and a message about such a name still shows its letters.
 TEST_F(MainWindowTest, FileNamesThatAreNotUtf8Open)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows names are UTF-16 text: none is invalid UTF-8";
+#endif
     const std::filesystem::path folderPath = LocalPath(folder.path());
     const std::filesystem::path latin1 = folderPath / "caf\xE9.chs";
     {
