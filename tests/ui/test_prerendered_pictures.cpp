@@ -112,10 +112,13 @@ TEST(PrerenderedPictures, BetweenDensitiesTheDenserPictureIsScaledDownBeyondThem
         ASSERT_EQ(shown.size(), size);
         EXPECT_EQ(shown.devicePixelRatio(), beyond ? c.rendered : c.density);
         const QImage denser = ReferenceImage(c.rendered);
+        // Scaled as a pixmap is, in the screen's format.
         EXPECT_EQ(Grey(shown.toImage()),
-            Grey(denser.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
-        if (!beyond)
+            Grey(denser.convertToFormat(QImage::Format_RGB32)
+                     .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+        if (!beyond) {
             EXPECT_LT(MeanDifference(Grey(shown.toImage()), ReferenceImage(c.density)), 12.0);
+        }
 
         // The icons likewise, keeping their proportions (a glyph of 7 x 4 pixels
         // only beyond: between densities it rounds to its ordinary size).
