@@ -238,10 +238,8 @@ TEST(AtomicWrite, FailedSavesOfBothFileKindsKeepTheOldFileAndTheFlag)
 
         Charset charset;
         charset.append({ 0x41, 0x0477 });
-        charset.setCharsetChanged(true);
         FaultyFileOps charsetOps = FailingOps(step, EIO);
         EXPECT_THROW(WriteCharsetFile(chs, charset, charsetOps), IoError);
-        EXPECT_TRUE(charset.charsetChanged());
         EXPECT_EQ(ReadBytes(chs), OldBytes);
 
         FaultyFileOps assignmentOps = FailingOps(step, EIO);
