@@ -50,17 +50,24 @@ struct TableLayout {
 struct ExportLayout {
     std::array<TableLayout, 2> tables;
     std::size_t tableCount;
+    std::string_view caption; // how the editor's dialogs name the layout
 };
 
 // Indexed by TExportFormat.
 inline constexpr std::array<ExportLayout, 4> Layouts { {
-    { { { { "", "unsigned char", "", { Column::DataBytes }, 1, false } } }, 1 },
-    { { { { "", "unsigned char", "", { Column::Code, Column::DataBytes }, 2, true } } }, 1 },
-    { { { { "", "unsigned int", "", { Column::DataWord }, 1, false } } }, 1 },
+    { { { { "", "unsigned char", "", { Column::DataBytes }, 1, false } } }, 1,
+        "Byte array without code" },
+    { { { { "", "unsigned char", "", { Column::Code, Column::DataBytes }, 2, true } } }, 1,
+        "Byte array with code" },
+    { { { { "", "unsigned int", "", { Column::DataWord }, 1, false } } }, 1,
+        "Word array without code" },
     { { { { "Code", "unsigned char", "_code", { Column::Code }, 1, true },
           { "Data", "unsigned int", "_data", { Column::DataWord }, 1, true } } },
-        2 },
+        2, "2 arrays: code = byte[]; data = word[]" },
 } };
+
+// The layout an export or an import takes until the user chooses another.
+inline constexpr TExportFormat DefaultExportFormat = efByteArrayWithCode;
 
 // The two bytes of a data word in the order the table holds them: as two byte
 // values, or as the high and the low byte of one 16-bit value.

@@ -19,7 +19,7 @@
 namespace vexil {
 
 struct CSourceSettings {
-    TExportFormat format = efByteArrayWithCode;
+    TExportFormat format = DefaultExportFormat;
     bool highByteFirst = true;
     std::string arrayName = "charset"; // written as given, unchecked
     std::string precedingCode; // lines separated by CR LF or LF

@@ -18,12 +18,6 @@ namespace {
     // The form of every entry line the writer makes: H stands for a hex digit.
     constexpr std::string_view WrittenEntryLine = "0xHH, 0xHHHH";
 
-    // Clears the changed flag however the read ends.
-    struct ChangedFlagReset {
-        Charset& charset;
-        ~ChangedFlagReset() { charset.setCharsetChanged(false); }
-    };
-
     // The entry of "0xHH, 0xHHHH" exactly, as the writer makes it, at p, with
     // the 12 bytes of that form and the line end given; -1 for anything else.
     // These are the bytes that the general rule below reads to the same values,
@@ -141,7 +135,6 @@ std::string FormatCharsetFile(const Charset& charset)
 
 void ReadCharset(LineReader& reader, std::size_t sizeHint, Charset& charset)
 {
-    ChangedFlagReset reset { charset };
     ClearCharset(charset);
     ReadSignature(reader, CharsetSignature);
 
@@ -181,7 +174,6 @@ void ParseCharsetFile(std::string_view bytes, Charset& charset)
 
 void ReadCharsetFile(const std::filesystem::path& path, Charset& charset)
 {
-    ChangedFlagReset reset { charset };
     ClearCharset(charset);
     // Read piece by piece, not mapped: a file that another program cuts short
     // while it is mapped would crash the reader.
@@ -190,17 +182,15 @@ void ReadCharsetFile(const std::filesystem::path& path, Charset& charset)
     ReadCharset(reader, file.size(), charset);
 }
 
-void WriteCharsetFile(const std::filesystem::path& path, Charset& charset)
+void WriteCharsetFile(const std::filesystem::path& path, const Charset& charset)
 {
     FileOps ops;
     WriteCharsetFile(path, charset, ops);
 }
 
-void WriteCharsetFile(const std::filesystem::path& path, Charset& charset, FileOps& ops)
+void WriteCharsetFile(const std::filesystem::path& path, const Charset& charset, FileOps& ops)
 {
     WriteFileAtomically(path, FormatCharsetFile(charset), ops);
-    // Only a file that is completely in place counts as saved.
-    charset.setCharsetChanged(false);
 }
 
 } // namespace vexil

@@ -29,8 +29,7 @@ inline constexpr std::string_view CharsetSignature = "VexilCharsetFile_V1.0";
 std::string FormatCharsetFile(const Charset& charset);
 
 // Replaces the charset's entries with those of the file bytes. Throws FormatError
-// or ConversionError; the entries read before the failure stay. The changed flag
-// is false afterwards in every case.
+// or ConversionError; the entries read before the failure stay.
 void ParseCharsetFile(std::string_view bytes, Charset& charset);
 
 // As ParseCharsetFile, from lines read piece by piece; sizeHint is the size of
@@ -39,13 +38,12 @@ void ParseCharsetFile(std::string_view bytes, Charset& charset);
 void ReadCharset(LineReader& reader, std::size_t sizeHint, Charset& charset);
 
 // Empties the charset, then reads the named file into it. On failure the entries
-// read so far stay and the error propagates; the changed flag ends false.
+// read so far stay and the error propagates.
 void ReadCharsetFile(const std::filesystem::path& path, Charset& charset);
 
-// Writes the charset to the named file atomically and clears the changed flag
-// once the file is in place. On failure the flag keeps its value and the old
-// file stays untouched.
-void WriteCharsetFile(const std::filesystem::path& path, Charset& charset);
-void WriteCharsetFile(const std::filesystem::path& path, Charset& charset, FileOps& ops);
+// Writes the charset to the named file atomically. On failure the old file stays
+// untouched.
+void WriteCharsetFile(const std::filesystem::path& path, const Charset& charset);
+void WriteCharsetFile(const std::filesystem::path& path, const Charset& charset, FileOps& ops);
 
 } // namespace vexil

@@ -3,6 +3,7 @@
 #include "Errors.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -16,6 +17,20 @@ void Charset::ThrowTooManyEntries()
 void Charset::reserve(std::size_t count)
 {
     m_entries.reserve(std::min(count, MaxEntries));
+}
+
+// Doubles as push_back would, so that appends one by one stay cheap.
+void Charset::growCapacity()
+{
+    m_entries.reserve(std::min(MaxEntries, std::max<std::size_t>(16, 2 * m_entries.size())));
+}
+
+void Charset::insert(std::size_t position, TCharEntry entry)
+{
+    if (position > m_entries.size())
+        throw std::out_of_range("Charset::insert");
+    reserveOneMore();
+    m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(position), entry);
 }
 
 void Charset::overwrite(std::size_t position, TCharEntry entry)

@@ -1,6 +1,7 @@
 #pragma once
 
-// The ordered list of characters the user builds, and its changed flag.
+// The ordered list of characters the user builds. Whether it holds unsaved
+// changes is the editor's business: no file and no command line needs to know.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,8 +16,7 @@ struct TCharEntry {
 };
 
 // Entries in the user's order; codes need not be unique and the list is never
-// sorted. The list operations leave the changed flag alone: each command decides
-// itself whether its change marks the charset as changed.
+// sorted.
 class Charset {
 public:
     // The most entries a charset holds: every row of the editor's grid, at its
@@ -29,16 +29,24 @@ public:
     const TCharEntry& operator[](std::size_t position) const { return m_entries[position]; }
     const std::vector<TCharEntry>& entries() const { return m_entries; }
 
-    bool charsetChanged() const { return m_changed; }
-    void setCharsetChanged(bool changed) { m_changed = changed; }
-
-    // Throws VexilError "Too many entries: ..." when the charset holds MaxEntries.
-    void append(TCharEntry entry)
+    // Makes room for one more entry, so that the next append or insert cannot
+    // fail. Throws VexilError "Too many entries: ..." when the charset holds
+    // MaxEntries, or bad_alloc; the entries stay as they were either way.
+    void reserveOneMore()
     {
         if (m_entries.size() >= MaxEntries)
             ThrowTooManyEntries();
+        if (m_entries.size() == m_entries.capacity())
+            growCapacity();
+    }
+    // Throw as reserveOneMore does.
+    void append(TCharEntry entry)
+    {
+        reserveOneMore();
         m_entries.push_back(entry);
     }
+    // The entry goes before the one at position; position size() appends.
+    void insert(std::size_t position, TCharEntry entry);
     // A hint; never more than MaxEntries.
     void reserve(std::size_t count);
     // Positions must be below size(); callers check them first.
@@ -55,11 +63,12 @@ public:
     [[noreturn]] static void ThrowTooManyEntries();
 
 private:
+    void growCapacity();
+
     std::vector<TCharEntry> m_entries;
-    bool m_changed = false;
 };
 
-// Releases every entry; the changed flag stays as it is, callers set it.
+// Releases every entry.
 void ClearCharset(Charset& charset);
 
 } // namespace vexil

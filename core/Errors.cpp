@@ -9,6 +9,13 @@ std::string UserMessage(const std::string& message)
     return message;
 }
 
+std::string SentenceStart(std::string message)
+{
+    if (!message.empty() && message.front() >= 'a' && message.front() <= 'z')
+        message.front() = static_cast<char>(message.front() - 'a' + 'A');
+    return message;
+}
+
 std::string LocatedMessage(const std::string& fileName, const VexilError& error)
 {
     if (dynamic_cast<const IoError*>(&error))

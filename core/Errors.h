@@ -43,6 +43,11 @@ public:
 // when the last character sorts after ".".
 std::string UserMessage(const std::string& message);
 
+// A message that follows a prefix on the command line ("vexilpad-cli: the array
+// name ...") as the start of a sentence of its own: an ASCII lower-case first
+// letter becomes upper case.
+std::string SentenceStart(std::string message);
+
 // An error about a file with its place, as compilers name it: "FILE: TEXT",
 // "FILE:LINE: TEXT" or "FILE:LINE:COLUMN: TEXT". An IoError names its file in
 // its own text and is taken as it is.

@@ -29,7 +29,6 @@ using vexil::test::PieceSource;
 template <class Read> std::string ReadInto(vexil::Charset& charset, Read read)
 {
     charset.append({ 0x41, 0x0C37 }); // must be gone after any read
-    charset.setCharsetChanged(true);
     std::string error;
     try {
         read();
@@ -37,7 +36,6 @@ template <class Read> std::string ReadInto(vexil::Charset& charset, Read read)
         error = e.what();
         Check(!error.empty(), "error without a message");
     }
-    Check(!charset.charsetChanged(), "changed flag set after a read");
     return error;
 }
 

@@ -195,21 +195,27 @@ void Tdlg_cSourceFileExport::createFormatControls()
     // Captions name the layouts; the first two object names say the opposite.
     m_formatButtons = new QButtonGroup(this);
     m_formatButtons->setExclusive(true);
-    const auto addFormatButton = [this](const char* name, const QString& caption, int top) {
-        auto* button = new QRadioButton(caption, grbx_format);
+    const auto addFormatButton = [this](const char* name, vexil::TExportFormat format, int top) {
+        const std::string_view caption = vexil::Layouts[format].caption;
+        auto* button = new QRadioButton(
+            QLatin1String(caption.data(), static_cast<qsizetype>(caption.size())), grbx_format);
         button->setObjectName(name);
         button->setGeometry(8, top, 217, 17);
         m_formatButtons->addButton(button);
         return button;
     };
-    rbtn_byteArrayCode = addFormatButton("rbtn_byteArrayCode", "Byte array without code", 24);
-    rbtn_byteArrayWOCode = addFormatButton("rbtn_byteArrayWOCode", "Byte array with code", 40);
-    rbtn_wordArrayWOCode = addFormatButton("rbtn_wordArrayWOCode", "Word array without code", 56);
-    rbtn_structArray
-        = addFormatButton("rbtn_structArray", "2 arrays: code = byte[]; data = word[]", 72);
-    rbtn_byteArrayWOCode->setChecked(true);
+    rbtn_byteArrayCode = addFormatButton("rbtn_byteArrayCode", vexil::efByteArray, 24);
+    rbtn_byteArrayWOCode = addFormatButton("rbtn_byteArrayWOCode", vexil::efByteArrayWithCode, 40);
+    rbtn_wordArrayWOCode = addFormatButton("rbtn_wordArrayWOCode", vexil::efWordArray, 56);
+    rbtn_structArray = addFormatButton("rbtn_structArray", vexil::efCodeAndDataArrays, 72);
+    const std::array<QRadioButton*, 4> byFormat
+        = { rbtn_byteArrayCode, rbtn_byteArrayWOCode, rbtn_wordArrayWOCode, rbtn_structArray };
+    byFormat[vexil::DefaultExportFormat]->setChecked(true);
 
-    Label19 = AddLabel(grbx_format, "(appends _code and _data to array names)", 24, 88);
+    const auto& tables = vexil::Layouts[vexil::efCodeAndDataArrays].tables;
+    const std::string note = "(appends " + std::string(tables[0].suffix) + " and "
+        + std::string(tables[1].suffix) + " to array names)";
+    Label19 = AddLabel(grbx_format, QString::fromStdString(note), 24, 88);
     Label19->setObjectName("Label19");
 
     // The longest captions reach the group's inner edge, where the check box ends.
@@ -367,9 +373,9 @@ vexil::CSourceSettings Tdlg_cSourceFileExport::CurrentSettings()
     // The group keeps one button checked; the fallback is the initial layout.
     const int format = GetExportFormat();
     settings.format
-        = format < 0 ? vexil::efByteArrayWithCode : static_cast<vexil::TExportFormat>(format);
+        = format < 0 ? vexil::DefaultExportFormat : static_cast<vexil::TExportFormat>(format);
     settings.highByteFirst = chbx_highByteFirst->isChecked();
-    settings.arrayName = vexil::Cp1252FromUtf8(labed_arrayName->text().toStdString());
+    settings.arrayName = ArrayName();
     settings.precedingCode = vexil::Cp1252FromUtf8(memo_preceding->toPlainText().toStdString());
     settings.succeedingCode = vexil::Cp1252FromUtf8(memo_succeeding->toPlainText().toStdString());
     settings.assignment = Assignment;
@@ -391,8 +397,19 @@ void Tdlg_cSourceFileExport::showError(const std::exception& error)
     ShowErrorMessage(m_dialogs, this, ErrorMessageText(error.what()));
 }
 
+std::string Tdlg_cSourceFileExport::ArrayName() const
+{
+    return vexil::Cp1252FromUtf8(labed_arrayName->text().toStdString());
+}
+
 void Tdlg_cSourceFileExport::bbtn_startExportClick()
 {
+    // A name that is no C identifier would give a table that does not compile;
+    // said before the file is asked for, since nothing will be written.
+    if (const auto problem = vexil::ArrayNameProblem(ArrayName())) {
+        ShowErrorMessage(m_dialogs, this, ErrorMessageText(vexil::SentenceStart(*problem)));
+        return;
+    }
     const QString fileName = AskRememberedFile(
         m_dialogs, this, FileRequest::Save, "Export to file", ExportFilter, "c", m_exportFileName);
     if (fileName.isEmpty())

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 class QButtonGroup;
 class QCheckBox;
@@ -61,6 +62,8 @@ private:
     void FillLoadMenu();
     void AssignmentChange();
     vexil::Assignment spinValues() const;
+    // The array name as the C source spells it, in Windows-1252.
+    std::string ArrayName() const;
     void showError(const std::exception& error);
     void createFormatControls();
     void createAssignmentControls();

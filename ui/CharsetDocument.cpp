@@ -1,24 +1,25 @@
 #include "CharsetDocument.h"
 
 #include "CharsetFile.h"
+#include "Errors.h"
+#include "FileAccess.h"
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <utility>
 
 namespace {
 
-// A step of the charset. The document makes the edit before pushing the step, so
-// that a refused edit leaves no step behind; the push's own redo then does nothing.
+// A step of the charset: redo() makes the edit, also the first time, when the
+// document pushes it; undo() takes it back. Each selects its row afterwards.
 class CharsetStep : public QUndoCommand {
 public:
-    CharsetStep(CharsetDocument& document, const QString& text, bool marksUnsaved, int rowBefore,
-        int rowAfter)
+    CharsetStep(CharsetDocument& document, const QString& text, bool marksUnsaved, int rowBefore)
         : QUndoCommand(text)
         , m_document(document)
         , m_marksUnsaved(marksUnsaved)
         , m_rowBefore(rowBefore)
-        , m_rowAfter(rowAfter)
     {
     }
     bool marksUnsaved() const { return m_marksUnsaved; }
@@ -28,31 +29,26 @@ public:
         revert();
         m_document.requestRow(m_rowBefore);
     }
-    void redo() override
-    {
-        if (std::exchange(m_pushed, false))
-            return;
-        apply();
-        m_document.requestRow(m_rowAfter);
-    }
+    void redo() override { m_document.requestRow(apply()); }
 
 protected:
-    virtual void apply() = 0;
+    // Both return the row to select.
+    virtual int apply() = 0;
     virtual void revert() = 0;
+    int rowBefore() const { return m_rowBefore; }
     CharsetDocument& m_document;
 
 private:
-    bool m_pushed = true;
     bool m_marksUnsaved;
     int m_rowBefore;
-    int m_rowAfter;
 };
 
+// An Add inserts on redo, a Delete on undo.
 class InsertStep : public CharsetStep {
 public:
     InsertStep(CharsetDocument& document, const QString& text, std::size_t position,
-        vexil::TCharEntry entry, bool inserts, int rowBefore, int rowAfter)
-        : CharsetStep(document, text, true, rowBefore, rowAfter)
+        vexil::TCharEntry entry, bool inserts, int rowBefore)
+        : CharsetStep(document, text, true, rowBefore)
         , m_position(position)
         , m_entry(entry)
         , m_inserts(inserts)
@@ -60,8 +56,12 @@ public:
     }
 
 protected:
-    // An Add inserts on redo; a Delete inserts on undo.
-    void apply() override { m_inserts ? insert() : erase(); }
+    int apply() override
+    {
+        m_inserts ? insert() : erase();
+        // After a Delete the same row, or the last one when the last row went.
+        return std::clamp(rowBefore(), 1, m_document.model()->rowCount());
+    }
     void revert() override { m_inserts ? erase() : insert(); }
 
 private:
@@ -76,7 +76,7 @@ class OverwriteStep : public CharsetStep {
 public:
     OverwriteStep(CharsetDocument& document, std::size_t position, vexil::TCharEntry before,
         vexil::TCharEntry after, int row)
-        : CharsetStep(document, QStringLiteral("Change"), true, row, row)
+        : CharsetStep(document, QStringLiteral("Change"), true, row)
         , m_position(position)
         , m_before(before)
         , m_after(after)
@@ -84,7 +84,11 @@ public:
     }
 
 protected:
-    void apply() override { m_document.setEntry(m_position, m_after); }
+    int apply() override
+    {
+        m_document.setEntry(m_position, m_after);
+        return rowBefore();
+    }
     void revert() override { m_document.setEntry(m_position, m_before); }
 
 private:
@@ -93,22 +97,29 @@ private:
     vexil::TCharEntry m_after;
 };
 
-// Moves exchange neighbours and never mark the charset as not saved.
+// Moves exchange neighbours, the selection follows the entry, and they never
+// mark the charset as not saved.
 class ExchangeStep : public CharsetStep {
 public:
     ExchangeStep(CharsetDocument& document, const QString& text, std::size_t first, int rowBefore,
         int rowAfter)
-        : CharsetStep(document, text, false, rowBefore, rowAfter)
+        : CharsetStep(document, text, false, rowBefore)
         , m_first(first)
+        , m_rowAfter(rowAfter)
     {
     }
 
 protected:
-    void apply() override { m_document.exchangeEntries(m_first); }
+    int apply() override
+    {
+        m_document.exchangeEntries(m_first);
+        return m_rowAfter;
+    }
     void revert() override { m_document.exchangeEntries(m_first); }
 
 private:
     std::size_t m_first;
+    int m_rowAfter;
 };
 
 bool MarksUnsaved(const QUndoCommand* command)
@@ -120,15 +131,15 @@ bool MarksUnsaved(const QUndoCommand* command)
 } // namespace
 
 CharsetDocument::CharsetDocument(vexil::Charset& charset, QObject* parent)
-    : CharsetModel(charset, parent)
+    : QObject(parent)
     , m_charset(charset)
+    , m_model(charset)
     , m_count(static_cast<int>(charset.size()))
-    , m_unsaved(charset.charsetChanged())
 {
     connect(&m_undoStack, &QUndoStack::indexChanged, this, &CharsetDocument::updateUnsaved);
 }
 
-// The history is cleared as it goes; the charset keeps its flag.
+// The history is cleared as it goes, which must not count as edits.
 CharsetDocument::~CharsetDocument()
 {
     m_undoStack.disconnect(this);
@@ -136,38 +147,32 @@ CharsetDocument::~CharsetDocument()
 
 void CharsetDocument::append(vexil::TCharEntry entry, int row)
 {
-    const std::size_t position = m_charset.size();
-    m_charset.append(entry);
-    entriesInserted(position);
-    m_undoStack.push(new InsertStep(*this, QStringLiteral("Add"), position, entry, true, row, row));
+    // The one step that needs memory: taken first, so that a refused Add leaves
+    // neither an entry nor a step behind.
+    m_charset.reserveOneMore();
+    m_undoStack.push(
+        new InsertStep(*this, QStringLiteral("Add"), m_charset.size(), entry, true, row));
 }
 
 void CharsetDocument::overwrite(std::size_t position, vexil::TCharEntry entry, int row)
 {
-    const vexil::TCharEntry before = m_charset[position];
-    setEntry(position, entry);
-    m_undoStack.push(new OverwriteStep(*this, position, before, entry, row));
+    m_undoStack.push(new OverwriteStep(*this, position, m_charset[position], entry, row));
 }
 
 void CharsetDocument::remove(std::size_t position, int row)
 {
-    const vexil::TCharEntry entry = m_charset[position];
-    removeEntry(position);
-    const int rowAfter = std::clamp(row, 1, rowCount());
     m_undoStack.push(
-        new InsertStep(*this, QStringLiteral("Delete"), position, entry, false, row, rowAfter));
+        new InsertStep(*this, QStringLiteral("Delete"), position, m_charset[position], false, row));
 }
 
 void CharsetDocument::moveUp(std::size_t position, int row)
 {
-    exchangeEntries(position - 1);
     m_undoStack.push(
         new ExchangeStep(*this, QStringLiteral("Move up"), position - 1, row, row - 1));
 }
 
 void CharsetDocument::moveDown(std::size_t position, int row)
 {
-    exchangeEntries(position);
     m_undoStack.push(new ExchangeStep(*this, QStringLiteral("Move down"), position, row, row + 1));
 }
 
@@ -179,39 +184,70 @@ void CharsetDocument::pushEditorStep(QUndoCommand* command)
 void CharsetDocument::clear()
 {
     vexil::ClearCharset(m_charset);
+    m_fileName.clear();
     startHistory();
 }
 
 void CharsetDocument::open(const std::filesystem::path& path)
 {
     std::exception_ptr failure;
+    m_fileName.clear();
     try {
         vexil::ReadCharsetFile(path, m_charset);
+        m_fileName = path;
     } catch (...) {
         failure = std::current_exception();
     }
+    // What was read counts as saved, also the part before a failure.
     startHistory();
     if (failure)
         std::rethrow_exception(failure);
 }
 
-void CharsetDocument::replace(vexil::Charset&& charset)
+void CharsetDocument::saveAs(const std::filesystem::path& path)
 {
-    m_charset = std::move(charset);
-    startHistory(true);
-}
-
-void CharsetDocument::saveAs(const std::filesystem::path& path, vexil::FileOps& ops)
-{
-    vexil::WriteCharsetFile(path, m_charset, ops);
+    vexil::FileOps systemOps;
+    vexil::WriteCharsetFile(path, m_charset, m_fileOps ? *m_fileOps : systemOps);
+    m_fileName = path;
     m_savedStateLost = false;
     m_undoStack.setClean();
     updateUnsaved();
 }
 
+namespace {
+
+// Errors in the table name it as the command line does; the others, such as
+// those of the settings, are their own.
+template <class Read> auto ReadTable(const std::filesystem::path& path, Read read)
+{
+    try {
+        return read();
+    } catch (const vexil::VexilError& error) {
+        throw vexil::VexilError(vexil::LocatedMessage(vexil::DisplayPath(path), error));
+    }
+}
+
+} // namespace
+
+std::vector<std::string> CharsetDocument::tablesIn(const std::filesystem::path& path)
+{
+    return ReadTable(path, [&path] { return vexil::ListCArrays(path); });
+}
+
+std::vector<std::string> CharsetDocument::importTable(
+    const std::filesystem::path& path, const vexil::CTableSettings& settings)
+{
+    vexil::CTableImport imported
+        = ReadTable(path, [&] { return vexil::ImportCTable(path, settings); });
+    m_charset = std::move(imported.charset);
+    m_fileName.clear();
+    startHistory(true);
+    return std::move(imported.notes);
+}
+
 void CharsetDocument::startHistory(bool unsaved)
 {
-    reload();
+    m_model.reload();
     m_undoStack.clear();
     // Without a clean index the saved state counts as lost, and the state then
     // stays as unsaved as it was when it was lost.
@@ -225,36 +261,28 @@ void CharsetDocument::startHistory(bool unsaved)
 
 void CharsetDocument::insertEntry(std::size_t position, vexil::TCharEntry entry)
 {
-    // The charset appends only: the new entry travels from the end to its place.
-    m_charset.append(entry);
-    for (std::size_t at = m_charset.size() - 1; at > position; --at)
-        m_charset.moveUp(at);
-    entriesInserted(position);
-}
-
-void CharsetDocument::entriesInserted(std::size_t position)
-{
-    updateRowCount(static_cast<int>(position));
+    m_charset.insert(position, entry);
+    m_model.updateRowCount(static_cast<int>(position));
     updateCount();
 }
 
 void CharsetDocument::removeEntry(std::size_t position)
 {
     m_charset.remove(position);
-    updateRowCount(static_cast<int>(position));
+    m_model.updateRowCount(static_cast<int>(position));
     updateCount();
 }
 
 void CharsetDocument::setEntry(std::size_t position, vexil::TCharEntry entry)
 {
     m_charset.overwrite(position, entry);
-    entriesChanged(static_cast<int>(position), static_cast<int>(position));
+    m_model.entriesChanged(static_cast<int>(position), static_cast<int>(position));
 }
 
 void CharsetDocument::exchangeEntries(std::size_t first)
 {
     m_charset.moveDown(first);
-    entriesChanged(static_cast<int>(first), static_cast<int>(first) + 1);
+    m_model.entriesChanged(static_cast<int>(first), static_cast<int>(first) + 1);
 }
 
 // Not saved: some step between this state and the saved one changed entries (moves
@@ -280,7 +308,6 @@ void CharsetDocument::updateUnsaved()
 
 void CharsetDocument::setUnsaved(bool unsaved)
 {
-    m_charset.setCharsetChanged(unsaved);
     if (unsaved == m_unsaved)
         return;
     m_unsaved = unsaved;

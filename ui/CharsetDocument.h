@@ -1,29 +1,42 @@
 #pragma once
 
 // The one owner of every edit of the charset: each edit changes the entries, tells
-// the grid through the model's own signals and keeps the count and the "not saved"
+// the grid through its model and keeps the count, the file and the "not saved"
 // state, whose rules live here alone. Edits of the charset and of the character
-// being composed go through one undo stack; New and Open start a fresh history.
+// being composed go through one undo stack; New, Open and Import start a fresh
+// history.
 
+#include "CTableImport.h"
 #include "CharsetModel.h"
 
+#include <QObject>
 #include <QUndoStack>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace vexil {
 class FileOps;
 }
 
-class CharsetDocument : public CharsetModel {
+class CharsetDocument : public QObject {
     Q_OBJECT
 public:
     explicit CharsetDocument(vexil::Charset& charset, QObject* parent = nullptr);
     ~CharsetDocument() override;
 
     const vexil::Charset& charset() const { return m_charset; }
+    // The grid's model of the charset.
+    CharsetModel* model() { return &m_model; }
     QUndoStack* undoStack() { return &m_undoStack; }
     bool isUnsaved() const { return m_unsaved; }
+    // The file Save writes to: the one last opened or saved; empty when the
+    // entries came from no charset file (New, Import, a failed Open).
+    const std::filesystem::path& fileName() const { return m_fileName; }
+
+    // The steps Save writes its file with; nullptr means the system's.
+    void setFileOps(vexil::FileOps* ops) { m_fileOps = ops; }
 
     // The undoable commands. row: the grid row (1 = first entry) selected when the
     // command ran, which an undo selects again. Positions are checked by callers.
@@ -34,18 +47,24 @@ public:
     void moveUp(std::size_t position, int row);
     void moveDown(std::size_t position, int row);
 
-    // An empty charset, saved, with a fresh history.
+    // An empty charset, saved, in no file, with a fresh history.
     void clear();
     // Reads a charset file in place of the entries; the grid and the count show
     // what was read also when reading failed, then the error is thrown. A fresh
     // history either way.
     void open(const std::filesystem::path& path);
-    // Takes the entries of a charset read from another kind of file in place of
-    // the current ones, with a fresh history. No charset file holds them, so
-    // they count as not saved until a Save.
-    void replace(vexil::Charset&& charset);
-    // Writes the charset atomically; on success this state becomes the saved one.
-    void saveAs(const std::filesystem::path& path, vexil::FileOps& ops);
+    // Writes the charset atomically; on success this state becomes the saved one
+    // and the file the document's.
+    void saveAs(const std::filesystem::path& path);
+
+    // The arrays a C source file holds, for the import's choice.
+    static std::vector<std::string> tablesIn(const std::filesystem::path& path);
+    // Takes the entries of a C table in place of the current ones, with a fresh
+    // history; returns the import's notes. No charset file holds the entries, so
+    // they count as not saved until a Save, which asks for a name. Errors in the
+    // table name the file, line and column; on any error nothing changes.
+    std::vector<std::string> importTable(
+        const std::filesystem::path& path, const vexil::CTableSettings& settings);
 
     // Pushes a command of the editor, which leaves the charset as it is.
     void pushEditorStep(QUndoCommand* command);
@@ -60,21 +79,23 @@ public:
 signals:
     void countChanged(int count);
     void unsavedChanged(bool unsaved);
-    // An undo or redo asks the grid to select this row again.
+    // An edit, its undo or its redo asks the grid to select this row.
     void rowRequested(int row);
 
 private:
     // unsaved: the new state is held by no file, and no undo makes it saved.
     void startHistory(bool unsaved = false);
-    void entriesInserted(std::size_t position);
     void updateUnsaved();
     void setUnsaved(bool unsaved);
     void updateCount();
 
     vexil::Charset& m_charset;
+    CharsetModel m_model;
     QUndoStack m_undoStack;
+    vexil::FileOps* m_fileOps = nullptr;
+    std::filesystem::path m_fileName;
     int m_count;
-    bool m_unsaved;
+    bool m_unsaved = false;
     // Once the saved state is no longer in the history, the state counts as not
     // saved if it was so then or a later step changed entries.
     bool m_savedStateLost = false;

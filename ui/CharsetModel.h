@@ -32,7 +32,7 @@ public:
         int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-protected:
+    // The document tells the model what it changed in the charset.
     // After entries were inserted or deleted: grows or shrinks the rows at the end
     // to the row count rule and redraws the remaining rows from the given row on.
     void updateRowCount(int firstChangedRow);

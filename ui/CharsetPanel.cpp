@@ -57,7 +57,7 @@ CharsetPanel::CharsetPanel(QWidget* surface, CharsetDocument& document, UserDial
     auto* header = new CharsetHeaderView(DrawGrid);
     header->setObjectName(QStringLiteral("DrawGrid_header"));
     DrawGrid->setHorizontalHeader(header);
-    DrawGrid->setModel(&m_document);
+    DrawGrid->setModel(m_document.model());
     DrawGrid->setItemDelegate(new CharsetDelegate(DrawGrid));
     // Fixed sizes everywhere, so the view never measures its rows.
     header->setMinimumSectionSize(1);
@@ -91,6 +91,12 @@ CharsetPanel::CharsetPanel(QWidget* surface, CharsetDocument& document, UserDial
     connect(DrawGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &CharsetPanel::KeepRowSelected);
     connect(&m_document, &CharsetDocument::rowRequested, this, &CharsetPanel::SelectRow);
+    // New, Open and Import replace the charset: the selected row keeps its number
+    // where it can.
+    connect(m_document.model(), &QAbstractItemModel::modelAboutToBeReset, this,
+        [this] { m_rowBeforeReset = SelectedRow(); });
+    connect(m_document.model(), &QAbstractItemModel::modelReset, this,
+        [this] { SelectRow(m_rowBeforeReset); });
 
     auto* Label1 = Control<QLabel>(surface, "Label1");
     Label1->adjustSize();
@@ -124,9 +130,9 @@ int CharsetPanel::SelectedRow() const
 
 void CharsetPanel::SelectRow(int row)
 {
-    const int target = std::clamp(row, 1, m_document.rowCount());
+    const int target = std::clamp(row, 1, m_document.model()->rowCount());
     DrawGrid->selectionModel()->setCurrentIndex(
-        m_document.index(target - 1, CharsetModel::CodeColumn),
+        m_document.model()->index(target - 1, CharsetModel::CodeColumn),
         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
@@ -154,7 +160,7 @@ bool CharsetPanel::eventFilter(QObject* watched, QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Home || key->key() == Qt::Key_End)
             && key->modifiers() == Qt::NoModifier) {
-            SelectRow(key->key() == Qt::Key_Home ? 1 : m_document.rowCount());
+            SelectRow(key->key() == Qt::Key_Home ? 1 : m_document.model()->rowCount());
             DrawGrid->scrollTo(DrawGrid->currentIndex());
             return true;
         }
@@ -195,7 +201,6 @@ void CharsetPanel::Delete()
     if (!IsEntryRow(row))
         return;
     m_document.remove(static_cast<std::size_t>(row - 1), row);
-    SelectRow(row);
 }
 
 void CharsetPanel::MoveUp()
@@ -204,7 +209,6 @@ void CharsetPanel::MoveUp()
     if (row <= 1 || !IsEntryRow(row))
         return;
     m_document.moveUp(static_cast<std::size_t>(row - 1), row);
-    SelectRow(row - 1);
 }
 
 void CharsetPanel::MoveDown()
@@ -213,32 +217,4 @@ void CharsetPanel::MoveDown()
     if (!IsEntryRow(row) || static_cast<std::size_t>(row) >= m_document.charset().size())
         return;
     m_document.moveDown(static_cast<std::size_t>(row - 1), row);
-    SelectRow(row + 1);
-}
-
-void CharsetPanel::Clear()
-{
-    const int row = SelectedRow();
-    m_document.clear();
-    SelectRow(row);
-}
-
-void CharsetPanel::Open(const std::filesystem::path& path)
-{
-    const int row = SelectedRow();
-    try {
-        m_document.open(path);
-    } catch (...) {
-        // The grid shows what was read, also when reading failed.
-        SelectRow(row);
-        throw;
-    }
-    SelectRow(row);
-}
-
-void CharsetPanel::Replace(vexil::Charset&& charset)
-{
-    const int row = SelectedRow();
-    m_document.replace(std::move(charset));
-    SelectRow(row);
 }

@@ -9,8 +9,6 @@
 
 #include <QObject>
 
-#include <filesystem>
-
 class CharsetDocument;
 class QLabel;
 class QTableView;
@@ -33,11 +31,6 @@ public:
     void Delete();
     void MoveUp();
     void MoveDown();
-    // New, Open: the selected row keeps its number where it can.
-    void Clear();
-    void Open(const std::filesystem::path& path);
-    // Import: the entries of a charset read from elsewhere, not saved.
-    void Replace(vexil::Charset&& charset);
 
 signals:
     // A double click on an entry's row asks to edit it.
@@ -57,4 +50,5 @@ private:
     QTableView* DrawGrid;
     QLabel* lab_characterCount;
     QLabel* lab_saved;
+    int m_rowBeforeReset = 1;
 };

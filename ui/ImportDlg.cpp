@@ -16,19 +16,19 @@
 
 namespace {
 
-// The captions of the export dialog's layouts, in the order of TExportFormat.
-const char* const LayoutCaptions[] = { "Byte array without code", "Byte array with code",
-    "Word array without code", "2 arrays: code = byte[]; data = word[]" };
-
 const QString PlainList = QStringLiteral("plain list of numbers");
 
-// The two arrays of the code-and-data layout share the base of their names.
-const std::string CodeSuffix = "_code";
-const std::string DataSuffix = "_data";
-
-bool EndsWith(const std::string& text, const std::string& end)
+// The base of an array's name, when the suffix of one of the layout's tables
+// ends it; the name itself otherwise.
+std::string NameBase(const std::string& name, const vexil::ExportLayout& layout)
 {
-    return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    for (std::size_t i = 0; i < layout.tableCount; ++i) {
+        const std::string_view suffix = layout.tables[i].suffix;
+        if (!suffix.empty() && name.size() > suffix.size()
+            && std::string_view(name).substr(name.size() - suffix.size()) == suffix)
+            return name.substr(0, name.size() - suffix.size());
+    }
+    return name;
 }
 
 QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, int top, QWidget* buddy)
@@ -53,9 +53,10 @@ Tdlg_import::Tdlg_import(QWidget* parent)
     cbx_importLayout = new QComboBox(this);
     cbx_importLayout->setObjectName("cbx_importLayout");
     cbx_importLayout->setGeometry(104, 8, 217, 21);
-    for (const char* caption : LayoutCaptions)
-        cbx_importLayout->addItem(QLatin1String(caption));
-    cbx_importLayout->setCurrentIndex(vexil::CSourceSettings().format);
+    for (const vexil::ExportLayout& layout : vexil::Layouts)
+        cbx_importLayout->addItem(
+            QLatin1String(layout.caption.data(), static_cast<qsizetype>(layout.caption.size())));
+    cbx_importLayout->setCurrentIndex(vexil::DefaultExportFormat);
     cbx_importLayout->setToolTip("How the table lists the characters, as the export writes it.");
     lab_importLayout = AddLabel(this, "lab_importLayout", "&Layout", 8, cbx_importLayout);
 
@@ -136,12 +137,10 @@ void Tdlg_import::FillArrays()
 {
     const QString chosen = cbx_importArray->currentText();
     cbx_importArray->clear();
-    const bool byBase = Layout() == vexil::efCodeAndDataArrays;
+    const vexil::ExportLayout& layout = vexil::Layouts[Layout()];
     std::vector<std::string> names;
     for (const std::string& array : m_arrays) {
-        std::string name = array;
-        if (byBase && (EndsWith(name, CodeSuffix) || EndsWith(name, DataSuffix)))
-            name.resize(name.size() - CodeSuffix.size());
+        const std::string name = NameBase(array, layout);
         if (std::find(names.begin(), names.end(), name) == names.end())
             names.push_back(name);
     }

@@ -2,11 +2,9 @@
 
 #include "AboutDlgUnit.h"
 #include "CSourceExportDlg.h"
-#include "CTableImport.h"
 #include "CharsetDocument.h"
 #include "CharsetPanel.h"
 #include "EditorPanel.h"
-#include "Errors.h"
 #include "ExportText.h"
 #include "ExportWindow.h"
 #include "FileAccess.h"
@@ -39,6 +37,7 @@
 #include <new>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -144,6 +143,7 @@ TForm1::TForm1(vexil::Charset& charset, UserDialogs& dialogs, QWidget* parent)
 TForm1::~TForm1()
 {
     m_document->undoStack()->disconnect(this);
+    m_document->model()->disconnect(this);
     m_document->disconnect(this);
 }
 
@@ -197,6 +197,16 @@ int TForm1::PreviewZoom() const
 int TForm1::SelectedRow() const
 {
     return m_charsetPanel->SelectedRow();
+}
+
+bool TForm1::CharsetChanged() const
+{
+    return m_document->isUnsaved();
+}
+
+void TForm1::setFileOps(vexil::FileOps* ops)
+{
+    m_document->setFileOps(ops);
 }
 
 void TForm1::CreateCommands()
@@ -342,7 +352,7 @@ void TForm1::JoinPanels()
     const auto forgetDiscard = [this] { m_discardConfirmed = false; };
     connect(m_document->undoStack(), &QUndoStack::indexChanged, this, forgetDiscard);
     connect(m_document, &CharsetDocument::unsavedChanged, this, forgetDiscard);
-    connect(m_document, &CharsetDocument::modelReset, this, forgetDiscard);
+    connect(m_document->model(), &QAbstractItemModel::modelReset, this, forgetDiscard);
 }
 
 // The start position, moved as little as needed to lie on the screen that shows
@@ -374,7 +384,7 @@ void TForm1::showEvent(QShowEvent* event)
 
 bool TForm1::FormCloseQuery()
 {
-    if (!m_charset.charsetChanged() || m_discardConfirmed)
+    if (!CharsetChanged() || m_discardConfirmed)
         return true;
     return m_dialogs.askYesCancel(this, CloseQuestion);
 }
@@ -390,7 +400,7 @@ void TForm1::closeEvent(QCloseEvent* event)
 #if QT_CONFIG(sessionmanager)
 void TForm1::commitDataRequest(QSessionManager& manager)
 {
-    if (!m_charset.charsetChanged() || m_discardConfirmed)
+    if (!CharsetChanged() || m_discardConfirmed)
         return;
     // Without leave to interact the session ends regardless; there is nobody to ask.
     if (!manager.allowsInteraction())
@@ -450,8 +460,7 @@ void TForm1::act_charMoveDownExecute()
 
 void TForm1::act_FileNewExecute()
 {
-    m_charsetPanel->Clear();
-    m_documentFile.clear();
+    m_document->clear();
 }
 
 void TForm1::act_FileOpenExecute()
@@ -475,19 +484,15 @@ void TForm1::act_FileOpenAccept(const QString& fileName)
 
 void TForm1::OpenCharsetFile(const std::filesystem::path& path)
 {
-    m_documentFile.clear();
-    RunCommand([this, &path] {
-        m_charsetPanel->Open(path);
-        m_documentFile = path;
-    });
+    RunCommand([this, &path] { m_document->open(path); });
 }
 
 void TForm1::act_FileSaveExecute()
 {
-    if (m_documentFile.empty())
+    if (m_document->fileName().empty())
         act_FileSaveAsExecute();
     else
-        SaveTo(m_documentFile);
+        SaveTo(m_document->fileName());
 }
 
 void TForm1::act_FileSaveAsExecute()
@@ -505,17 +510,13 @@ void TForm1::act_FileSaveAsAccept(const QString& fileName)
 
 void TForm1::SaveTo(const std::filesystem::path& path)
 {
-    RunCommand([this, &path] {
-        vexil::FileOps systemOps;
-        m_document->saveAs(path, m_fileOps ? *m_fileOps : systemOps);
-        m_documentFile = path;
-    });
+    // A copy: the document's own file name is replaced while it is saved.
+    RunCommand([this, path] { m_document->saveAs(path); });
 }
 
 void TForm1::act_FileImportExecute()
 {
-    if (m_charset.charsetChanged() && !m_discardConfirmed
-        && !m_dialogs.askYesCancel(this, ImportQuestion))
+    if (CharsetChanged() && !m_discardConfirmed && !m_dialogs.askYesCancel(this, ImportQuestion))
         return;
     const QString fileName = AskRememberedFile(m_dialogs, this, FileRequest::Open,
         QStringLiteral("Import C table"), ImportFilter, QString(), m_lastImportFile);
@@ -523,29 +524,18 @@ void TForm1::act_FileImportExecute()
         ImportTable(LocalPath(fileName));
 }
 
-// The charset takes the table's entries as Open takes a file's, but the table is
-// no charset file: Save asks for a name.
+// The charset takes the table's entries as Open takes a file's.
 void TForm1::ImportTable(const std::filesystem::path& path)
 {
-    vexil::CTableImport imported;
+    std::vector<std::string> notes;
     try {
-        // Errors in the table name it as the command line does; those of the
-        // dialog's settings are the settings' own.
-        const auto inTable = [&path](const auto& read) {
-            try {
-                return read();
-            } catch (const vexil::VexilError& error) {
-                throw vexil::VexilError(vexil::LocatedMessage(vexil::DisplayPath(path), error));
-            }
-        };
         Tdlg_import* dialog = importDialog();
-        dialog->Prepare(inTable([&path] { return vexil::ListCArrays(path); }),
+        dialog->Prepare(CharsetDocument::tablesIn(path),
             m_export ? m_export->AssignmentName() : QStringLiteral("-"));
         if (dialog->exec() != QDialog::Accepted)
             return;
-        const vexil::CTableSettings settings
-            = dialog->Settings(m_export ? m_export->ShownAssignment() : vexil::DefaultAssignment);
-        imported = inTable([&path, &settings] { return vexil::ImportCTable(path, settings); });
+        notes = m_document->importTable(path,
+            dialog->Settings(m_export ? m_export->ShownAssignment() : vexil::DefaultAssignment));
     } catch (const std::bad_alloc&) {
         ShowErrorMessage(m_dialogs, this, QStringLiteral("Out of memory"));
         return;
@@ -553,18 +543,16 @@ void TForm1::ImportTable(const std::filesystem::path& path)
         ShowErrorMessage(m_dialogs, this, ErrorMessageText(error.what()));
         return;
     }
-    m_charsetPanel->Replace(std::move(imported.charset));
-    m_documentFile.clear();
     // Once, in a box: the charset differs from the table, which a firmware
     // engineer must not miss, and the window has no status line.
-    if (imported.notes.empty())
+    if (notes.empty())
         return;
-    std::string notes = "Not every bit of the table could be taken over:\n";
-    for (std::size_t i = 0; i < std::min(imported.notes.size(), ShownNotes); ++i)
-        notes += '\n' + imported.notes[i];
-    if (imported.notes.size() > ShownNotes)
-        notes += "\n... and " + std::to_string(imported.notes.size() - ShownNotes) + " more";
-    m_dialogs.showNotice(this, ErrorMessageText(notes));
+    std::string text = "Not every bit of the table could be taken over:\n";
+    for (std::size_t i = 0; i < std::min(notes.size(), ShownNotes); ++i)
+        text += '\n' + notes[i];
+    if (notes.size() > ShownNotes)
+        text += "\n... and " + std::to_string(notes.size() - ShownNotes) + " more";
+    m_dialogs.showNotice(this, ErrorMessageText(text));
 }
 
 void TForm1::act_FileExportExecute()

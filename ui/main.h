@@ -48,7 +48,7 @@ public:
     void OpenFile(const std::filesystem::path& path);
 
     // The steps Save and Save as write their file with; nullptr means the system's.
-    void setFileOps(vexil::FileOps* ops) { m_fileOps = ops; }
+    void setFileOps(vexil::FileOps* ops);
 
     // The segment word being edited.
     vexil::SegmentWord CurrentData() const;
@@ -56,6 +56,9 @@ public:
     int PreviewZoom() const;
     // The grid row the commands act on; row 1 shows the first entry.
     int SelectedRow() const;
+    // The charset holds changes that no file holds: "not saved" shows, and
+    // closing asks first.
+    bool CharsetChanged() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -100,7 +103,6 @@ private:
     Tdlg_About* m_about = nullptr;
     // Created with the window: its settings last for the run.
     Tdlg_import* m_import = nullptr;
-    vexil::FileOps* m_fileOps = nullptr;
 
     CharsetDocument* m_document = nullptr;
     EditorPanel* m_editor = nullptr;
@@ -127,6 +129,4 @@ private:
     QString m_lastOpenFile;
     QString m_lastSaveFile;
     QString m_lastImportFile;
-    // The file Save writes to: the one last opened or saved; empty after New.
-    std::filesystem::path m_documentFile;
 };

@@ -6,13 +6,12 @@
 
 namespace vexil::test {
 
-// A charset of the entries in order, with the changed flag as given.
-inline Charset MakeCharset(const std::vector<TCharEntry>& entries, bool changed = false)
+// A charset of the entries in order.
+inline Charset MakeCharset(const std::vector<TCharEntry>& entries)
 {
     Charset charset;
     for (const TCharEntry& e : entries)
         charset.append(e);
-    charset.setCharsetChanged(changed);
     return charset;
 }
 

@@ -5,15 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 using namespace vexil;
 using namespace vexil::test;
-
-namespace {
-
-} // namespace
 
 TEST(Charset, KeepsDuplicateCodesInAppendOrder)
 {
@@ -21,23 +18,40 @@ TEST(Charset, KeepsDuplicateCodesInAppendOrder)
     ASSERT_EQ(charset.size(), 2u);
     EXPECT_EQ(charset[0], (TCharEntry { 0x41, 0x0001 }));
     EXPECT_EQ(charset[1], (TCharEntry { 0x41, 0x0002 }));
-    EXPECT_FALSE(charset.charsetChanged()) << "list operations leave the flag alone";
 }
 
-TEST(Charset, MovesExchangeNeighboursAndKeepTheFlag)
+TEST(Charset, MovesExchangeNeighbours)
 {
     const TCharEntry a { 1, 0x1 }, b { 2, 0x2 }, c { 3, 0x3 };
-    for (bool flag : { false, true }) {
-        Charset charset = MakeCharset({ a, b, c });
-        charset.setCharsetChanged(flag);
-        charset.moveDown(0);
-        EXPECT_EQ(charset.entries(), (std::vector<TCharEntry> { b, a, c }));
-        charset.moveUp(2);
-        EXPECT_EQ(charset.entries(), (std::vector<TCharEntry> { b, c, a }));
-        charset.moveUp(1);
-        EXPECT_EQ(charset.entries(), (std::vector<TCharEntry> { c, b, a }));
-        EXPECT_EQ(charset.charsetChanged(), flag);
+    Charset charset = MakeCharset({ a, b, c });
+    charset.moveDown(0);
+    EXPECT_EQ(charset.entries(), (std::vector<TCharEntry> { b, a, c }));
+    charset.moveUp(2);
+    EXPECT_EQ(charset.entries(), (std::vector<TCharEntry> { b, c, a }));
+    charset.moveUp(1);
+    EXPECT_EQ(charset.entries(), (std::vector<TCharEntry> { c, b, a }));
+}
+
+// An undone Delete puts its entry back in one step, wherever it stood.
+TEST(Charset, InsertPutsTheEntryBeforeThePosition)
+{
+    const TCharEntry a { 1, 0x1 }, b { 2, 0x2 }, x { 0x58, 0x3FFF };
+    const struct {
+        std::size_t position;
+        std::vector<TCharEntry> after;
+    } cases[] = { { 0, { x, a, b } }, { 1, { a, x, b } }, { 2, { a, b, x } } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        Charset charset = MakeCharset({ a, b });
+        charset.insert(c.position, x);
+        EXPECT_EQ(charset.entries(), c.after);
     }
+    Charset charset = MakeCharset({ a, b });
+    EXPECT_THROW(charset.insert(3, x), std::out_of_range);
+    EXPECT_EQ(charset.entries(), (std::vector<TCharEntry> { a, b }));
+    Charset empty;
+    empty.insert(0, x);
+    EXPECT_EQ(empty.entries(), (std::vector<TCharEntry> { x }));
 }
 
 TEST(Charset, OverwriteAndRemoveClosesTheGap)
@@ -51,20 +65,18 @@ TEST(Charset, OverwriteAndRemoveClosesTheGap)
     EXPECT_TRUE(charset.empty());
 }
 
-TEST(Charset, ClearCharsetLeavesTheFlagToTheCaller)
+TEST(Charset, ClearCharsetEmptiesTheList)
 {
     Charset charset;
     ClearCharset(charset); // empty list: nothing happens
     EXPECT_TRUE(charset.empty());
 
     charset = MakeCharset({ { 1, 0x1 }, { 2, 0x2 } });
-    charset.setCharsetChanged(true);
     ClearCharset(charset);
     EXPECT_TRUE(charset.empty());
-    EXPECT_TRUE(charset.charsetChanged());
 }
 
-// Past the limit an entry is refused with the message the user sees, and the
+// Past the limit an entry, appended or inserted, is refused with the message the user sees, and the
 // entries stay as they were; a removal makes room again.
 TEST(Charset, AppendStopsAtTheLimit)
 {
@@ -78,8 +90,11 @@ TEST(Charset, AppendStopsAtTheLimit)
 
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
-            charset.append({ 0x41, 0x0001 });
-            ADD_FAILURE() << "appended past the limit";
+            if (attempt == 0)
+                charset.append({ 0x41, 0x0001 });
+            else
+                charset.insert(0, { 0x41, 0x0001 });
+            ADD_FAILURE() << "grew past the limit";
         } catch (const VexilError& error) {
             EXPECT_EQ(
                 std::string(error.what()), "Too many entries: a charset holds at most 16777216");

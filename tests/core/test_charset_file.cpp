@@ -177,15 +177,14 @@ std::vector<ReadCase> ReadCases()
     };
 }
 
-// Runs one read through the given call and checks entries, flag and error.
+// Runs one read through the given call and checks entries and error.
 template <typename Read> void CheckRead(const ReadCase& c, Read read)
 {
     SCOPED_TRACE(c.name);
-    // A previous charset with unsaved changes: the read replaces it in every case.
-    Charset charset = MakeCharset({ { 0x99, 0x9999 }, { 0x98, 0x9898 } }, true);
+    // A previous charset: the read replaces it in every case.
+    Charset charset = MakeCharset({ { 0x99, 0x9999 }, { 0x98, 0x9898 } });
     ExpectOutcome(c.fails, c.message, [&] { read(charset); });
     EXPECT_EQ(charset.entries(), c.entries);
-    EXPECT_FALSE(charset.charsetChanged());
 }
 
 } // namespace
@@ -322,10 +321,9 @@ TEST(CharsetFile, ReadingAMissingFileEmptiesTheCharsetAndNamesTheFile)
 {
     TempDir dir;
     const auto path = dir / "missing.chs";
-    Charset charset = MakeCharset({ A1 }, true);
+    Charset charset = MakeCharset({ A1 });
     ExpectMissingFileError(path, [&] { ReadCharsetFile(path, charset); });
     EXPECT_TRUE(charset.empty());
-    EXPECT_FALSE(charset.charsetChanged());
 }
 
 // A file of one entry more than the limit fails with the limit's message and
@@ -341,7 +339,7 @@ TEST(CharsetFile, ReadingStopsAtTheEntryLimit)
     WriteBytes(dir / "over.chs", bytes);
     bytes = std::string();
 
-    Charset charset = MakeCharset({}, true);
+    Charset charset = MakeCharset({});
     try {
         ReadCharsetFile(dir / "over.chs", charset);
         ADD_FAILURE() << "read past the limit";
@@ -350,7 +348,6 @@ TEST(CharsetFile, ReadingStopsAtTheEntryLimit)
     }
     ASSERT_EQ(charset.size(), Charset::MaxEntries);
     EXPECT_EQ(charset[Charset::MaxEntries - 1], (TCharEntry { 0x41, 0x0C37 }));
-    EXPECT_FALSE(charset.charsetChanged());
 }
 
 TEST(CharsetFile, RoundTripKeepsOrderAndDuplicates)
@@ -359,28 +356,25 @@ TEST(CharsetFile, RoundTripKeepsOrderAndDuplicates)
     const auto path = dir / "round.chs";
     const Entries entries = { { 0x41, 0x0C37 }, { 0x00, 0xFFFF }, { 0x41, 0x8001 },
         { 0xFF, 0x0000 }, { 0x41, 0x0C37 } };
-    Charset charset = MakeCharset(entries, true);
+    Charset charset = MakeCharset(entries);
     WriteCharsetFile(path, charset);
-    EXPECT_FALSE(charset.charsetChanged());
     EXPECT_EQ(charset.entries(), entries);
     EXPECT_EQ(ReadBytes(path), FormatCharsetFile(charset));
     EXPECT_EQ(ReadBytes(path).size(), 39u + 14u * entries.size());
 
-    Charset back = MakeCharset({ { 0x99, 0x9999 } }, true);
+    Charset back = MakeCharset({ { 0x99, 0x9999 } });
     ReadCharsetFile(path, back);
     EXPECT_EQ(back.entries(), entries);
-    EXPECT_FALSE(back.charsetChanged());
 }
 
-TEST(CharsetFile, AFailedSaveKeepsTheFlagAndTheOldFile)
+TEST(CharsetFile, AFailedSaveKeepsTheOldFile)
 {
     TempDir dir;
-    Charset charset = MakeCharset({ A1 }, true);
+    Charset charset = MakeCharset({ A1 });
 
     // A folder that does not exist (its message is the file layer's, tested there).
     const auto nowhere = dir / "no-such-folder" / "a.chs";
     EXPECT_THROW(WriteCharsetFile(nowhere, charset), IoError);
-    EXPECT_TRUE(charset.charsetChanged());
 
     // An existing file whose temporary companion cannot be made: a name so long
     // that nothing longer fits in the folder.
@@ -388,14 +382,12 @@ TEST(CharsetFile, AFailedSaveKeepsTheFlagAndTheOldFile)
     const std::string oldBytes = Head + "0x42, 0x0002\r\n[END]\r\n";
     WriteBytes(longName, oldBytes);
     EXPECT_THROW(WriteCharsetFile(longName, charset), IoError);
-    EXPECT_TRUE(charset.charsetChanged());
     EXPECT_EQ(ReadBytes(longName), oldBytes);
     EXPECT_EQ(dir.list().size(), 1u);
 
     // A target that is a folder cannot be replaced.
     std::filesystem::create_directory(dir / "folder.chs");
     EXPECT_THROW(WriteCharsetFile(dir / "folder.chs", charset), IoError);
-    EXPECT_TRUE(charset.charsetChanged());
     EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.chs"));
     EXPECT_EQ(dir.list().size(), 2u);
 }

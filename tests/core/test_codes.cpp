@@ -323,3 +323,14 @@ TEST(Errors, UserMessageAddsAFullStopAfterLettersOnly)
     EXPECT_EQ(UserMessage("Cannot write (error 5)"), "Cannot write (error 5)"); // ) sorts before .
     EXPECT_EQ(UserMessage(""), "");
 }
+
+// The editor shows a message of the command line as a sentence of its own.
+TEST(Errors, SentenceStartRaisesAnAsciiLowerCaseFirstLetterOnly)
+{
+    EXPECT_EQ(SentenceStart("the array name '2x' is not a C identifier"),
+        "The array name '2x' is not a C identifier");
+    EXPECT_EQ(
+        SentenceStart("'zz' is not a valid integer value"), "'zz' is not a valid integer value");
+    EXPECT_EQ(SentenceStart("\xE9t\xE9"), "\xE9t\xE9"); // no case rules for other bytes
+    EXPECT_EQ(SentenceStart(""), "");
+}

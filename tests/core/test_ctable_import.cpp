@@ -121,7 +121,6 @@ TEST(CTableImport, TablesAsFirmwareWritesThem)
         for (std::size_t piece : { std::size_t { 1 }, std::size_t { 2 }, std::size_t { 4096 } }) {
             const CTableImport result = Import(c.text, c.settings, piece);
             EXPECT_EQ(result.charset.entries(), c.entries);
-            EXPECT_FALSE(result.charset.charsetChanged());
             EXPECT_EQ(result.notes, std::vector<std::string> {});
         }
     }

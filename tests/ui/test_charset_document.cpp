@@ -1,8 +1,9 @@
 // The document's signals: each edit tells the grid exactly what changed, the count
-// and "not saved" follow it, and Qt's model tester finds no broken promise.
+// and "not saved" follow it, and Qt's model tester finds no broken promise. Then
+// the selected row and "not saved" through steps taken back and forth in the window.
 
 #include "CharsetDocument.h"
-#include "FileAccess.h"
+#include "test_main_window.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -27,26 +28,27 @@ struct Emitted {
 class Recorder {
 public:
     explicit Recorder(CharsetDocument& document)
-        : m_document(document)
+        : m_model(*document.model())
     {
+        const CharsetModel* model = document.model();
         const auto range = [](QStringList& into) {
             return [&into](const QModelIndex&, int first, int last) {
                 into << QStringLiteral("%1-%2").arg(first).arg(last);
             };
         };
         QObject::connect(
-            &document, &QAbstractItemModel::rowsInserted, &m_context, range(emitted.inserted));
+            model, &QAbstractItemModel::rowsInserted, &m_context, range(emitted.inserted));
         QObject::connect(
-            &document, &QAbstractItemModel::rowsRemoved, &m_context, range(emitted.removed));
-        QObject::connect(&document, &QAbstractItemModel::dataChanged, &m_context,
+            model, &QAbstractItemModel::rowsRemoved, &m_context, range(emitted.removed));
+        QObject::connect(model, &QAbstractItemModel::dataChanged, &m_context,
             [this](const QModelIndex& from, const QModelIndex& to) {
                 emitted.changed << QStringLiteral("%1-%2").arg(from.row()).arg(to.row());
                 EXPECT_EQ(from.column(), 0);
-                EXPECT_EQ(to.column(), m_document.columnCount() - 1);
+                EXPECT_EQ(to.column(), m_model.columnCount() - 1);
             });
         QObject::connect(
-            &document, &QAbstractItemModel::modelReset, &m_context, [this] { ++emitted.resets; });
-        QObject::connect(&document, &QAbstractItemModel::rowsMoved, &m_context,
+            model, &QAbstractItemModel::modelReset, &m_context, [this] { ++emitted.resets; });
+        QObject::connect(model, &QAbstractItemModel::rowsMoved, &m_context,
             [] { ADD_FAILURE() << "moves change two rows' data, the rows stay"; });
         QObject::connect(&document, &CharsetDocument::countChanged, &m_context,
             [this](int count) { emitted.counts << count; });
@@ -56,7 +58,7 @@ public:
     Emitted emitted;
 
 private:
-    CharsetDocument& m_document;
+    const CharsetModel& m_model;
     QObject m_context;
 };
 
@@ -118,8 +120,7 @@ TEST(CharsetDocument, EachEditEmitsWhatChanged)
         { "save then undo append", 1,
             [&](CharsetDocument& d) {
                 d.append(x, 1);
-                vexil::FileOps ops;
-                d.saveAs(file, ops);
+                d.saveAs(file);
                 undo(d);
             },
             { { "1-1" }, { "1-1" }, {}, 0, { 2, 1 }, { true, false, true } }, {} },
@@ -130,7 +131,7 @@ TEST(CharsetDocument, EachEditEmitsWhatChanged)
         Fill(charset, c.entries);
         CharsetDocument document(charset);
         QAbstractItemModelTester tester(
-            &document, QAbstractItemModelTester::FailureReportingMode::Fatal);
+            document.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
         Recorder recorder(document);
         c.edit(document);
         const Emitted& got = recorder.emitted;
@@ -140,8 +141,7 @@ TEST(CharsetDocument, EachEditEmitsWhatChanged)
         EXPECT_EQ(got.resets, c.expected.resets);
         EXPECT_EQ(got.counts, c.expected.counts);
         EXPECT_EQ(got.unsaved, c.expected.unsaved);
-        EXPECT_EQ(charset.charsetChanged(), document.isUnsaved());
-        EXPECT_EQ(document.rowCount(), std::max<int>(1, static_cast<int>(charset.size())));
+        EXPECT_EQ(document.model()->rowCount(), std::max<int>(1, static_cast<int>(charset.size())));
         if (!c.after.empty()) {
             EXPECT_EQ(charset.entries(), c.after);
         }
@@ -155,7 +155,7 @@ TEST(CharsetDocument, ModelTesterFollowsASessionOfEdits)
     vexil::Charset charset;
     CharsetDocument document(charset);
     QAbstractItemModelTester tester(
-        &document, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        document.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     for (int i = 0; i < 5; ++i)
         document.append({ static_cast<std::uint8_t>(i), static_cast<std::uint16_t>(i) }, 1);
     document.moveUp(4, 5);
@@ -173,7 +173,104 @@ TEST(CharsetDocument, ModelTesterFollowsASessionOfEdits)
     EXPECT_TRUE(document.isUnsaved());
     document.clear();
     EXPECT_FALSE(document.undoStack()->canUndo());
-    EXPECT_EQ(document.rowCount(), 1);
+    EXPECT_EQ(document.model()->rowCount(), 1);
+}
+
+// One step a user takes and what the window shows afterwards: the selected row,
+// the codes of the entries in order, and the "not saved" label.
+struct Step {
+    const char* take;
+    int row;
+    const char* codes;
+    const char* saved;
+};
+
+struct StepCase {
+    const char* name;
+    const char* codes; // the opened file's entries, saved
+    int selected;
+    std::vector<Step> steps;
+};
+
+class DocumentSteps : public MainWindowTest {
+protected:
+    void take(const std::string& step)
+    {
+        if (step == "delete")
+            click("bbtn_deleteCharacter");
+        else if (step == "up")
+            click("bbtn_moveUp");
+        else if (step == "down")
+            click("bbtn_moveDown");
+        else if (step == "add")
+            click("bbtn_AddCharacter");
+        else if (step == "undo")
+            action("act_EditUndo")->trigger();
+        else if (step == "redo")
+            action("act_EditRedo")->trigger();
+        else if (step == "save")
+            action("act_FileSave")->trigger();
+        else
+            ADD_FAILURE() << "no step " << step;
+    }
+    QString codes() const
+    {
+        QStringList codes;
+        for (const vexil::TCharEntry& entry : charset.entries())
+            codes << QString::asprintf("%.2X", entry.Code);
+        return codes.join(' ');
+    }
+};
+
+TEST_F(DocumentSteps, SelectedRowAndNotSavedFollowEveryStepBackAndForth)
+{
+    const StepCase cases[] = {
+        { "delete in the middle, undo, redo", "41 42 43", 2,
+            { { "delete", 2, "41 43", "not saved" }, { "undo", 2, "41 42 43", "" },
+                { "redo", 2, "41 43", "not saved" }, { "undo", 2, "41 42 43", "" } } },
+        { "delete the last row, undo, redo", "41 42 43", 3,
+            { { "delete", 2, "41 42", "not saved" }, { "undo", 3, "41 42 43", "" },
+                { "redo", 2, "41 42", "not saved" } } },
+        { "delete the first row, undo", "41 42 43", 1,
+            { { "delete", 1, "42 43", "not saved" }, { "undo", 1, "41 42 43", "" } } },
+        { "delete the only entry, undo", "41", 1,
+            { { "delete", 1, "", "not saved" }, { "undo", 1, "41", "" } } },
+        // The saved state leaves the history with the step undone after Save:
+        // what is left stays not saved, and a move cannot change that.
+        { "add, save, undo, move", "41 42", 1,
+            { { "add", 1, "41 42 58", "not saved" }, { "save", 1, "41 42 58", "" },
+                { "undo", 1, "41 42", "not saved" }, { "down", 2, "42 41", "not saved" },
+                { "undo", 1, "41 42", "not saved" } } },
+        // Undoing a move after Save keeps the saved entries, so a move then
+        // leaves them saved in all but order.
+        { "move, save, undo, move", "41 42 43", 1,
+            { { "down", 2, "42 41 43", "" }, { "save", 2, "42 41 43", "" },
+                { "undo", 1, "41 42 43", "" }, { "down", 2, "42 41 43", "" } } },
+        { "move down on the last row", "41 42 43", 3,
+            { { "down", 3, "41 42 43", "" }, { "undo", 3, "41 42 43", "" } } },
+        { "move up on the first row", "41 42", 1, { { "up", 1, "41 42", "" } } },
+    };
+    typeInto("labed_codeHex", "0x58");
+    for (const StepCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray file = "VexilCharsetFile_V1.0\r\n[START]\r\n";
+        for (const QString& code : QString::fromLatin1(c.codes).split(' '))
+            file += "0x" + code.toLatin1() + ", 0x0001\r\n";
+        open(writeFile("steps.chs", file + "[END]\r\n"));
+        clickCell(c.selected - 1, 1);
+        ASSERT_EQ(window->SelectedRow(), c.selected);
+        ASSERT_FALSE(action("act_EditUndo")->isEnabled());
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE(step.take);
+            take(step.take);
+            EXPECT_EQ(window->SelectedRow(), step.row);
+            EXPECT_TRUE(grid()->selectionModel()->isRowSelected(step.row - 1));
+            EXPECT_EQ(codes(), QLatin1String(step.codes));
+            EXPECT_EQ(text("lab_saved"), QLatin1String(step.saved));
+            EXPECT_EQ(window->CharsetChanged(), *step.saved != 0);
+        }
+        EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(" | ").toStdString();
+    }
 }
 
 } // namespace

@@ -170,12 +170,9 @@ TEST_F(ExportDialogTest, DateLineComesFromSourceDateEpochInTheFixedForm)
 TEST_F(ExportDialogTest, ArrayNameAndCodeTextsAreWrittenInWindows1252WithCrLf)
 {
     Click("rbtn_byteArrayCode");
-    TypeInto(Child<QLineEdit>("labed_arrayName"), QString::fromUtf8("font_\u00e4\u20ac\u03a9"));
-    auto* preceding = Child<QPlainTextEdit>("memo_preceding");
-    preceding->setFocus();
-    QTest::keyClicks(preceding, "#pragma once");
-    QTest::keyClick(preceding, Qt::Key_Return);
-    QTest::keyClicks(preceding, "__flash");
+    TypeInto(Child<QLineEdit>("labed_arrayName"), QStringLiteral("font_1"));
+    TypeInto(Child<QPlainTextEdit>("memo_preceding"),
+        QString::fromUtf8("#pragma once\n// \u00e4\u20ac\u03a9\n__flash"));
     auto* succeeding = Child<QPlainTextEdit>("memo_succeeding");
     succeeding->setFocus();
     QTest::keyClicks(succeeding, "__text");
@@ -187,8 +184,9 @@ TEST_F(ExportDialogTest, ArrayNameAndCodeTextsAreWrittenInWindows1252WithCrLf)
         "// Format:",
         "//   data high-byte, data low-byte",
         "#pragma once",
+        "// \xE4\x80?",
         "__flash",
-        "const unsigned char font_\xE4\x80?[] =",
+        "const unsigned char font_1[] =",
         "{",
         "    0x04, 0x77,",
         "    0x04, 0x40 ",
@@ -201,6 +199,34 @@ TEST_F(ExportDialogTest, ArrayNameAndCodeTextsAreWrittenInWindows1252WithCrLf)
     };
     ASSERT_GE(lines.size(), 7u);
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 7, lines.end()), expected);
+}
+
+// A name that is no C identifier would give C that does not compile: the box
+// says why, as the command line does, and no file is asked for or written.
+TEST_F(ExportDialogTest, ArrayNameThatIsNoCIdentifierIsRefusedAndNothingIsWritten)
+{
+    const struct {
+        const char* typed; // UTF-8
+        const char* shown;
+    } cases[] = {
+        { "2x", "The array name '2x' is not a C identifier." },
+        { "", "The array name '' is not a C identifier." },
+        { "int", "The array name 'int' is not a C identifier." },
+        { "font 14", "The array name 'font 14' is not a C identifier." },
+        { "gr\u00F6\u00DFe", "The array name 'gr\u00F6\u00DFe' is not a C identifier." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        m_dialogs.errors.clear();
+        TypeInto(Child<QLineEdit>("labed_arrayName"), QString::fromUtf8(c.typed));
+        Click("bbtn_startExport");
+        EXPECT_EQ(m_dialogs.errors, QStringList { QString::fromUtf8(c.shown) });
+        EXPECT_TRUE(m_dialogs.fileRequests.isEmpty()) << "asked for a file it will not write";
+        EXPECT_TRUE(m_dialog->isVisible());
+    }
+    EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::Files).isEmpty());
+    TypeInto(Child<QLineEdit>("labed_arrayName"), QStringLiteral("_font14"));
+    EXPECT_NE(ExportTo("taken.c").find("_font14[] ="), std::string::npos);
 }
 
 TEST_F(ExportDialogTest, AllSegmentsOnOneBitMapEveryEntryToThatBit)

@@ -124,7 +124,7 @@ TEST_F(ExportFlowTest, OkOpensTheExportDialogWhoseExportLeavesTheCharsetNotSaved
     const QByteArray entry = "    0x41, 0x04, 0x77 " + QByteArray(10, ' ') + "// 'A'\r\n";
     EXPECT_TRUE(file.readAll().contains(entry));
     EXPECT_EQ(text("lab_saved"), "not saved");
-    EXPECT_TRUE(charset.charsetChanged());
+    EXPECT_TRUE(window->CharsetChanged());
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 

@@ -86,7 +86,7 @@ protected:
     // Changes not saved, an earlier import's among them, are discarded.
     void import(const QString& path, const std::function<void()>& settings = {})
     {
-        if (charset.charsetChanged())
+        if (window->CharsetChanged())
             dialogs.questionAnswers.push_back(true);
         dialogs.fileAnswers.push_back(path);
         whenModal(QStringLiteral("dlg_import"), [this, settings] {
@@ -122,7 +122,7 @@ TEST_F(ImportTest, WordTableBecomesTheCharsetNotSavedAndSaveAsksForAName)
     EXPECT_EQ(model()->rowCount(), 3);
     EXPECT_EQ(text("lab_characterCount"), "3");
     EXPECT_EQ(text("lab_saved"), "not saved");
-    EXPECT_TRUE(charset.charsetChanged());
+    EXPECT_TRUE(window->CharsetChanged());
     // A fresh history, whose start is no saved state: an undone Add stays not saved.
     EXPECT_FALSE(action("act_EditUndo")->isEnabled());
     addCharacter("0x44", 0x0001);

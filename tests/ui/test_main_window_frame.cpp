@@ -407,7 +407,7 @@ TEST_P(Closing, CancelKeepsTheWindowAndTheChanges)
     closeWindow();
     EXPECT_EQ(dialogs.questions, QStringList({ CloseQuestion }));
     EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(charset.charsetChanged());
+    EXPECT_TRUE(window->CharsetChanged());
     EXPECT_EQ(charset.size(), 1u);
     EXPECT_EQ(text("lab_saved"), "not saved");
 }

@@ -48,7 +48,7 @@ TEST_F(Grid, AddOnAnEmptyCharsetFillsTheEmptyRowThenGrows)
     click("bbtn_AddCharacter");
     ASSERT_EQ(charset.size(), 1u);
     EXPECT_EQ(charset[0], (vexil::TCharEntry { 0x41, 0x3FFF }));
-    EXPECT_TRUE(charset.charsetChanged());
+    EXPECT_TRUE(window->CharsetChanged());
     EXPECT_EQ(model()->rowCount(), 1);
     EXPECT_EQ(cellText(0, 0), "0");
     EXPECT_EQ(cellText(0, 1), "0x41 (A)");
@@ -102,7 +102,7 @@ TEST_F(Grid, AddRefusesAnInvalidCodeWithANotice)
         QStringList({ "Code (hex) is no valid number.\nValid range is 0x00 to 0xFF." }));
     EXPECT_TRUE(dialogs.errors.isEmpty());
     EXPECT_EQ(charset.size(), 0u);
-    EXPECT_FALSE(charset.charsetChanged());
+    EXPECT_FALSE(window->CharsetChanged());
     EXPECT_EQ(text("lab_saved"), "");
 }
 
@@ -113,7 +113,7 @@ TEST_F(Grid, CommandsOnAnEmptyCharsetDoNothing)
         action(name)->trigger();
     doubleClickCell(0, 1);
     EXPECT_EQ(charset.size(), 0u);
-    EXPECT_FALSE(charset.charsetChanged());
+    EXPECT_FALSE(window->CharsetChanged());
     EXPECT_EQ(model()->rowCount(), 1);
     EXPECT_EQ(text("lab_characterCount"), "0");
     EXPECT_EQ(text("lab_saved"), "");
@@ -130,7 +130,7 @@ TEST_F(GridWithThree, OpenShowsTheEntriesUnchanged)
     EXPECT_EQ(cellText(2, 2), "0x0004");
     EXPECT_EQ(text("lab_characterCount"), "3");
     EXPECT_EQ(text("lab_saved"), "");
-    EXPECT_FALSE(charset.charsetChanged());
+    EXPECT_FALSE(window->CharsetChanged());
 }
 
 TEST_F(GridWithThree, ChangeWritesTheEditorIntoTheSelectedRow)
@@ -154,7 +154,7 @@ TEST_F(GridWithThree, ChangeWithAnInvalidCodeShowsTheConversionError)
     click("bbtn_changeCharacter");
     EXPECT_EQ(dialogs.errors, QStringList({ "'abc' is not a valid integer value." }));
     EXPECT_EQ(charset[1], (vexil::TCharEntry { 0x42, 0x0002 }));
-    EXPECT_FALSE(charset.charsetChanged());
+    EXPECT_FALSE(window->CharsetChanged());
     EXPECT_EQ(text("lab_saved"), "");
 }
 
@@ -204,7 +204,7 @@ TEST_F(GridWithThree, MovesCarryTheSelectionAndLeaveTheFlag)
     EXPECT_EQ(window->SelectedRow(), 2);
     EXPECT_TRUE(grid()->selectionModel()->isRowSelected(1, {}));
     EXPECT_EQ(cellText(1, 1), "0x41 (A)");
-    EXPECT_FALSE(charset.charsetChanged());
+    EXPECT_FALSE(window->CharsetChanged());
     EXPECT_EQ(text("lab_saved"), "");
 }
 
@@ -218,7 +218,7 @@ TEST_F(GridWithThree, DoubleClickLoadsTheSelectedEntryIntoTheEditor)
     EXPECT_EQ(window->CurrentData(), 0x0002);
     EXPECT_EQ(text("labed_dataHex"), "0x0002");
     EXPECT_EQ(charset[1], (vexil::TCharEntry { 0x42, 0x0002 }));
-    EXPECT_FALSE(charset.charsetChanged());
+    EXPECT_FALSE(window->CharsetChanged());
 
     // A click on the index column leaves the selection where it was, so the double
     // click there loads the selected row.
@@ -240,7 +240,7 @@ TEST_F(GridWithThree, NewDiscardsWithoutAQuestion)
     action("act_FileNew")->trigger();
     EXPECT_TRUE(dialogs.questions.isEmpty());
     EXPECT_EQ(charset.size(), 0u);
-    EXPECT_FALSE(charset.charsetChanged());
+    EXPECT_FALSE(window->CharsetChanged());
     EXPECT_EQ(model()->rowCount(), 1);
     EXPECT_EQ(window->SelectedRow(), 1);
     EXPECT_EQ(text("lab_characterCount"), "0");
@@ -281,7 +281,7 @@ TEST_F(GridWithThree, FailedOpenUpdatesTheGridBeforeTheError)
         EXPECT_EQ(savedAtError, "");
         EXPECT_EQ(rowsAtError, std::max(1, c.entries));
         EXPECT_EQ(charset.size(), static_cast<std::size_t>(c.entries));
-        EXPECT_FALSE(charset.charsetChanged());
+        EXPECT_FALSE(window->CharsetChanged());
         dialogs.atError = nullptr;
     }
     // A file that is not there.
@@ -305,7 +305,7 @@ TEST_F(GridWithThree, SaveAsWritesTheFileAndReadsBack)
     const QString path = folder.filePath("saved.chs");
     saveAs(path);
     ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('|').toStdString();
-    EXPECT_FALSE(charset.charsetChanged());
+    EXPECT_FALSE(window->CharsetChanged());
     EXPECT_EQ(text("lab_saved"), "");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -327,7 +327,7 @@ TEST_F(GridWithThree, FailedSaveKeepsNotSavedAndTheOldFile)
     dialogs.atError = [&] { EXPECT_EQ(text("lab_saved"), "not saved"); };
     saveAs(blocked + "/saved.chs");
     ASSERT_EQ(dialogs.errors.size(), 1);
-    EXPECT_TRUE(charset.charsetChanged());
+    EXPECT_TRUE(window->CharsetChanged());
     EXPECT_EQ(text("lab_saved"), "not saved");
 }
 

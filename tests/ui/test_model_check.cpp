@@ -459,7 +459,7 @@ std::vector<std::string> ModelCheck::differences(const Model& ref) const
         };
         expect("charset", list(ref.entries), list(charset.entries()));
     }
-    expect("CharsetChanged", number(ref.changed), number(charset.charsetChanged()));
+    expect("CharsetChanged", number(ref.changed), number(window->CharsetChanged()));
     expect("selected row", number(ref.row), number(window->SelectedRow()));
     if (!grid()->selectionModel()->isRowSelected(window->SelectedRow() - 1))
         found.push_back("the selected row is not highlighted");

@@ -106,7 +106,7 @@ TEST_P(CharsetSaveFaultTest, FailedSaveAsKeepsTheOldFileAndTheChangedFlag)
         saveAs(folder.filePath("newer.chs"));
         open(folder.filePath("newer.chs"));
     }
-    ASSERT_EQ(charset.charsetChanged(), changed);
+    ASSERT_EQ(window->CharsetChanged(), changed);
     ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(" | ").toStdString();
     const std::vector<vexil::TCharEntry> entries = charset.entries();
     const QString savedLabel = text("lab_saved");
@@ -119,7 +119,7 @@ TEST_P(CharsetSaveFaultTest, FailedSaveAsKeepsTheOldFileAndTheChangedFlag)
             EXPECT_EQ(ReadAll(target), old);
             EXPECT_EQ(FolderEntries(folder.path()), entriesBefore);
             ExpectErrorNames(dialogs.errors, cause, "kept.chs");
-            EXPECT_EQ(charset.charsetChanged(), changed);
+            EXPECT_EQ(window->CharsetChanged(), changed);
             EXPECT_EQ(text("lab_saved"), savedLabel);
             EXPECT_EQ(text("lab_characterCount"), "5");
             EXPECT_EQ(charset.entries(), entries);
@@ -128,14 +128,14 @@ TEST_P(CharsetSaveFaultTest, FailedSaveAsKeepsTheOldFileAndTheChangedFlag)
     // The attempt that failed nowhere replaces the file and clears the flag.
     EXPECT_EQ(ReadAll(target).size(), 39 + 14 * 5);
     EXPECT_EQ(FolderEntries(folder.path()), entriesBefore);
-    EXPECT_FALSE(charset.charsetChanged());
+    EXPECT_FALSE(window->CharsetChanged());
     EXPECT_EQ(text("lab_saved"), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutUnsavedChanges, CharsetSaveFaultTest, ::testing::Bool(),
     [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Unsaved" : "Saved"; });
 
-// The export dialog on a charset with unsaved changes, which no export touches.
+// The export dialog on a charset, which no export touches.
 class ExportDialogFaultTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -144,7 +144,6 @@ protected:
         charset.append({ 0x41, 0x0477 });
         charset.append({ 0x01, 0x0440 });
         charset.append({ 0xB0, 0x3FFF });
-        charset.setCharsetChanged(true);
         dialog = std::make_unique<Tdlg_cSourceFileExport>(charset, dialogs);
         ShowActive(*dialog);
     }
@@ -184,13 +183,12 @@ TEST_F(ExportDialogFaultTest, FailedExportKeepsTheOldSourceFile)
             EXPECT_EQ(ReadAll(target), old);
             EXPECT_EQ(FolderEntries(folder.path()), entriesBefore);
             ExpectErrorNames(dialogs.errors, cause, "table.c");
-            EXPECT_TRUE(charset.charsetChanged());
+            EXPECT_EQ(charset.size(), 3u);
             EXPECT_TRUE(dialog->isVisible());
         });
 
     EXPECT_NE(ReadAll(target), old);
     EXPECT_EQ(FolderEntries(folder.path()), entriesBefore);
-    EXPECT_TRUE(charset.charsetChanged());
 }
 
 TEST_F(ExportDialogFaultTest, FailedAssignmentSaveKeepsTheOldFileAndTheLabel)
@@ -217,7 +215,6 @@ TEST_F(ExportDialogFaultTest, FailedAssignmentSaveKeepsTheOldFileAndTheLabel)
             EXPECT_EQ(FolderEntries(folder.path()), entriesBefore);
             ExpectErrorNames(dialogs.errors, cause, "bits.sea");
             EXPECT_EQ(assignmentName(), "-");
-            EXPECT_TRUE(charset.charsetChanged());
         });
 
     EXPECT_TRUE(ReadAll(target).startsWith("Vexil_SegmentAssignment_V1.0\r\na=1\r\n"));
