@@ -193,44 +193,6 @@ std::string OneInput(const Arguments& args, const std::string& what)
     return args.positional.front();
 }
 
-void StandardOutput::write(std::string_view bytes)
-{
-    // Small pieces are gathered, large ones go out as they are.
-    constexpr std::size_t PieceSize = 1 << 16;
-    if (m_held.size() + bytes.size() < PieceSize) {
-        m_held += bytes;
-        return;
-    }
-    finish();
-    if (bytes.size() >= PieceSize)
-        writeThrough(bytes);
-    else
-        m_held = bytes;
-}
-
-void StandardOutput::finish()
-{
-    writeThrough(m_held);
-    m_held.clear();
-}
-
-// A full disk or a closed pipe is a failure of the command, not a success with
-// a shortened result.
-void StandardOutput::writeThrough(std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const long long count = sysio::WriteSome(sysio::StandardOutput, bytes.data(), bytes.size());
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0) {
-            const int cause = count < 0 ? errno : EIO;
-            throw IoError(
-                "Cannot write to standard output: " + std::generic_category().message(cause));
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(count));
-    }
-}
-
 void PrintMessage(std::string_view line)
 {
     std::string text;
@@ -502,7 +464,8 @@ int RunExport(int argc, char** argv, const CommandHooks& hooks, StandardOutput& 
         if (auto fault = ReadInput(input, charset))
             throw std::move(*fault);
         if (*output == "-") {
-            WriteCSource(charset, settings, [&out](std::string_view piece) { out.write(piece); });
+            WriteCSource(
+                charset, settings, [&out](std::string_view piece) { out.writeBytes(piece); });
             out.finish();
             return 0;
         }
@@ -557,7 +520,7 @@ int RunImport(int argc, char** argv, StandardOutput& out)
             result = ImportCTable(source, settings);
         });
         if (*output == "-") {
-            out.write(FormatCharsetFile(result.charset));
+            out.writeBytes(FormatCharsetFile(result.charset));
             out.finish();
         } else {
             InterruptibleFileOps ops;

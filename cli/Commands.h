@@ -8,6 +8,7 @@
 
 #include "CharsetUnit.h"
 #include "Errors.h"
+#include "StandardOutput.h"
 
 #include <algorithm>
 #include <functional>
@@ -77,22 +78,6 @@ Arguments ParseArguments(int argc, char** argv, const std::vector<std::string>& 
 // The one file a command reads (what names its kind in messages); "-" is
 // standard input. A second name where -o was forgotten is named as that mistake.
 std::string OneInput(const Arguments& args, const std::string& what = "charset file");
-
-// Standard output, written in large pieces straight to its descriptor. The
-// first failure stops all writing and throws an IoError that names the real
-// cause ("No space left on device", "Broken pipe", ...). With SIGPIPE at its
-// default a reader that has gone ends the program, as for any other tool.
-class StandardOutput {
-public:
-    void write(std::string_view bytes);
-    // Writes out what is still held; a command succeeds only after this.
-    void finish();
-
-private:
-    void writeThrough(std::string_view bytes);
-
-    std::string m_held;
-};
 
 // One line for the user on standard error. Control characters, which could
 // retitle or clear the terminal, are shown as \xNN; bytes that are no UTF-8

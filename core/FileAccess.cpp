@@ -40,21 +40,46 @@ std::string DisplayPath(const std::filesystem::path& path)
 
 namespace {
 
-    // A name beside the target that no one else uses: ".name.XXXXXX.tmp".
+    // Most file systems take names of 255 units (bytes on POSIX, UTF-16 units
+    // on Windows); the temporary's additions must not push a long name past it.
+    constexpr std::size_t NameMax = 255;
+    constexpr std::size_t SuffixSize = 6;
+    constexpr std::size_t Additions = 1 + 1 + SuffixSize + 4; // "." "." suffix ".tmp"
+
+    // A unit that continues a character: a name is cut before it, never inside
+    // a UTF-8 sequence or a surrogate pair.
+    [[maybe_unused]] bool ContinuesCharacter(char unit)
+    {
+        return (static_cast<unsigned char>(unit) & 0xC0) == 0x80;
+    }
+    [[maybe_unused]] bool ContinuesCharacter(wchar_t unit)
+    {
+        return unit >= 0xDC00 && unit <= 0xDFFF;
+    }
+
+    // A name beside the target that no one else uses: ".name.XXXXXX.tmp", the
+    // name cut short when the whole would be too long for one name.
     std::filesystem::path TemporaryName(const std::filesystem::path& target, unsigned attempt)
     {
         static constexpr char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
         std::random_device device;
         std::minstd_rand generator(device() ^ (platform::ProcessId() << 8) ^ attempt);
-        std::string suffix(6, 'x');
+        std::string suffix(SuffixSize, 'x');
         for (char& c : suffix)
             c = alphabet[generator() % (sizeof(alphabet) - 1)];
-        std::filesystem::path name = target;
+        std::filesystem::path::string_type name = target.filename().native();
+        if (name.size() > NameMax - Additions) {
+            std::size_t cut = NameMax - Additions;
+            while (cut > 0 && ContinuesCharacter(name[cut]))
+                --cut;
+            name.resize(cut);
+        }
         std::filesystem::path file = ".";
-        file += target.filename();
+        file += name;
         file += "." + suffix + ".tmp";
-        name.replace_filename(file);
-        return name;
+        std::filesystem::path path = target;
+        path.replace_filename(file);
+        return path;
     }
 
     std::filesystem::path FolderOf(const std::filesystem::path& path)

@@ -1,3 +1,4 @@
+#include "../FaultyFileOps.h"
 #include "../PieceSource.h"
 #include "CharsetFile.h"
 #include "Errors.h"
@@ -376,13 +377,14 @@ TEST(CharsetFile, AFailedSaveKeepsTheOldFile)
     const auto nowhere = dir / "no-such-folder" / "a.chs";
     EXPECT_THROW(WriteCharsetFile(nowhere, charset), IoError);
 
-    // An existing file whose temporary companion cannot be made: a name so long
-    // that nothing longer fits in the folder.
-    const auto longName = dir / (std::string(250, 'n') + ".chs");
+    // An existing file whose temporary companion cannot be made.
+    const auto existing = dir / "a.chs";
     const std::string oldBytes = Head + "0x42, 0x0002\r\n[END]\r\n";
-    WriteBytes(longName, oldBytes);
-    EXPECT_THROW(WriteCharsetFile(longName, charset), IoError);
-    EXPECT_EQ(ReadBytes(longName), oldBytes);
+    WriteBytes(existing, oldBytes);
+    FaultyFileOps refusing;
+    refusing.failCall("create", 1, SystemError::AccessDenied);
+    EXPECT_THROW(WriteCharsetFile(existing, charset, refusing), IoError);
+    EXPECT_EQ(ReadBytes(existing), oldBytes);
     EXPECT_EQ(dir.list().size(), 1u);
 
     // A target that is a folder cannot be replaced.

@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fcntl.h>
 #include <io.h>
 #include <string>
+#include <thread>
 #include <vector>
 #include <windows.h>
 
@@ -171,6 +173,103 @@ TEST(WindowsFiles, SameFileByVolumeAndIndex)
     EXPECT_TRUE(SameFile(fd, dir / "hard"));
     EXPECT_FALSE(SameFile(fd, dir / "copy.chs"));
     ::_close(fd);
+}
+
+// Opens the file for reading as a viewer might: without letting it be deleted,
+// which is what replacing it does.
+HANDLE HoldOpen(const std::filesystem::path& path)
+{
+    return ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+TEST(WindowsFiles, AFileHeldOpenGetsAShortWhileBeforeTheSaveFails)
+{
+    TempDir dir;
+    const auto target = dir / "a.chs";
+    WriteBytes(target, OldBytes);
+
+    // Let go of while the save waits: it succeeds.
+    HANDLE held = HoldOpen(target);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    std::thread viewer([held] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        ::CloseHandle(held);
+    });
+    WriteFileAtomically(target, NewBytes);
+    viewer.join();
+    EXPECT_EQ(ReadBytes(target), NewBytes);
+    EXPECT_EQ(dir.list(), std::vector<std::string> { "a.chs" });
+
+    // Held for good: the save fails soon, the old file stays, nothing is left.
+    held = HoldOpen(target);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const auto start = std::chrono::steady_clock::now();
+    FileOps ops;
+    const std::string message = CaughtMessage(target, ops);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    ::CloseHandle(held);
+    EXPECT_EQ(message.rfind("Cannot replace file \"" + DisplayPath(target) + "\": ", 0), 0u)
+        << message;
+    EXPECT_LT(waited, std::chrono::seconds(2));
+    EXPECT_EQ(ReadBytes(target), NewBytes);
+    EXPECT_EQ(dir.list(), std::vector<std::string> { "a.chs" });
+}
+
+// Symbolic links stay links: the file they lead to is replaced, or created when
+// they dangle. Windows makes them for users in developer mode; Wine 8's
+// CreateSymbolicLinkW reports success and makes nothing (its own links are
+// Unix links, which scripts/test-windows tries with vexilpad-cli).
+TEST(WindowsFiles, ASymbolicLinkStaysALink)
+{
+    TempDir dir;
+    const auto link = [&](const std::string& name, const wchar_t* to) {
+        return ::CreateSymbolicLinkW(
+                   (dir / name).c_str(), to, SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)
+            && ::GetFileAttributesW((dir / name).c_str()) != INVALID_FILE_ATTRIBUTES;
+    };
+    const auto isLink = [&](const std::string& name) {
+        const DWORD attributes = ::GetFileAttributesW((dir / name).c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    };
+    WriteBytes(dir / "font.chs", OldBytes);
+    if (!link("link.chs", L"font.chs") || !isLink("link.chs"))
+        GTEST_SKIP() << "this system makes no symbolic links for this user";
+
+    // One link and a chain of two, one of them absolute.
+    ASSERT_TRUE(link("chain.chs", (dir / "link.chs").c_str()));
+    WriteFileAtomically(dir / "link.chs", NewBytes);
+    EXPECT_TRUE(isLink("link.chs"));
+    EXPECT_EQ(ReadBytes(dir / "font.chs"), NewBytes);
+    WriteFileAtomically(dir / "chain.chs", OldBytes);
+    EXPECT_TRUE(isLink("chain.chs"));
+    EXPECT_TRUE(isLink("link.chs"));
+    EXPECT_EQ(ReadBytes(dir / "font.chs"), OldBytes);
+
+    // A dangling link makes the file it names.
+    std::filesystem::create_directory(dir / "sub");
+    ASSERT_TRUE(::CreateSymbolicLinkW((dir / "dangling.chs").c_str(), L"sub\\new.chs",
+        SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE));
+    WriteFileAtomically(dir / "dangling.chs", NewBytes);
+    EXPECT_TRUE(isLink("dangling.chs"));
+    EXPECT_EQ(ReadBytes(dir / "sub" / "new.chs"), NewBytes);
+
+    // A loop is an error, and so is a chain longer than 40 links.
+    ASSERT_TRUE(::CreateSymbolicLinkW(
+        (dir / "loop.chs").c_str(), L"loop.chs", SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE));
+    FileOps ops;
+    EXPECT_EQ(CaughtMessage(dir / "loop.chs", ops).rfind("Cannot create file \"", 0), 0u);
+    std::wstring previous = L"font.chs";
+    for (int i = 0; i < 41; ++i) {
+        const std::wstring name = L"l" + std::to_wstring(i);
+        ASSERT_TRUE(::CreateSymbolicLinkW((dir.path() / name).c_str(), previous.c_str(),
+            SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE));
+        previous = name;
+    }
+    WriteFileAtomically(dir.path() / L"l39", NewBytes);
+    EXPECT_EQ(ReadBytes(dir / "font.chs"), NewBytes);
+    EXPECT_EQ(CaughtMessage(dir.path() / L"l40", ops).rfind("Cannot create file \"", 0), 0u);
+    EXPECT_EQ(ReadBytes(dir / "font.chs"), NewBytes);
 }
 
 } // namespace
