@@ -62,9 +62,9 @@ inline constexpr std::uint64_t TooLargeValue = std::uint64_t { 1 } << 32;
 // Names longer than this are kept no further and match no array name.
 inline constexpr std::size_t MaxNameBytes = 1024;
 
-// Reads the source in pieces: memory stays bounded whatever the length of a
-// comment, a line or a token, and nothing past the last token asked for is read
-// beyond the current piece.
+// Reads the source piece by piece as the tokens need it: memory stays bounded
+// whatever the length of a comment, a line or a token, and an endless source
+// gives its tokens one after the other.
 class CLexer {
 public:
     explicit CLexer(ByteSource& source)
