@@ -31,6 +31,27 @@ SegmentWordMapper::SegmentWordMapper(const Assignment& assignment)
     }
 }
 
+ReverseSegmentMapper::ReverseSegmentMapper(const Assignment& assignment)
+{
+    for (std::size_t segment = 0; segment < SegmentMasks.size(); ++segment) {
+        const std::uint8_t bit = assignment[segment];
+        if (bit < m_segmentsOfBit.size())
+            m_segmentsOfBit[bit] |= SegmentMasks[segment];
+    }
+    for (std::size_t bit = 0; bit < m_segmentsOfBit.size(); ++bit) {
+        if (m_segmentsOfBit[bit] == 0)
+            m_unused |= static_cast<std::uint16_t>(1u << bit);
+    }
+    for (std::size_t byte = 0; byte < 256; ++byte) {
+        for (std::size_t bit = 0; bit < 8; ++bit) {
+            if (byte & (1u << bit)) {
+                m_low[byte] |= m_segmentsOfBit[bit];
+                m_high[byte] |= m_segmentsOfBit[bit + 8];
+            }
+        }
+    }
+}
+
 std::string FormatAssignmentFile(const Assignment& assignment)
 {
     std::string bytes;

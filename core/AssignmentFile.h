@@ -52,6 +52,27 @@ private:
     std::array<std::uint16_t, 256> m_high;
 };
 
+// SegmentWordMapper in reverse: the segments an output word lights, each bit
+// lighting every segment that takes it. Bits no segment takes light nothing.
+class ReverseSegmentMapper {
+public:
+    explicit ReverseSegmentMapper(const Assignment& assignment);
+    std::uint16_t operator()(std::uint16_t word) const
+    {
+        return static_cast<std::uint16_t>(m_low[word & 0xFF] | m_high[word >> 8]);
+    }
+    // The segments that take the bit (0..15), as a segment word.
+    std::uint16_t segmentsOfBit(std::size_t bit) const { return m_segmentsOfBit[bit]; }
+    // The bits that no segment takes.
+    std::uint16_t unusedBits() const { return m_unused; }
+
+private:
+    std::array<std::uint16_t, 16> m_segmentsOfBit {};
+    std::uint16_t m_unused = 0;
+    std::array<std::uint16_t, 256> m_low {};
+    std::array<std::uint16_t, 256> m_high {};
+};
+
 // The exact bytes of the file.
 std::string FormatAssignmentFile(const Assignment& assignment);
 

@@ -24,84 +24,44 @@ public:
     virtual std::size_t read(char* buffer, std::size_t size) = 0;
 };
 
-class LineReader {
+// The unread bytes of a source, in memory or taken piece by piece: the one
+// buffer of every reader of text, so that none keeps a copy of a whole file.
+class ByteReader {
 public:
-    // Lines of bytes that are all in memory.
-    explicit LineReader(std::string_view bytes)
+    explicit ByteReader(std::string_view bytes)
         : m_bytes(bytes)
     {
     }
 
-    // Lines of a source read piece by piece. A returned line stays valid until
-    // the next call.
-    explicit LineReader(ByteSource& source, std::size_t pieceSize = std::size_t { 1 } << 16)
+    explicit ByteReader(ByteSource& source, std::size_t pieceSize = std::size_t { 1 } << 16)
         : m_source(&source)
         , m_buffer(pieceSize, '\0')
     {
     }
 
-    bool atEnd()
-    {
-        if (m_pos >= m_bytes.size() && !refill())
-            return true;
-        return m_bytes[m_pos] == '\x1A';
-    }
-
     // Up to count bytes ahead, fewer only at the end of the input; valid until
-    // the next call. For readers that recognise a frequent line form at once.
+    // the next call that reads or skips.
     std::string_view peek(std::size_t count)
     {
         while (m_bytes.size() - m_pos < count && refill()) { }
         return m_bytes.substr(m_pos, count);
     }
 
-    // Passes over a whole line that peek() returned, its line end included.
-    void skipLine(std::size_t count)
+    // The unread bytes held now, read from the source when none are: empty only
+    // at the end of the input. Valid until the next call that reads or skips.
+    std::string_view available()
     {
-        m_pos += count;
-        ++m_line;
+        if (m_pos >= m_bytes.size() && !refill())
+            return {};
+        return m_bytes.substr(m_pos);
     }
 
-    // The number of the line read last, counted from 1.
-    std::size_t lineNumber() const { return m_line; }
-
-    // Passes the next line to take(std::string_view) in pieces, none empty, with
-    // every CR left out; nothing of the line is kept, however long it is. Past
-    // the end the line is empty and take is not called. When take throws, the
-    // rest of the line stays unread.
-    template <class Take> void readLine(Take&& take)
-    {
-        if (atEnd())
-            return;
-        ++m_line;
-        for (;;) {
-            if (m_pos >= m_bytes.size() && !refill())
-                return;
-            std::string_view piece = m_bytes.substr(m_pos);
-            const std::size_t lf = piece.find('\n');
-            const bool lineEnds = lf != std::string_view::npos;
-            if (lineEnds)
-                piece = piece.substr(0, lf);
-            m_pos += piece.size() + (lineEnds ? 1 : 0);
-            while (!piece.empty()) {
-                const std::size_t cr = piece.find('\r');
-                if (cr != 0)
-                    take(piece.substr(0, cr));
-                if (cr == std::string_view::npos)
-                    break;
-                piece.remove_prefix(cr + 1);
-            }
-            if (lineEnds)
-                return;
-        }
-    }
-
-    // Reads the next line; true when it is the given text.
-    bool nextLineIs(std::string_view text);
+    // Passes over count bytes that peek() or available() returned.
+    void skip(std::size_t count) { m_pos += count; }
 
 private:
     // Keeps the unread bytes and appends the next piece of the source; the
-    // buffer grows only for a line longer than it. False when nothing came.
+    // buffer grows only for a peek further than it holds. False when nothing came.
     bool refill()
     {
         if (!m_source)
@@ -122,9 +82,82 @@ private:
 
     std::string_view m_bytes;
     std::size_t m_pos = 0;
-    std::size_t m_line = 0;
     ByteSource* m_source = nullptr;
     std::string m_buffer;
+};
+
+class LineReader {
+public:
+    // Lines of bytes that are all in memory.
+    explicit LineReader(std::string_view bytes)
+        : m_in(bytes)
+    {
+    }
+
+    // Lines of a source read piece by piece. A returned line stays valid until
+    // the next call.
+    explicit LineReader(ByteSource& source, std::size_t pieceSize = std::size_t { 1 } << 16)
+        : m_in(source, pieceSize)
+    {
+    }
+
+    bool atEnd()
+    {
+        const std::string_view next = m_in.peek(1);
+        return next.empty() || next[0] == '\x1A';
+    }
+
+    // Up to count bytes ahead, fewer only at the end of the input; valid until
+    // the next call. For readers that recognise a frequent line form at once.
+    std::string_view peek(std::size_t count) { return m_in.peek(count); }
+
+    // Passes over a whole line that peek() returned, its line end included.
+    void skipLine(std::size_t count)
+    {
+        m_in.skip(count);
+        ++m_line;
+    }
+
+    // The number of the line read last, counted from 1.
+    std::size_t lineNumber() const { return m_line; }
+
+    // Passes the next line to take(std::string_view) in pieces, none empty, with
+    // every CR left out; nothing of the line is kept, however long it is. Past
+    // the end the line is empty and take is not called. When take throws, the
+    // rest of the line stays unread.
+    template <class Take> void readLine(Take&& take)
+    {
+        if (atEnd())
+            return;
+        ++m_line;
+        for (;;) {
+            std::string_view piece = m_in.available();
+            if (piece.empty())
+                return;
+            const std::size_t lf = piece.find('\n');
+            const bool lineEnds = lf != std::string_view::npos;
+            if (lineEnds)
+                piece = piece.substr(0, lf);
+            m_in.skip(piece.size() + (lineEnds ? 1 : 0));
+            while (!piece.empty()) {
+                const std::size_t cr = piece.find('\r');
+                if (cr != 0)
+                    take(piece.substr(0, cr));
+                if (cr == std::string_view::npos)
+                    break;
+                piece.remove_prefix(cr + 1);
+            }
+            if (lineEnds)
+                return;
+        }
+    }
+
+    // Reads the next line; true when it is the given text.
+    bool nextLineIs(std::string_view text);
+
+private:
+    ByteReader m_in;
+    std::size_t m_line = 0;
 };
 
 // Whether a line that arrives in pieces is a given text, without keeping it.

@@ -91,6 +91,34 @@ TEST(Assignment, SegmentWordMapperAgreesForEveryWord)
     }
 }
 
+// Reading an output word back: each bit lights every segment that takes it.
+TEST(Assignment, ReverseSegmentMapperUndoesTheMapping)
+{
+    // Without shared bits the way back is exact for every segment word.
+    for (const Assignment& assignment : { DefaultAssignment, Reversed }) {
+        const SegmentWordMapper forward(assignment);
+        const ReverseSegmentMapper back(assignment);
+        for (std::uint32_t word = 0; word <= 0x3FFF; ++word) {
+            const auto w = static_cast<std::uint16_t>(word);
+            ASSERT_EQ(back(forward(w)), w) << std::hex << word;
+        }
+    }
+    EXPECT_EQ(ReverseSegmentMapper(DefaultAssignment).unusedBits(), 0xC000);
+    EXPECT_EQ(ReverseSegmentMapper(Reversed).unusedBits(), 0x0003);
+
+    // m and n on g's bit: bit 6 lights all three, bits 10 and 11 nothing.
+    const ReverseSegmentMapper shared(With(With(DefaultAssignment, 10, 6), 11, 6));
+    EXPECT_EQ(shared.segmentsOfBit(6), 0x0C40);
+    EXPECT_EQ(shared.segmentsOfBit(0), 0x0001);
+    EXPECT_EQ(shared.segmentsOfBit(10), 0);
+    EXPECT_EQ(shared.unusedBits(), 0xCC00);
+    EXPECT_EQ(shared(0x0040), 0x0C40);
+    EXPECT_EQ(shared(0x0C01), 0x0001);
+    EXPECT_EQ(shared(0x8041), 0x0C41);
+    // High byte and low byte are looked up apart: a bit of each at once.
+    EXPECT_EQ(ReverseSegmentMapper(Reversed)(0x8004), 0x2001);
+}
+
 TEST(Assignment, FormatsTheDefaultAsFifteenLines)
 {
     EXPECT_EQ(FormatAssignmentFile(DefaultAssignment), DefaultFile);

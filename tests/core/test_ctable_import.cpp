@@ -302,6 +302,35 @@ TEST(CTableImport, ManyEntriesLosingBitsAreSummedUpPerBit)
             "0x07)" }));
 }
 
+// Up to 20 entries that lose bits are noted one by one; from 21 on, per bit.
+TEST(CTableImport, EntriesLosingBitsAreNotedOneByOneUpToTwenty)
+{
+    struct Case {
+        int losing; // entries with bit 14 set
+        int clean; // entries that lose nothing, after them
+        std::size_t notes;
+        std::string last;
+    };
+    const Case cases[] = {
+        { 1, 0, 1, "Entry 0 (code 0x00): bit 14 lights no segment and was dropped" },
+        { 20, 5, 20, "Entry 19 (code 0x13): bit 14 lights no segment and was dropped" },
+        { 21, 0, 1,
+            "Bit 14 lights no segment and was dropped from 21 entries, the first entry 0 (code "
+            "0x00)" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.losing);
+        std::string list;
+        for (int i = 0; i < c.losing; ++i)
+            list += "0x4001, ";
+        for (int i = 0; i < c.clean; ++i)
+            list += "0x0001, ";
+        const CTableImport result = Import(list, Layout(efWordArray), 4096);
+        ASSERT_EQ(result.notes.size(), c.notes);
+        EXPECT_EQ(result.notes.back(), c.last);
+    }
+}
+
 // Numbers of the tables of a C text as the writer writes them: the hex
 // numbers before each line's comment, between "{" and "};".
 std::vector<unsigned long> WrittenNumbers(const std::string& text)
