@@ -3,6 +3,7 @@
 
 #include "main.h"
 #include "CharsetUnit.h"
+#include "ExportWindow.h"
 #include "Icons.h"
 #include "ParentConsole.h"
 #include "QuitWhenPainted.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv)
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vexilmark"));
+    UseApplicationStyle();
     QApplication::setWindowIcon(WindowIcon());
     // Lets Wayland and the desktop match the window to its launcher.
     QGuiApplication::setDesktopFileName(QStringLiteral("vexilpad"));

@@ -16,6 +16,13 @@ QFont ControlFont()
 #endif
 }
 
+void UseApplicationStyle()
+{
+#ifdef _WIN32
+    QApplication::setStyle(QStringLiteral("Fusion"));
+#endif
+}
+
 void UseDialogLook(QWidget& dialog)
 {
     dialog.setFont(ControlFont());

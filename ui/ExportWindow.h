@@ -11,6 +11,12 @@ class QWidget;
 // system's own, runs wider).
 QFont ControlFont();
 
+// The application's widget style: the platform's own, but on Windows Qt's
+// Fusion, whose button margins are the ones the layouts' narrow buttons were
+// fitted to ("fill", "clear" and "inv." in 33 pixels); the native style's wider
+// ones cut those captions.
+void UseApplicationStyle();
+
 // The control font and the button-face background, as
 // the main window has them. Call before creating the children, so that labels
 // sized to their text measure it in this font.
