@@ -127,7 +127,7 @@ Arguments ParseOptions(int argc, char** argv, std::span<const OptionSpec> option
         const OptionSpec* spec = specOf(code == ':' || code == '?' ? optopt : code);
         if (code == ':')
             throw UsageError(std::string("option ") + spec->name + " needs a value");
-        // optopt names a known option only when it was given a value it takes not.
+        // optopt names a known option only when it was given a value it does not take.
         if (code == '?' && spec && IsLong(*spec))
             throw UsageError(std::string("option ") + spec->name + " takes no value");
         if (code == '?' || !spec)
