@@ -4,12 +4,8 @@
 #include "Commands.h"
 #include "Companion.h"
 
-#include <exception>
-
 #ifdef _WIN32
 #include "WindowsSupport.h"
-
-#include <string_view>
 #endif
 
 int main(int argc, char** argv)
@@ -21,20 +17,12 @@ int main(int argc, char** argv)
     argv = arguments.values();
     // Windows tells its date formats without Qt: only render needs the companion.
     hooks.systemDateLine = WindowsDateLine;
-    const QtNeed needs
-        = argc > 1 && std::string_view(argv[1]) == "render" ? QtNeed::Drawing : QtNeed::None;
-#else
-    const QtNeed needs = CommandNeedsQt(argc, argv);
 #endif
     // Drawing and the system's date formats need Qt, which this program never
-    // loads: for those commands a companion replaces this process here, before
-    // any command has started, and runs the whole command line itself.
-    if (needs != QtNeed::None) {
-        try {
-            ExecCompanion(needs == QtNeed::Core ? DateCompanion : DrawingCompanion, argv);
-        } catch (const std::exception& error) {
-            return Fail(error);
-        }
-    }
+    // loads: for those commands a companion replaces this process once the
+    // command line is read, before the command starts, and runs it itself.
+    hooks.startCompanion = [](QtNeed need, char** companionArgv) {
+        ExecCompanion(need == QtNeed::Core ? DateCompanion : DrawingCompanion, companionArgv);
+    };
     return RunCommandLine(argc, argv, hooks);
 }

@@ -84,6 +84,12 @@ TEST_F(CliExportTest, WithoutOptionsTheExportHasTheDialogsInitialSettings)
         0);
     EXPECT_EQ(LinesWithoutDate(ReadBytes(Path("low.c"))),
         LinesWithoutDate(Golden("example_code_and_data_low_first.c")));
+
+    // And with the file attached to -o and the long options shortened.
+    ASSERT_EQ(
+        RunCli({ "export", chs, "-o" + Path("short.c"), "--lay", "code-data", "--low" }).status, 0);
+    EXPECT_EQ(LinesWithoutDate(ReadBytes(Path("short.c"))),
+        LinesWithoutDate(Golden("example_code_and_data_low_first.c")));
 }
 
 TEST_F(CliExportTest, SourceDateEpochMakesTheFileTheSameOnEveryMachine)

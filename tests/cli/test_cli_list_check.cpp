@@ -116,6 +116,12 @@ TEST_F(CliTest, UsageErrorsExitWithTwoAndSayWhatIsWrong)
         { { "render", chs, "-o", Path("out.png"), "--scale=17" },
             "the scale must be a whole number from 1 to 16, not '17'" },
         { { "check", chs, "--assignment" }, "option --assignment needs a value" },
+        { { "check", chs, "--assign" }, "option --assignment needs a value" },
+        // A shortened option must name one.
+        { { "export", chs, "-o", out, "--l", "word" },
+            "option --l is ambiguous (--layout, --low-byte-first)" },
+        { { "list", chs, "--help=yes" }, "option --help takes no value" },
+        { { "help", "frobnicate" }, "unknown command frobnicate" },
         // A forgotten -o is named as such, not as a second charset.
         { { "export", chs, out },
             "no output file given: write -o before '" + out.toStdString()
@@ -154,12 +160,24 @@ TEST_F(CliTest, UsageErrorsExitWithTwoAndSayWhatIsWrong)
 
 TEST_F(CliTest, HelpAndVersionAnswerOnStandardOutput)
 {
-    for (const QStringList& arguments : { QStringList { "--help" }, QStringList { "-h" },
-             QStringList { "export", "in.chs", "--help" } }) {
-        SCOPED_TRACE(arguments.join(' ').toStdString());
-        const CliResult help = RunCli(arguments);
+    const struct {
+        QStringList arguments;
+        std::string start;
+    } cases[] = {
+        { { "--help" }, "Usage:\n  vexilpad-cli list FILE.chs\n" },
+        { { "-h" }, "Usage:\n  vexilpad-cli list FILE.chs\n" },
+        { { "help" }, "Usage:\n  vexilpad-cli list FILE.chs\n" },
+        // A command's help is its own, wherever --help stands, shortened or not.
+        { { "export", "in.chs", "--help" }, "Usage:\n  vexilpad-cli export FILE.chs -o OUT.c " },
+        { { "import", "-h", "--frobnicate" }, "Usage:\n  vexilpad-cli import TABLE -o FILE.chs " },
+        { { "check", "--he" }, "Usage:\n  vexilpad-cli check FILE.chs [--assignment FILE.sea]\n" },
+        { { "help", "render" }, "Usage:\n  vexilpad-cli render FILE.chs -o OUT.svg|OUT.png " },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const CliResult help = RunCli(c.arguments);
         EXPECT_EQ(help.status, 0);
-        EXPECT_TRUE(help.out.starts_with("Usage:\n  vexilpad-cli list FILE.chs\n")) << help.out;
+        EXPECT_TRUE(help.out.starts_with(c.start)) << help.out;
         EXPECT_NE(help.out.find("Exit status"), std::string::npos);
         EXPECT_EQ(help.err, "");
     }

@@ -1,0 +1,73 @@
+// "vexilpad-cli import": a C table, or a plain list of numbers, back into a
+// charset.
+
+#include "CommandTable.h"
+#include "TableOptions.h"
+
+#include "CTableImport.h"
+#include "CharsetFile.h"
+#include "Errors.h"
+#include "FileAccess.h"
+#include "InterruptibleFileOps.h"
+#include "StandardInput.h"
+
+#include <cstdint>
+#include <string>
+
+using namespace vexil;
+
+namespace {
+
+// --first-code: a wrong one is a wrong command line.
+std::uint32_t FirstCodeFromText(const std::string& text)
+{
+    try {
+        return ParseFirstCode(text);
+    } catch (const ConversionError& error) {
+        throw UsageError(error.what());
+    }
+}
+
+} // namespace
+
+int RunImport(const CommandRun& run)
+{
+    const Arguments& args = run.args;
+    const std::string input = OneInput(args, "table file");
+    const auto output = args.value("-o");
+    if (!output)
+        throw UsageError("no output file given (-o FONT.chs, or -o - for standard output)");
+
+    CTableSettings settings;
+    settings.format = LayoutFromName(args.value("--layout").value_or("byte-code"));
+    settings.highByteFirst = !args.flag("--low-byte-first");
+    if (const auto name = args.value("--name")) {
+        RequireIdentifier(*name);
+        settings.arrayName = *name;
+    }
+    settings.firstCode = FirstCodeFromText(args.value("--first-code").value_or("0"));
+
+    settings.assignment = AssignmentForOutput(*output, input, args.value("--assignment"));
+    CTableImport result;
+    ReadingFile(input, [&] {
+        if (input != "-") {
+            result = ImportCTable(PathFromUtf8(input), settings);
+            return;
+        }
+        StandardInput source;
+        result = ImportCTable(source, settings);
+    });
+    if (*output == "-") {
+        run.out.writeBytes(FormatCharsetFile(result.charset));
+        run.out.finish();
+    } else {
+        InterruptibleFileOps ops;
+        WriteCharsetFile(PathFromUtf8(*output), result.charset, ops);
+    }
+    const std::string source = std::string(MessagePrefix) + InputName(input) + ": ";
+    for (const std::string& note : result.notes)
+        PrintMessage(source + note);
+    PrintMessage(source + "read " + std::to_string(result.charset.size())
+        + (result.charset.size() == 1 ? " entry" : " entries"));
+    return 0;
+}
