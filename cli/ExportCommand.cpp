@@ -45,7 +45,7 @@ int RunExport(const CommandRun& run)
         throw UsageError("no output file given (-o OUT.c, or -o - for standard output)");
 
     CSourceSettings settings;
-    settings.format = LayoutFromName(args.value("--layout").value_or("byte-code"));
+    settings.format = LayoutOption(args.value("--layout"));
     settings.highByteFirst = !args.flag("--low-byte-first");
     // Arguments arrive in UTF-8; the file is Windows-1252, with CR LF line ends.
     // A character the file's encoding lacks would silently become '?'.

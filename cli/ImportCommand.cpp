@@ -39,7 +39,7 @@ int RunImport(const CommandRun& run)
         throw UsageError("no output file given (-o FONT.chs, or -o - for standard output)");
 
     CTableSettings settings;
-    settings.format = LayoutFromName(args.value("--layout").value_or("byte-code"));
+    settings.format = LayoutOption(args.value("--layout"));
     settings.highByteFirst = !args.flag("--low-byte-first");
     if (const auto name = args.value("--name")) {
         RequireIdentifier(*name);

@@ -5,6 +5,11 @@
 
 using namespace vexil;
 
+TExportFormat LayoutOption(const std::optional<std::string>& name)
+{
+    return name ? LayoutFromName(*name) : DefaultExportFormat;
+}
+
 TExportFormat LayoutFromName(const std::string& name)
 {
     if (name == "byte")

@@ -12,6 +12,9 @@
 // --layout: byte, byte-code, word or code-data.
 vexil::TExportFormat LayoutFromName(const std::string& name);
 
+// The layout that --layout names, the core's default layout without it.
+vexil::TExportFormat LayoutOption(const std::optional<std::string>& name);
+
 // --name goes into the C source as it is: anything but a C identifier is a
 // usage error.
 void RequireIdentifier(const std::string& name);
