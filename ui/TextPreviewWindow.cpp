@@ -29,7 +29,7 @@ const int DigitHeight
 // The segments start this far into the picture.
 const int SegmentsLeft = static_cast<int>(std::lround(10 * TDigitRow::DigitFactor));
 // Room for this many digits before the row scrolls.
-constexpr int ShownDigits = 8;
+constexpr int ShownDigits = 10;
 
 } // namespace
 
