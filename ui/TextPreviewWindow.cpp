@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
@@ -72,16 +73,20 @@ void TDigitRow::UpdateDigits()
     m_digits = vexil::TextDigits(m_entries, m_text);
 }
 
-void TDigitRow::paintEvent(QPaintEvent*)
+void TDigitRow::paintEvent(QPaintEvent* event)
 {
     if (m_entriesOld)
         UpdateDigits();
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
+    const QRect exposed = event->rect();
+    painter.fillRect(exposed, Qt::white);
     // As the command line draws its pictures: antialiased, on pixel centres.
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(0.5, 0.5);
-    for (int i = 0; i < DigitCount(); ++i) {
+    // Only the digits in view: a long text scrolls.
+    const int first = std::max(0, (exposed.left() - Margin) / DigitPitch - 1);
+    const int last = std::min(DigitCount() - 1, (exposed.right() - Margin) / DigitPitch + 1);
+    for (int i = first; i <= last; ++i) {
         const auto& entry = m_digits[static_cast<std::size_t>(i)];
         const QPoint origin = DigitOrigin(i);
         DrawDisplayDigit(painter, entry ? std::optional(entry->Data) : std::nullopt, origin.x(),

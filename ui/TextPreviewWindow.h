@@ -28,7 +28,7 @@ public:
     // The digits' size against the reference picture.
     static constexpr double DigitFactor = 0.5;
 
-    TDigitRow(const vexil::Charset& charset, QWidget* parent = nullptr);
+    explicit TDigitRow(const vexil::Charset& charset, QWidget* parent = nullptr);
 
     void SetText(const QString& text);
     void CharsetChanged();

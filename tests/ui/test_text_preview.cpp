@@ -268,3 +268,29 @@ TEST_F(TextPreview, KeepsItsTextWhenClosedAndOpenedAgain)
     EXPECT_EQ(openPreview(), preview);
     EXPECT_EQ(field(preview)->text(), "Hi");
 }
+
+// A long text scrolls; the digits scrolled into view are drawn.
+TEST_F(TextPreview, ALongTextScrollsToItsLastDigit)
+{
+    open(writeFile("ab.chs", AandB));
+    TTextPreviewWindow* preview = openPreview();
+    ASSERT_NE(preview, nullptr);
+    type(preview, QString(39, QLatin1Char('B')) + QLatin1Char('A'));
+    auto* scroll = preview->findChild<QScrollArea*>("ScrollBox1");
+    ASSERT_NE(scroll, nullptr);
+    QScrollBar* bar = scroll->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+
+    const QImage view = scroll->viewport()->grab().toImage();
+    const QPoint offset = row(preview)->pos();
+    const auto pixel = [&](int index, int segment) {
+        return view.pixelColor(offset + TDigitRow::DigitOrigin(index)
+            + SegmentPoint(segment) * TDigitRow::DigitFactor);
+    };
+    EXPECT_EQ(pixel(39, 0), QColor(Qt::black));
+    EXPECT_EQ(pixel(39, 3), UnlitFill);
+    EXPECT_EQ(pixel(38, 0), UnlitFill);
+    EXPECT_EQ(pixel(38, 3), QColor(Qt::black));
+}
