@@ -59,7 +59,8 @@ void PaintVisibleGrid(benchmark::State& state)
 
 // One edit of the charset with the text preview open, and the preview drawn
 // again: the code lookup is rebuilt once for the edit. With only 26 codes the
-// lookup must read every entry, the worst case.
+// lookup must read every entry, the worst case. Every letter of the text is
+// among the first ten codes, so that both sizes draw the same digits.
 void EditWithTextPreviewOpen(benchmark::State& state)
 {
     const auto entries = static_cast<std::size_t>(state.range(0));
@@ -70,7 +71,7 @@ void EditWithTextPreviewOpen(benchmark::State& state)
     CharsetDocument document(charset);
     TTextPreviewWindow preview(document, nullptr);
     preview.findChild<QLineEdit*>(QStringLiteral("labed_previewText"))
-        ->setText(QStringLiteral("HELLO WORLD"));
+        ->setText(QStringLiteral("BADGE CHIEF"));
     preview.show();
     auto* row = preview.findChild<TDigitRow*>(QStringLiteral("pbox_previewDigits"));
     QImage target(row->size(), QImage::Format_ARGB32_Premultiplied);

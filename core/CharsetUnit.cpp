@@ -64,10 +64,13 @@ void ClearCharset(Charset& charset)
 
 EntryOfCode FirstEntryOfEachCode(const Charset& charset)
 {
+    // A plain flag per code keeps the pass over a large charset short.
+    std::array<bool, 256> found {};
     EntryOfCode first;
-    std::size_t missing = first.size();
+    std::size_t missing = found.size();
     for (const TCharEntry& entry : charset.entries()) {
-        if (!first[entry.Code]) {
+        if (!found[entry.Code]) {
+            found[entry.Code] = true;
             first[entry.Code] = entry;
             // Once every code has its entry, the rest of a large charset changes nothing.
             if (--missing == 0)
