@@ -64,13 +64,10 @@ void ClearCharset(Charset& charset)
 
 EntryOfCode FirstEntryOfEachCode(const Charset& charset)
 {
-    // A plain flag per code keeps the pass over a large charset short.
-    std::array<bool, 256> found {};
     EntryOfCode first;
-    std::size_t missing = found.size();
+    std::size_t missing = first.size();
     for (const TCharEntry& entry : charset.entries()) {
-        if (!found[entry.Code]) {
-            found[entry.Code] = true;
+        if (!first[entry.Code]) {
             first[entry.Code] = entry;
             // Once every code has its entry, the rest of a large charset changes nothing.
             if (--missing == 0)
