@@ -9,15 +9,15 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include <memory>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
 const QByteArray Signature = "VexilCharsetFile_V1.0\r\n[START]\r\n";
 // A is segment a, B segment d; the second A loses to the first.
 const QByteArray AandB = Signature + "0x41, 0x0001\r\n0x42, 0x0008\r\n0x41, 0x0008\r\n[END]\r\n";
-
-enum class Shown { Lit, Unlit, Outside };
 
 const QColor UnlitFill(vexil::UnlitFillGrey, vexil::UnlitFillGrey, vexil::UnlitFillGrey);
 
