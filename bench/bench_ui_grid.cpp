@@ -5,13 +5,16 @@
 //   vexil_bench_ui --benchmark_repetitions=20 --benchmark_enable_random_interleaving=true
 //       --benchmark_report_aggregates_only=true
 
+#include "CharsetDocument.h"
 #include "CharsetUnit.h"
+#include "TextPreviewWindow.h"
 #include "UserDialogs.h"
 #include "main.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QTableView>
 #include <QUrl>
 #include <benchmark/benchmark.h>
@@ -54,9 +57,39 @@ void PaintVisibleGrid(benchmark::State& state)
     state.counters["entries"] = static_cast<double>(entries);
 }
 
+// One edit of the charset with the text preview open, and the preview drawn
+// again: the code lookup is rebuilt once for the edit. With only 26 codes the
+// lookup must read every entry, the worst case. Every letter of the text is
+// among the first ten codes, so that both sizes draw the same digits.
+void EditWithTextPreviewOpen(benchmark::State& state)
+{
+    const auto entries = static_cast<std::size_t>(state.range(0));
+    vexil::Charset charset;
+    charset.reserve(entries);
+    for (std::size_t i = 0; i < entries; ++i)
+        charset.append({ static_cast<std::uint8_t>(0x41 + i % 26), vexil::AllSegments });
+    CharsetDocument document(charset);
+    TTextPreviewWindow preview(document, nullptr);
+    preview.findChild<QLineEdit*>(QStringLiteral("labed_previewText"))
+        ->setText(QStringLiteral("BADGE CHIEF"));
+    preview.show();
+    auto* row = preview.findChild<TDigitRow*>(QStringLiteral("pbox_previewDigits"));
+    QImage target(row->size(), QImage::Format_ARGB32_Premultiplied);
+    row->render(&target);
+    vexil::SegmentWord data = 0;
+    for (auto _ : state) {
+        // The last entry: the lookup cannot stop early.
+        document.setEntry(entries - 1, { 0x5A, data++ });
+        row->render(&target);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+    state.counters["entries"] = static_cast<double>(entries);
+}
+
 } // namespace
 
 BENCHMARK(PaintVisibleGrid)->Arg(10)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EditWithTextPreviewOpen)->Arg(10)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {

@@ -119,18 +119,11 @@ void PaintSheet(QPainter& painter, const std::vector<SheetCell>& cells, const Sh
     painter.setFont(font);
     const QFontMetricsF metrics(font);
 
-    const QColor unlitFill(UnlitFillGrey, UnlitFillGrey, UnlitFillGrey);
-    const QColor unlitLine(UnlitLineGrey, UnlitLineGrey, UnlitLineGrey);
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const CellPlace place = SheetCellPlace(i, layout);
-        painter.setPen(unlitLine);
-        painter.setBrush(unlitFill);
-        DrawSegments(painter, AllSegments, place.digitX, place.digitY, layout.scale);
-        if (cells[i].entry) {
-            painter.setPen(Qt::black);
-            painter.setBrush(Qt::black);
-            DrawSegments(painter, cells[i].entry->Data, place.digitX, place.digitY, layout.scale);
-        }
+        const auto& entry = cells[i].entry;
+        DrawDisplayDigit(painter, entry ? std::optional(entry->Data) : std::nullopt, place.digitX,
+            place.digitY, layout.scale);
         if (layout.captions && !cells[i].caption.empty()) {
             const QString caption = QString::fromStdString(cells[i].caption);
             painter.setPen(Qt::black);

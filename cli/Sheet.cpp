@@ -3,7 +3,6 @@
 #include "Utilities.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 using namespace vexil;
@@ -45,18 +44,9 @@ std::vector<SheetCell> CharsetSheet(const Charset& charset)
 
 std::vector<SheetCell> TextSheet(const Charset& charset, std::string_view text)
 {
-    std::array<std::optional<TCharEntry>, 256> first;
-    for (const TCharEntry& entry : charset.entries()) {
-        if (!first[entry.Code])
-            first[entry.Code] = entry;
-    }
     std::vector<SheetCell> cells;
-    for (const std::optional<std::uint8_t> code : Cp1252CodesOfUtf8(text)) {
-        SheetCell cell;
-        if (code)
-            cell.entry = first[*code];
-        cells.push_back(cell);
-    }
+    for (const std::optional<TCharEntry>& entry : TextDigits(FirstEntryOfEachCode(charset), text))
+        cells.push_back({ entry, {} });
     return cells;
 }
 

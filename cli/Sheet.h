@@ -26,11 +26,6 @@ struct SheetLayout {
     bool captions = true;
 };
 
-// An unlit segment is filled and outlined in these grey levels, a lit one in
-// black.
-inline constexpr int UnlitFillGrey = 232;
-inline constexpr int UnlitLineGrey = 208;
-
 // The captions are DejaVu Sans, or the system's sans-serif.
 inline constexpr const char* CaptionFontFamily = "DejaVu Sans";
 

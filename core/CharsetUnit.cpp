@@ -1,6 +1,7 @@
 #include "CharsetUnit.h"
 
 #include "Errors.h"
+#include "Utilities.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -59,6 +60,29 @@ void Charset::moveDown(std::size_t position)
 void ClearCharset(Charset& charset)
 {
     charset.clear();
+}
+
+EntryOfCode FirstEntryOfEachCode(const Charset& charset)
+{
+    EntryOfCode first;
+    std::size_t missing = first.size();
+    for (const TCharEntry& entry : charset.entries()) {
+        if (!first[entry.Code]) {
+            first[entry.Code] = entry;
+            // Once every code has its entry, the rest of a large charset changes nothing.
+            if (--missing == 0)
+                break;
+        }
+    }
+    return first;
+}
+
+std::vector<std::optional<TCharEntry>> TextDigits(const EntryOfCode& entries, std::string_view utf8)
+{
+    std::vector<std::optional<TCharEntry>> digits;
+    for (const std::optional<std::uint8_t> code : Cp1252CodesOfUtf8(utf8))
+        digits.push_back(code ? entries[*code] : std::nullopt);
+    return digits;
 }
 
 } // namespace vexil

@@ -3,8 +3,11 @@
 // The ordered list of characters the user builds. Whether it holds unsaved
 // changes is the editor's business: no file and no command line needs to know.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace vexil {
@@ -70,5 +73,16 @@ private:
 
 // Releases every entry.
 void ClearCharset(Charset& charset);
+
+// The entry a display shows for each 8-bit code: where entries share a code, the
+// first in list order. No value for a code that no entry has.
+using EntryOfCode = std::array<std::optional<TCharEntry>, 256>;
+EntryOfCode FirstEntryOfEachCode(const Charset& charset);
+
+// One digit per character of the UTF-8 text, in Windows-1252: the entry of its
+// code, or no value (an unlit digit) where the character has no code there or
+// no entry has the code. A byte that is no UTF-8 is a character of its own.
+std::vector<std::optional<TCharEntry>> TextDigits(
+    const EntryOfCode& entries, std::string_view utf8);
 
 } // namespace vexil

@@ -27,6 +27,11 @@ inline constexpr std::array<char, SegmentCount> SegmentLetters
 // All fourteen segments lit, bits 14 and 15 clear.
 inline constexpr SegmentWord AllSegments = 0x3FFF;
 
+// A digit as a display shows it, on white: an unlit segment filled and outlined
+// in these grey levels, a lit one in black.
+inline constexpr int UnlitFillGrey = 232;
+inline constexpr int UnlitLineGrey = 208;
+
 // Size of the reference picture in pixels.
 inline constexpr int ReferenceWidth = 97;
 inline constexpr int ReferenceHeight = 141;

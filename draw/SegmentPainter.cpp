@@ -1,5 +1,6 @@
 #include "SegmentPainter.h"
 
+#include <QColor>
 #include <QPainter>
 #include <QPoint>
 #include <QVarLengthArray>
@@ -18,6 +19,21 @@ void DrawSegments(QPainter& painter, vexil::SegmentWord data, int x, int y, doub
         // the far end of some edges; the pen marks the corners itself.
         painter.drawPoints(polygon.constData(), static_cast<int>(polygon.size()));
     });
+}
+
+void DrawDisplayDigit(
+    QPainter& painter, std::optional<vexil::SegmentWord> data, int x, int y, double factor)
+{
+    const QColor unlitFill(vexil::UnlitFillGrey, vexil::UnlitFillGrey, vexil::UnlitFillGrey);
+    const QColor unlitLine(vexil::UnlitLineGrey, vexil::UnlitLineGrey, vexil::UnlitLineGrey);
+    painter.setPen(unlitLine);
+    painter.setBrush(unlitFill);
+    DrawSegments(painter, vexil::AllSegments, x, y, factor);
+    if (data) {
+        painter.setPen(Qt::black);
+        painter.setBrush(Qt::black);
+        DrawSegments(painter, *data, x, y, factor);
+    }
 }
 
 QSize ReferencePixelSize(qreal devicePixelRatio)

@@ -7,6 +7,8 @@
 
 #include <QSize>
 
+#include <optional>
+
 class QPainter;
 
 // Fills and outlines the lit segments of data, in ascending bit order, with the
@@ -15,6 +17,12 @@ class QPainter;
 // never drawn. Every corner of an outline is lit, also where the rasteriser would
 // leave the end of an edge out. The painter's settings are left as they are.
 void DrawSegments(QPainter& painter, vexil::SegmentWord data, int x, int y, double factor);
+
+// One digit as a display shows it: every segment unlit, then the lit segments of
+// data over them; no data is a digit with nothing lit. Leaves the painter's pen
+// and brush at those of the last segments drawn.
+void DrawDisplayDigit(
+    QPainter& painter, std::optional<vexil::SegmentWord> data, int x, int y, double factor);
 
 // The size in device pixels of the reference picture (97 x 141 device-independent
 // pixels) at a device pixel ratio, rounded up so that the picture covers its place.

@@ -12,6 +12,7 @@
 #include "ImportDlg.h"
 #include "LocalPath.h"
 #include "SelectFormatDlg.h"
+#include "TextPreviewWindow.h"
 #include "UserDialogs.h"
 
 #include <QAction>
@@ -184,6 +185,13 @@ Tdlg_About* TForm1::aboutDialog()
     return m_about;
 }
 
+TTextPreviewWindow* TForm1::textPreview()
+{
+    if (!m_textPreview)
+        m_textPreview = new TTextPreviewWindow(*m_document, this);
+    return m_textPreview;
+}
+
 vexil::SegmentWord TForm1::CurrentData() const
 {
     return m_editor->CurrentData();
@@ -244,9 +252,13 @@ void TForm1::CreateCommands()
         { &act_FileExport, "act_FileExport", "File", "E&xport",
             "Export charset to special file format", 8, &TForm1::act_FileExportExecute },
         { &act_FileNew, "act_FileNew", "File", "&New", "", 10, &TForm1::act_FileNewExecute },
+        { &act_charPreviewText, "act_charPreviewText", "Character", "Preview &text...",
+            "Preview text|Show a text as the display shows it with this charset", -1,
+            &TForm1::act_charPreviewTextExecute },
     };
     for (const Command& command : commands) {
-        auto* action = new QAction(CommandIcon(command.icon), QLatin1String(command.caption), this);
+        auto* action = new QAction(command.icon < 0 ? QIcon() : CommandIcon(command.icon),
+            QLatin1String(command.caption), this);
         action->setObjectName(QLatin1String(command.name));
         action->setProperty("category", QLatin1String(command.category));
         const QString hint = QLatin1String(command.hint);
@@ -309,6 +321,8 @@ void TForm1::CreateMenu()
     mi_character->addSeparator()->setObjectName(QStringLiteral("N2"));
     mi_character->addAction(act_charMoveUp);
     mi_character->addAction(act_charMoveDown);
+    mi_character->addSeparator()->setObjectName(QStringLiteral("N4"));
+    mi_character->addAction(act_charPreviewText);
 
     QMenu* N3 = MainMenu->addMenu(QStringLiteral("?"));
     N3->setObjectName(QStringLiteral("N3"));
@@ -562,6 +576,11 @@ void TForm1::act_FileExportExecute()
         if (selectFormat->exec() == QDialog::Accepted && selectFormat->GetSelectedFormat() == 0)
             exportDialog()->exec();
     });
+}
+
+void TForm1::act_charPreviewTextExecute()
+{
+    textPreview()->ShowBeside(*this);
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)

@@ -21,6 +21,7 @@ class Tdlg_About;
 class Tdlg_cSourceFileExport;
 class Tdlg_import;
 class Tdlg_selectFormat;
+class TTextPreviewWindow;
 class UserDialogs;
 
 namespace vexil {
@@ -42,6 +43,8 @@ public:
     Tdlg_cSourceFileExport* exportDialog();
     Tdlg_import* importDialog();
     Tdlg_About* aboutDialog();
+    // The text preview, built when first opened and kept for the run.
+    TTextPreviewWindow* textPreview();
 
     // Opens a file as the Open command does once its dialog accepted the name,
     // errors included; the open dialog then starts from this file.
@@ -93,6 +96,7 @@ private:
     void act_FileImportExecute();
     void ImportTable(const std::filesystem::path& path);
     void act_FileExportExecute();
+    void act_charPreviewTextExecute();
 
     template <class Command> void RunCommand(Command command);
 
@@ -103,6 +107,7 @@ private:
     Tdlg_About* m_about = nullptr;
     // Created with the window: its settings last for the run.
     Tdlg_import* m_import = nullptr;
+    TTextPreviewWindow* m_textPreview = nullptr;
 
     CharsetDocument* m_document = nullptr;
     EditorPanel* m_editor = nullptr;
@@ -118,6 +123,7 @@ private:
     QAction* act_charDelete = nullptr;
     QAction* act_charMoveUp = nullptr;
     QAction* act_charMoveDown = nullptr;
+    QAction* act_charPreviewText = nullptr;
     QAction* act_FileExport = nullptr;
     QAction* act_FileNew = nullptr;
     QAction* act_EditUndo = nullptr;

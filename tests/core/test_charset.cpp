@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -106,4 +107,45 @@ TEST(Charset, AppendStopsAtTheLimit)
     charset.remove(0);
     charset.append({ 0x41, 0x0001 });
     EXPECT_EQ(charset[Charset::MaxEntries - 1], (TCharEntry { 0x41, 0x0001 }));
+}
+
+// What a display shows for a text: the first entry of each code, an unlit digit
+// where there is none.
+TEST(Charset, TextDigitsTakeTheFirstEntryOfEachCode)
+{
+    Charset charset = MakeCharset({ { 0x41, 0x0001 }, { 0x80, 0x0002 }, { 0x41, 0x0004 } });
+    const EntryOfCode entries = FirstEntryOfEachCode(charset);
+    const TCharEntry a { 0x41, 0x0001 }, euro { 0x80, 0x0002 };
+    const struct {
+        const char* text;
+        std::vector<std::optional<TCharEntry>> digits;
+    } cases[] = {
+        { "", {} },
+        { "AA", { a, a } },
+        // The euro sign is 0x80 in Windows-1252; B has no entry.
+        { "\xE2\x82\xAC"
+          "B",
+            { euro, std::nullopt } },
+        // A character without a Windows-1252 code, and a byte that is no UTF-8.
+        { "\xC4\x80\xFF"
+          "A",
+            { std::nullopt, std::nullopt, a } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(TextDigits(entries, c.text), c.digits);
+    }
+}
+
+TEST(Charset, FirstEntryOfEachCodeStaysFirstOnceEveryCodeIsFound)
+{
+    Charset charset;
+    for (int code = 0; code < 256; ++code)
+        charset.append({ static_cast<std::uint8_t>(code), static_cast<std::uint16_t>(code) });
+    charset.append({ 0x41, 0x3FFF });
+    charset.insert(0, { 0xFF, 0x0100 });
+    const EntryOfCode entries = FirstEntryOfEachCode(charset);
+    EXPECT_EQ(entries[0x41], (TCharEntry { 0x41, 0x41 }));
+    EXPECT_EQ(entries[0xFF], (TCharEntry { 0xFF, 0x0100 }));
+    EXPECT_EQ(entries[0x00], (TCharEntry { 0x00, 0x00 }));
 }
