@@ -8,9 +8,12 @@ include(GNUInstallDirs)
 # path of its own.
 set_target_properties(vexilpad vexilpad-cli vexilpad-cli-qt vexilpad-cli-date
     PROPERTIES INSTALL_RPATH "")
-install(TARGETS vexilpad vexilpad-cli
+install(TARGETS vexilpad
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
     BUNDLE DESTINATION .)
+install(TARGETS vexilpad-cli EXPORT VexilpadTargets
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+include(${CMAKE_CURRENT_LIST_DIR}/Package.cmake)
 # vexilpad-cli's companions for the commands that need Qt; only vexilpad-cli runs them.
 install(TARGETS vexilpad-cli-qt vexilpad-cli-date
     RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/vexilpad)
