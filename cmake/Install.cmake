@@ -39,6 +39,10 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/firmware
     PATTERN build EXCLUDE
     PATTERN .gitignore EXCLUDE)
 
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/vexilpad-cli.bash
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+    RENAME vexilpad-cli)
+
 # The licence, the changelog and a manual page for each program, compressed
 # as Debian wants them: gzip -9 without a name or time stamp, so the files are
 # the same in every build.
