@@ -27,7 +27,7 @@ struct Command {
     std::span<const OptionSpec> options;
     // The rest of its help: a paragraph wrapped as it is to be shown.
     std::string_view details;
-    // Qt Core only while SOURCE_DATE_EPOCH gives no date.
+    // What of Qt it needs, which a companion brings.
     QtNeed qt;
     // Returns the exit status (check: 1 for findings); an error is thrown.
     int (*run)(const CommandRun& run);

@@ -6,7 +6,7 @@ include(GNUInstallDirs)
 
 # The programs link only system libraries; an installed binary needs no search
 # path of its own.
-set_target_properties(vexilpad vexilpad-cli vexilpad-cli-qt vexilpad-cli-date
+set_target_properties(vexilpad vexilpad-cli vexilpad-cli-qt
     PROPERTIES INSTALL_RPATH "")
 install(TARGETS vexilpad
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
@@ -14,8 +14,8 @@ install(TARGETS vexilpad
 install(TARGETS vexilpad-cli EXPORT VexilpadTargets
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 include(${CMAKE_CURRENT_LIST_DIR}/Package.cmake)
-# vexilpad-cli's companions for the commands that need Qt; only vexilpad-cli runs them.
-install(TARGETS vexilpad-cli-qt vexilpad-cli-date
+# vexilpad-cli's companion for render, which needs Qt; only vexilpad-cli runs it.
+install(TARGETS vexilpad-cli-qt
     RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/vexilpad)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/vexilpad.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -8,7 +8,6 @@
 
 #include "CSourceExportDlg.h"
 #include "CharsetFile.h"
-#include "DateLine.h"
 #include "ScopedEnvironment.h"
 #include "ScriptedDialogs.h"
 #include "WidgetInput.h"
@@ -22,7 +21,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimeZone>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -149,40 +147,6 @@ TEST_F(CliMatchesMainWindowTest, ListPrintsEveryRowAsTheGridShowsIt)
         const CliResult listed = RunCli({ "list", chs });
         EXPECT_EQ(listed.status, 0);
         EXPECT_EQ(listed.out, grid);
-    }
-}
-
-// Without SOURCE_DATE_EPOCH the command line dates its export as the editor
-// would at the same moment in the same locale and time zone.
-TEST_F(CliMatchesEditorTest, SystemDatedLineIsTheEditorsInEveryLocale)
-{
-#ifdef _WIN32
-    GTEST_SKIP() << "Windows takes the user's formats and zone, which no variable sets";
-#endif
-    const QString chs = File("one.chs", CharsetFileBytes({ { 0x41, 0x0477 } }));
-    const struct {
-        const char* locale;
-        const char* zone;
-    } cases[] = { { "de_DE", "UTC" }, { "en_US", "America/New_York" }, { "C", "Asia/Tokyo" } };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.locale);
-        const QString locale = QString::fromLatin1(c.locale)
-            + (qstrcmp(c.locale, "C") == 0 ? QString() : QStringLiteral(".UTF-8"));
-        const QTimeZone zone(c.zone);
-        ASSERT_TRUE(zone.isValid()) << c.zone;
-        const auto editorLine = [&] {
-            return "// "
-                + ExportDateLine(QDateTime::currentDateTime().toTimeZone(zone),
-                    QLocale(QLatin1String(c.locale)));
-        };
-        const std::string before = editorLine();
-        const CliResult cli = RunCli({ "export", chs, "-o", "-" },
-            { { "LC_ALL", locale }, { "LANG", locale }, { "TZ", QString::fromLatin1(c.zone) } });
-        const std::string after = editorLine();
-        ASSERT_EQ(cli.status, 0) << cli.err;
-        ASSERT_GT(CrLfLines(cli.out).size(), 3u);
-        const std::string line = CrLfLines(cli.out)[3];
-        EXPECT_TRUE(line == before || line == after) << line << " / " << before;
     }
 }
 
