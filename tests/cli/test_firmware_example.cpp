@@ -5,6 +5,7 @@
 
 #include "CliFiles.h"
 #include "RunCli.h"
+#include "RunTool.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,22 +20,6 @@ namespace {
 
 const QString Example = QStringLiteral(VEXIL_EXAMPLES_DIR "/firmware");
 const QString StrictC = QStringLiteral("-std=c99 -Wall -Wextra -Wpedantic -Werror");
-
-CliResult RunTool(const QString& program, const QStringList& arguments, const QString& folder,
-    const std::vector<std::pair<QString, QString>>& environment = {})
-{
-    QProcess process;
-    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-    for (const char* name : { "SOURCE_DATE_EPOCH", "VEXILPAD_CLI", "CFLAGS", "MAKEFLAGS" })
-        variables.remove(QString::fromLatin1(name));
-    for (const auto& [name, value] : environment)
-        variables.insert(name, value);
-    process.setProcessEnvironment(variables);
-    process.setWorkingDirectory(folder);
-    process.setProgram(program);
-    process.setArguments(arguments);
-    return FinishCli(process, 300000);
-}
 
 class FirmwareExample : public CliTest {
 protected:
@@ -109,6 +94,8 @@ TEST_F(FirmwareExample, BuildsWithCMakeAndDatesTheTableWithTheCommitOfEachGenera
     ASSERT_EQ(RunTool("git", { "init", "-q" }, m_project).status, 0);
     Commit("@1268670067 +0000");
     const QString build = m_project + "/build";
+    const QString table = build + "/vexilpad_charsets/firmware/display.c";
+    // The package is found beside the program that VEXILPAD_CLI names.
     const CliResult configure = RunTool("cmake",
         { "-S", ".", "-B", build, "-DVEXILPAD_CLI=" VEXIL_CLI_PATH, "-DCMAKE_C_FLAGS=" + StrictC },
         m_project);
@@ -116,7 +103,7 @@ TEST_F(FirmwareExample, BuildsWithCMakeAndDatesTheTableWithTheCommitOfEachGenera
     const CliResult first = RunTool("cmake", { "--build", build }, m_project);
     ASSERT_EQ(first.status, 0) << first.out << first.err;
     EXPECT_EQ(first.err, "");
-    EXPECT_EQ(DateLine(build + "/font.c"), "// 15 Mar 2010 16:21:07 UTC");
+    EXPECT_EQ(DateLine(table), "// 15 Mar 2010 16:21:07 UTC");
     ExpectRuns(build + "/firmware");
 
     // A later commit changes the charset: the same build folder, not
@@ -128,7 +115,7 @@ TEST_F(FirmwareExample, BuildsWithCMakeAndDatesTheTableWithTheCommitOfEachGenera
     Commit("@1700000000 +0000");
     const CliResult second = RunTool("cmake", { "--build", build }, m_project);
     ASSERT_EQ(second.status, 0) << second.out << second.err;
-    EXPECT_EQ(DateLine(build + "/font.c"), "// 14 Nov 2023 22:13:20 UTC");
+    EXPECT_EQ(DateLine(table), "// 14 Nov 2023 22:13:20 UTC");
     ExpectRuns(build + "/firmware");
 }
 
