@@ -162,8 +162,9 @@ Tdlg_cSourceFileExport::Tdlg_cSourceFileExport(
     chbx_header = new QCheckBox("Header file", this);
     chbx_header->setObjectName("chbx_header");
     chbx_header->setGeometry(113, 348, 161, 17);
-    chbx_header->setToolTip("Also write NAME.h beside the C file: it declares the table and its "
-                            "number of entries, and the C file includes it.");
+    chbx_header->setToolTip("Also write a header of the same name ending in .h beside the C "
+                            "file: it declares the table and its number of entries, and the C "
+                            "file includes it.");
 
     OKBtn = new QPushButton("Close", this);
     OKBtn->setObjectName("OKBtn");

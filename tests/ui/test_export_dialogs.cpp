@@ -168,10 +168,10 @@ TEST_F(ExportDialogTest, DateLineComesFromSourceDateEpochInTheFixedForm)
     EXPECT_EQ(lines[3], "// 15 Mar 2010 16:41:07 UTC");
 }
 
-// "Header file", off at first, writes NAME.h beside the C file, which then
+// "Header file", off at first, writes font.h beside font.c, which then
 // includes it; it replaces a header of an earlier export without asking, and
 // anything else there only when the user says so.
-TEST_F(ExportDialogTest, HeaderFileWritesNameDotHBesideTheCFile)
+TEST_F(ExportDialogTest, HeaderFileWritesTheHeaderBesideTheCFile)
 {
     auto* header = Child<QCheckBox>("chbx_header");
     EXPECT_EQ(header->text(), "Header file");
