@@ -26,7 +26,8 @@ struct CommandHooks {
     std::function<void(QtNeed need, char** argv)> startCompanion;
 };
 
-// Runs the command line and returns the exit status: 0 success (check: no
-// findings), 1 a file failed (check: findings), 2 usage error. Every error of
-// a command ends here: a UsageError with 2, any other exception with 1.
+// Runs the command line and returns the exit status: 0 success, 1 a file
+// failed, 2 usage error; check returns 0 for nothing found, 1 for findings and
+// 2 for a file it cannot read. Every error of a command ends here: a
+// UsageError with 2, any other exception with 1.
 int RunCommandLine(int argc, char** argv, const CommandHooks& hooks);

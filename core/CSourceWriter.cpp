@@ -223,11 +223,13 @@ namespace {
             + (highFirst ? "high-byte, data low-byte" : "low-byte, data high-byte"));
     }
 
+    constexpr std::string_view Exported = "// Exported charset from \"Vexilpad\"";
+
     // The four lines that open the source and its header.
     void WriteBanner(Writer& out, const std::string& dateLine)
     {
         out.line(Rule);
-        out.line("// Exported charset from \"Vexilpad\"");
+        out.line(Exported);
         out.line(Rule);
         out.line("// " + dateLine);
     }
@@ -439,6 +441,13 @@ std::string WriteCHeader(const Charset& charset, const CSourceSettings& settings
     out.line();
     out.line("#endif");
     return out.finish();
+}
+
+bool BeginsWithExportBanner(std::string_view bytes)
+{
+    const std::string banner
+        = std::string(Rule) + "\r\n" + std::string(Exported) + "\r\n" + std::string(Rule) + "\r\n";
+    return bytes.starts_with(banner);
 }
 
 void WriteCHeaderFile(const std::filesystem::path& path, const Charset& charset,

@@ -73,15 +73,20 @@ inline constexpr std::string_view EmptyCharsetHeaderMessage
     = "the charset has no entries, and C allows no array without entries: "
       "a header needs at least one";
 
+// Whether the bytes begin as every export's source and header begin: the
+// editor replaces a header beside an export without asking only then, since
+// anything else may be a header the user wrote.
+bool BeginsWithExportBanner(std::string_view bytes);
+
 // The header written atomically to the file.
 void WriteCHeaderFile(const std::filesystem::path& path, const Charset& charset,
     const CSourceSettings& settings, FileOps& ops);
 
 // The source and its header (settings.headerName names it in the source),
-// each written atomically. Both are complete before either replaces its old
-// file, the header first: a fault while writing leaves both old files as they
-// were, and only a failed last rename leaves the new header beside the old
-// source.
+// each written atomically. Both are written out before either replaces its
+// old file, the header first: a fault until then leaves both old files as
+// they were; one in the source's last steps (flush, rename) leaves the new
+// header beside the old source.
 void WriteCSourceFiles(const std::filesystem::path& source, const std::filesystem::path& header,
     const Charset& charset, const CSourceSettings& settings, FileOps& ops);
 

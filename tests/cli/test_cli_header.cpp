@@ -11,6 +11,9 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -157,5 +160,177 @@ TEST_F(CliHeaderTest, RefusedHeadersLeaveEveryFileAsItWas)
     // Without a header the empty charset exports as it always did.
     EXPECT_EQ(RunCli({ "export", empty, "-o", "-" }).status, 0);
 }
+
+// Runs a compiler or the program it built in the folder.
+CliResult RunTool(const QString& program, const QStringList& arguments, const QString& folder)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.setProgram(program);
+    process.setArguments(arguments);
+    return FinishCli(process, 300000);
+}
+
+// Every layout in both byte orders, each its own source and header, used
+// together by one more translation unit, as firmware uses its tables.
+struct TableCase {
+    const char* layout;
+    bool lowByteFirst;
+    const char* name; // the array name; the header is NAME.h with '-' for '_'
+    // What the program prints for it: each array's element count, then its
+    // values in hexadecimal.
+    const char* printed;
+};
+
+constexpr TableCase TableCases[] = {
+    { "byte", false, "byte_high", "byte_high 4: 4 77 4 40\n" },
+    { "byte", true, "byte_low", "byte_low 4: 77 4 40 4\n" },
+    { "byte-code", false, "code_high", "code_high 6: 41 4 77 1 4 40\n" },
+    { "byte-code", true, "code_low", "code_low 6: 41 77 4 1 40 4\n" },
+    { "word", false, "word_high", "word_high 2: 477 440\n" },
+    { "word", true, "word_low", "word_low 2: 7704 4004\n" },
+    { "code-data", false, "pair_high", "pair_high_code 2: 41 1\npair_high_data 2: 477 440\n" },
+    { "code-data", true, "pair_low", "pair_low_code 2: 41 1\npair_low_data 2: 7704 4004\n" },
+};
+
+std::string HeaderFile(const TableCase& c)
+{
+    std::string file = std::string(c.name) + ".h";
+    std::replace(file.begin(), file.end(), '_', '-');
+    return file;
+}
+
+std::string UpperCase(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The user's translation unit, valid C99 and C++11 alike: it includes every
+// header, takes each count as a constant expression and prints every array.
+std::string UserProgram()
+{
+    std::string text;
+    for (const TableCase& c : TableCases)
+        text += "#include \"" + HeaderFile(c) + "\"\n";
+    text += R"(#include <stdio.h>
+
+static void print_bytes(const char *name, const unsigned char *values, unsigned count)
+{
+    unsigned i;
+    printf("%s %u:", name, count);
+    for (i = 0; i < count; ++i)
+        printf(" %x", (unsigned)values[i]);
+    printf("\n");
+}
+
+static void print_words(const char *name, const unsigned int *values, unsigned count)
+{
+    unsigned i;
+    printf("%s %u:", name, count);
+    for (i = 0; i < count; ++i)
+        printf(" %x", values[i]);
+    printf("\n");
+}
+
+#define PRINT(kind, array) print_##kind(#array, array, (unsigned)(sizeof array / sizeof array[0]))
+
+)";
+    std::string counts = "typedef char counted[";
+    for (const TableCase& c : TableCases)
+        counts += UpperCase(c.name) + "_COUNT + ";
+    text += counts + "1];\n\nint main(void)\n{\n";
+    for (const TableCase& c : TableCases) {
+        const std::string layout = c.layout;
+        const std::string name = c.name;
+        if (layout == "code-data") {
+            text += "    PRINT(bytes, " + name + "_code);\n";
+            text += "    PRINT(words, " + name + "_data);\n";
+        } else {
+            text += "    PRINT(" + std::string(layout == "word" ? "words" : "bytes") + ", " + name
+                + ");\n";
+        }
+    }
+    text += "    printf(\"%u\\n\", (unsigned)sizeof(counted));\n    return 0;\n}\n";
+    return text;
+}
+
+// The compile of one family: the C compiler and the C++ compiler of the same
+// maker, found on the PATH.
+class HeaderCompileTest : public CliTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override
+    {
+        CliTest::SetUp();
+        const std::string family = GetParam();
+        m_c = QStandardPaths::findExecutable(QString::fromStdString(family));
+        m_cxx = QStandardPaths::findExecutable(
+            QString::fromStdString(family == "gcc" ? "g++" : family + "++"));
+        if (m_c.isEmpty() || m_cxx.isEmpty())
+            GTEST_SKIP() << family << " is not installed";
+        const QString chs = File("example.chs", ExampleCharset);
+        for (const TableCase& c : TableCases) {
+            QStringList arguments { "export", chs, "-o", Path(QString(c.name) + ".c"), "--header",
+                Path(QString::fromStdString(HeaderFile(c))), "--layout", c.layout, "--name",
+                c.name };
+            if (c.lowByteFirst)
+                arguments << "--low-byte-first";
+            const CliResult exported = RunCli(arguments);
+            ASSERT_EQ(exported.status, 0) << exported.err;
+            m_sources << QString(c.name) + ".c";
+        }
+        WriteBytes(Path("user.c"), UserProgram());
+        for (const TableCase& c : TableCases)
+            m_expected += c.printed;
+        m_expected += std::to_string(2 * std::size(TableCases) + 1) + "\n";
+    }
+
+    // Builds the program from the exported sources and the user's unit, each a
+    // translation unit of its own, and runs it.
+    void ExpectBuildsAndRuns(const QString& name, const QString& compiler,
+        const QStringList& options, const QStringList& files)
+    {
+        SCOPED_TRACE(name.toStdString() + ": " + options.join(' ').toStdString());
+        const QStringList strict { "-Wall", "-Wextra", "-Wpedantic", "-Werror" };
+        const CliResult built
+            = RunTool(compiler, strict + options + files + QStringList { "-o", name }, Path(""));
+        ASSERT_EQ(built.status, 0) << built.err;
+        EXPECT_EQ(built.err, "");
+        const CliResult ran = RunTool(Path(name), {}, Path(""));
+        EXPECT_EQ(ran.status, 0) << ran.err;
+        EXPECT_EQ(ran.out, m_expected);
+    }
+
+    QString m_c;
+    QString m_cxx;
+    QStringList m_sources;
+    std::string m_expected;
+};
+
+TEST_P(HeaderCompileTest, HeaderAndSourceCompileAndLinkWithAnotherUnitInCAndCpp)
+{
+    const QStringList all = m_sources + QStringList { "user.c" };
+    for (const char* standard : { "-std=c99", "-std=c11" })
+        ExpectBuildsAndRuns("c", m_c, { standard }, all);
+    for (const char* standard : { "-std=c++11", "-std=c++17" })
+        ExpectBuildsAndRuns("cpp", m_cxx, { standard, "-x", "c++" }, all);
+
+    // The tables built as C, used from C++: the declarations keep C's names.
+    QStringList objects;
+    for (const QString& source : m_sources) {
+        const QString object = QFileInfo(source).completeBaseName() + ".o";
+        const CliResult compiled = RunTool(m_c,
+            { "-std=c11", "-Wall", "-Wextra", "-Wpedantic", "-Werror", "-c", source, "-o", object },
+            Path(""));
+        ASSERT_EQ(compiled.status, 0) << compiled.err;
+        objects << object;
+    }
+    ExpectBuildsAndRuns("mixed", m_cxx, { "-std=c++17" },
+        QStringList { "-x", "c++", "user.c", "-x", "none" } + objects);
+}
+
+INSTANTIATE_TEST_SUITE_P(Compilers, HeaderCompileTest, ::testing::Values("gcc", "clang"),
+    [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -75,6 +76,9 @@ protected:
             { "rbtn_structArray", "code-data" },
         };
         auto* highByteFirst = dialog.findChild<QCheckBox*>("chbx_highByteFirst");
+        auto* headerFile = dialog.findChild<QCheckBox*>("chbx_header");
+        ASSERT_FALSE(headerFile->isChecked());
+        ASSERT_TRUE(QDir().mkpath(Path("editor")) && QDir().mkpath(Path("cli")));
         for (const auto& layout : layouts) {
             for (const bool highFirst : { true, false }) {
                 const QString name = QStringLiteral("%1-%2").arg(layout.layout).arg(highFirst);
@@ -90,19 +94,39 @@ protected:
                 ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
 
                 const QString cliFile = Path(name + "-cli.c");
-                QStringList arguments { "export", chs, "-o", cliFile, "--layout", layout.layout,
-                    "--name", m_name, "--preceding", m_preceding, "--succeeding", m_succeeding,
-                    "--assignment", m_sea };
+                QStringList arguments { "export", chs, "--layout", layout.layout, "--name", m_name,
+                    "--preceding", m_preceding, "--succeeding", m_succeeding, "--assignment",
+                    m_sea };
                 if (!highFirst)
                     arguments << "--low-byte-first";
-                const CliResult result
-                    = RunCli(arguments, { { "SOURCE_DATE_EPOCH", QString::fromLatin1(Epoch) } });
+                const CliResult result = RunCli(arguments + QStringList { "-o", cliFile },
+                    { { "SOURCE_DATE_EPOCH", QString::fromLatin1(Epoch) } });
                 ASSERT_EQ(result.status, 0) << result.err;
 
                 const std::string editorBytes = ReadBytes(editorFile);
                 ASSERT_FALSE(editorBytes.empty());
                 // Both write the pinned moment in the same fixed form, date line included.
                 EXPECT_EQ(ReadBytes(cliFile), editorBytes);
+
+                // With "Header file", NAME.h beside the C file, as --header writes it.
+                ClickBox(headerFile);
+                const QString editorSource = Path("editor/" + name + ".c");
+                dialogs.fileAnswers.push_back(editorSource);
+                QTest::mouseClick(
+                    dialog.findChild<QPushButton*>("bbtn_startExport"), Qt::LeftButton);
+                ClickBox(headerFile);
+                ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+                const QString cliSource = Path("cli/" + name + ".c");
+                const CliResult withHeader = RunCli(arguments
+                        + QStringList { "-o", cliSource, "--header", Path("cli/" + name + ".h") },
+                    { { "SOURCE_DATE_EPOCH", QString::fromLatin1(Epoch) } });
+                ASSERT_EQ(withHeader.status, 0) << withHeader.err;
+                const std::string editorHeader = ReadBytes(Path("editor/" + name + ".h"));
+                EXPECT_NE(editorHeader.find("#define SEG14_FONT_COUNT "), std::string::npos);
+                EXPECT_EQ(ReadBytes(Path("cli/" + name + ".h")), editorHeader);
+                EXPECT_NE(ReadBytes(editorSource).find("#include \"" + name.toStdString() + ".h\""),
+                    std::string::npos);
+                EXPECT_EQ(ReadBytes(cliSource), ReadBytes(editorSource));
             }
         }
     }
