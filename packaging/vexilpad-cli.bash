@@ -107,7 +107,7 @@ _vexilpad_cli()
     export) options='-o --layout --low-byte-first --name --preceding --succeeding --assignment --header' ;;
     import) options='-o --layout --low-byte-first --name --first-code --assignment' ;;
     render) options='-o --text --scale' ;;
-    check) options='--assignment' ;;
+    check) options='--assignment --ascii' ;;
     help)
         COMPREPLY=($(compgen -W "${commands% help}" -- "$cur"))
         return
