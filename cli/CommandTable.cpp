@@ -51,7 +51,7 @@ constexpr OptionSpec RenderOptions[] = {
 
 constexpr OptionSpec CheckOptions[] = {
     { "--assignment", "FILE.sea", "also check the assignment of segments to output bits" },
-    { "--ascii", nullptr, "also report printable ASCII codes (0x21 to 0x7E) without an entry" },
+    { "--ascii", nullptr, "also report the printable ASCII codes without an entry" },
 };
 
 constexpr std::array Commands {
@@ -87,11 +87,12 @@ are dropped and reported.)",
 charset has no entry. N is a whole number from 1 to 16, the size of one digit
 in multiples of 90 x 134 pixels.)",
         QtNeed::Drawing, RunRenderHook },
-    Command { "check", "FILE.chs", "reports duplicate codes, stray bits and, asked, missing codes",
-        CheckOptions,
+    Command { "check", "FILE.chs",
+        "reports duplicate codes, stray bits and, with --ascii, missing codes", CheckOptions,
         R"(Reports duplicate codes, segment words with bit 14 or 15 set, with --ascii
-the printable ASCII codes without an entry and, with an assignment, segments
-sharing a bit and bit numbers outside 0 to 15 (the reader takes the nearest).
+the printable ASCII codes (0x21 to 0x7E) without an entry and, with an
+assignment, segments sharing a bit and bit numbers outside 0 to 15 (the reader
+takes the nearest).
 As a build gate: exits with 0 when it finds nothing, 1 when it finds anything,
 2 for a usage error or a file that cannot be read.)",
         QtNeed::None, RunCheck },

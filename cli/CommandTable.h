@@ -29,7 +29,8 @@ struct Command {
     std::string_view details;
     // What of Qt it needs, which a companion brings.
     QtNeed qt;
-    // Returns the exit status (check: 1 for findings); an error is thrown.
+    // Returns the exit status (check: 1 for findings, 2 for a file it cannot
+    // read); an error is thrown.
     int (*run)(const CommandRun& run);
 };
 

@@ -44,7 +44,11 @@ void PrepareHeader(const std::string& header, const std::string& output, const s
     } catch (const ConversionError& error) {
         throw UsageError(error.what());
     }
-    if (output != "-") {
+    // Standard output sent to the header would end up in the file that the
+    // header's rename has already taken away.
+    if (output == "-") {
+        RefuseOutputOverInputs(output, { { "header file", header } });
+    } else {
         const auto source = PathFromUtf8(output);
         std::error_code ignored;
         if (SameFile(path, source)

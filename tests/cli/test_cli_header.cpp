@@ -157,6 +157,17 @@ TEST_F(CliHeaderTest, RefusedHeadersLeaveEveryFileAsItWas)
         EXPECT_EQ(
             FolderContents(), QStringList({ "board.sea", "empty.chs", "example.chs", "font.h" }));
     }
+    // Standard output sent to the header file itself.
+    QProcess redirected;
+    PrepareCli(redirected, { "export", chs, "-o", "-", "--header", header });
+    redirected.setStandardOutputFile(header, QIODevice::Append);
+    const CliResult intoHeader = FinishCli(redirected);
+    EXPECT_EQ(intoHeader.status, 1);
+    EXPECT_EQ(intoHeader.err,
+        "vexilpad-cli: Cannot write to standard output: it is the header file \""
+            + header.toStdString() + "\".\n");
+    EXPECT_EQ(ReadBytes(header), oldHeader);
+
     // Without a header the empty charset exports as it always did.
     EXPECT_EQ(RunCli({ "export", empty, "-o", "-" }).status, 0);
 }
