@@ -32,8 +32,8 @@ struct Consumer {
 const Consumer Consumers[] = {
     { "installed, C", true, "C", "c", "-std=c99 -Wall -Wextra -Wpedantic -Werror",
         "LAYOUT code-data LOW_BYTE_FIRST NAME font14 ASSIGNMENT board.sea "
-        "PRECEDING \"/* before; \\\"quoted\\\" */\" SUCCEEDING \"\"",
-        "font14_data[0]", "\r\n/* before; \"quoted\" */\r\n" },
+        "PRECEDING \"/* before; \\\"quoted\\\" ]] \\${x} */\" SUCCEEDING \"\"",
+        "font14_data[0]", "\r\n/* before; \"quoted\" ]] ${x} */\r\n" },
     // Without C the source is C++, where only the header gives the arrays
     // external linkage.
     { "build tree, C++", false, "CXX", "cpp", "-std=c++17 -Wall -Wextra -Wpedantic -Werror",
