@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -76,8 +78,8 @@ protected:
         return project;
     }
 
-    // The folder that find_package searches: a temporary installation, or the
-    // build tree's package beside its vexilpad-cli.
+    // A temporary installation's prefix, or the build tree's folder that holds
+    // vexilpad-cli and the package.
     QString PackagePrefix(bool installed)
     {
         if (!installed)
@@ -101,12 +103,15 @@ protected:
         return prefix;
     }
 
-    CliResult Configure(const QString& project, const QStringList& extra)
+    CliResult Configure(const QString& project, const QStringList& extra, const QString& path = {})
     {
+        std::vector<std::pair<QString, QString>> environment;
+        if (!path.isEmpty())
+            environment.emplace_back("PATH", path + ':' + qEnvironmentVariable("PATH"));
         return RunTool(CMake,
             QStringList { "-S", project, "-B", project + "/build", "-G", VEXIL_CMAKE_GENERATOR }
                 + extra,
-            project);
+            project, environment);
     }
     CliResult Build(const QString& project)
     {
@@ -121,9 +126,12 @@ TEST_F(CMakePackage, ConsumersLinkTheTableAndRegenerateItWhenTheCharsetChanges)
         SCOPED_TRACE(consumer.name);
         const QString project = WriteConsumer(consumer);
         const QString language = consumer.languages;
-        const CliResult configure = Configure(project,
-            { "-DCMAKE_PREFIX_PATH=" + PackagePrefix(consumer.installed),
-                "-DCMAKE_" + language + "_FLAGS=" + consumer.flags });
+        // Found through vexilpad-cli on the PATH: PREFIX/bin of an installation,
+        // or the build tree's folder of the program, which holds the package.
+        const QString prefix = PackagePrefix(consumer.installed);
+        const CliResult configure
+            = Configure(project, { "-DCMAKE_" + language + "_FLAGS=" + consumer.flags },
+                consumer.installed ? prefix + "/bin" : prefix);
         ASSERT_EQ(configure.status, 0) << configure.out << configure.err;
         const CliResult first = Build(project);
         ASSERT_EQ(first.status, 0) << first.out << first.err;
@@ -137,7 +145,7 @@ TEST_F(CMakePackage, ConsumersLinkTheTableAndRegenerateItWhenTheCharsetChanges)
         EXPECT_NE(source.find(consumer.text), std::string::npos) << source;
 
         // Configuring again regenerates nothing; a changed charset does.
-        ASSERT_EQ(Configure(project, {}).status, 0);
+        ASSERT_EQ(Configure(project, {}, consumer.installed ? prefix + "/bin" : prefix).status, 0);
         const CliResult again = Build(project);
         ASSERT_EQ(again.status, 0) << again.out << again.err;
         EXPECT_EQ(again.out.find("Exporting font/font.chs"), std::string::npos) << again.out;
