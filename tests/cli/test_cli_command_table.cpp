@@ -7,6 +7,7 @@
 #include "RunCli.h"
 #include "RunTool.h"
 
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -125,6 +126,9 @@ TEST_F(CliTest, TheManualPageDescribesEveryOptionOfEveryCommandAndReadsWithoutAW
     for (const char* section : { "OPTIONS", "EXIT STATUS", "ENVIRONMENT", "FILES", "EXAMPLES" })
         EXPECT_FALSE(ManualPagePart(std::string(".SH ") + section).empty()) << section;
 
+    // man-db's warnings, which scripts/setup installs on Debian.
+    if (QStandardPaths::findExecutable("dpkg-query").isEmpty())
+        return;
     const CliResult man = RunTool("man", { "--warnings", "-l", VEXIL_CLI_MANUAL_PAGE }, {},
         { { "MANWIDTH", "80" }, { "LC_ALL", "C.UTF-8" } });
     EXPECT_EQ(man.status, 0);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +23,11 @@ protected:
     void SetUp() override
     {
         CliTest::SetUp();
+        // As bash-completion itself, the completion needs bash 4 (macOS has 3.2).
+        const CliResult version
+            = RunTool("bash", { "--norc", "-c", "echo ${BASH_VERSINFO[0]}" }, Path(""));
+        if (std::atoi(version.out.c_str()) < 4)
+            GTEST_SKIP() << "bash " << version.out;
         for (const char* name :
             { "a.chs", "B.CHS", "c.sea", "d.c", "e.h", "f.svg", "g.png", "h.txt" })
             File(name, "");

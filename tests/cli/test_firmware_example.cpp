@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -151,6 +152,8 @@ TEST_F(FirmwareExample, BuildsWithCMakeAndDatesTheTableWithTheCommitOfEachGenera
 // recipes find the one in the checkout's release build.
 TEST_F(FirmwareExample, ReadmesLinesRunAfterScriptsRunsBuildAlone)
 {
+    if (QStandardPaths::findExecutable("dpkg-query").isEmpty())
+        GTEST_SKIP() << "scripts/run sets up a Debian machine";
     const QString source = QStringLiteral(VEXIL_SOURCE_DIR);
     const CliResult run = RunTool(source + "/scripts/run", { "--build-only" }, source, {}, 1800000);
     ASSERT_EQ(run.status, 0) << run.out << run.err;
