@@ -96,8 +96,13 @@ TEST_F(Completion, OffersCommandsLayoutsAndFilesOfTheKindEachPlaceTakes)
     }
 }
 
-TEST_F(Completion, OffersEachCommandsOptionsAsTheCommandTableHasThem)
+TEST_F(Completion, OffersTheCommandsAndTheirOptionsAsTheCommandTableHasThem)
 {
+    Words commands { "help" };
+    for (const Command& command : CommandTable())
+        commands.emplace_back(command.name);
+    std::sort(commands.begin(), commands.end());
+    EXPECT_EQ(Offered({ "vexilpad-cli", "" }), commands);
     for (const Command& command : CommandTable()) {
         SCOPED_TRACE(std::string(command.name));
         Words options { "--help" };
