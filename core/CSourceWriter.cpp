@@ -408,7 +408,12 @@ std::string WriteCHeader(const Charset& charset, const CSourceSettings& settings
     for (const char c : name)
         countMacro += AsciiUpper(c);
     countMacro += "_COUNT";
-    const std::string guard = IncludeGuard(settings.headerName);
+    // A guard that named the count or an array would empty it out.
+    std::string guard = IncludeGuard(settings.headerName);
+    for (std::size_t t = 0; t < layout.tableCount; ++t) {
+        if (guard == countMacro || guard == name + std::string(layout.tables[t].suffix))
+            guard += "_INCLUDED";
+    }
 
     Writer out(1024 + settings.dateLine.size() + 8 * name.size(), nullptr);
     WriteBanner(out, settings.dateLine);

@@ -62,7 +62,8 @@ std::string HeaderIncludeName(const std::filesystem::path& header);
 
 // The header that declares the arrays of the source under the same settings:
 // a banner like the source's, an include guard made from headerName
-// ("font.h": FONT_H), the number of entries as "#define NAME_COUNT N" (NAME in
+// ("font.h": FONT_H; "_INCLUDED" added should it name the count or an
+// array), the number of entries as "#define NAME_COUNT N" (NAME in
 // upper case: a macro, usable in array sizes and #if in C), and one extern
 // declaration of each array with its size, inside extern "C" for C++. C allows
 // no array without entries: an empty charset throws VexilError

@@ -320,18 +320,23 @@ TEST(CHeaderWriter, IncludeGuardFromTheFileName)
 {
     const struct {
         const char* file;
+        const char* name;
         const char* guard;
     } cases[] = {
-        { "font.h", "FONT_H" },
-        { "font-table.h", "FONT_TABLE_H" },
-        { "_my..font.hpp", "MY_FONT_HPP" },
-        { "7seg.h", "VEXILPAD_7SEG_H" },
-        { "-.-", "VEXILPAD_H" },
+        { "font.h", "charset", "FONT_H" },
+        { "font-table.h", "charset", "FONT_TABLE_H" },
+        { "_my..font.hpp", "charset", "MY_FONT_HPP" },
+        { "7seg.h", "charset", "VEXILPAD_7SEG_H" },
+        { "-.-", "charset", "VEXILPAD_H" },
+        // Never the name of the count or of an array, which it would empty.
+        { "charset_count", "charset", "CHARSET_COUNT_INCLUDED" },
+        { "font.h", "FONT_H", "FONT_H_INCLUDED" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         CSourceSettings settings = Settings(efWordArray, true);
         settings.headerName = c.file;
+        settings.arrayName = c.name;
         const std::vector<std::string> lines
             = Lines(WriteCHeader(MakeCharset({ { 0x41, 0x0477 } }), settings));
         ASSERT_GT(lines.size(), 6u);
