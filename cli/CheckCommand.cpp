@@ -13,12 +13,18 @@ int RunCheck(const CommandRun& run)
 {
     const std::string input = OneInput(run.args);
     std::optional<CheckedAssignment> assignment;
-    if (const auto sea = run.args.value("--assignment"))
-        assignment = LoadAssignment(*sea);
     Charset charset;
-    if (auto fault = ReadInput(input, charset))
-        throw std::move(*fault);
-    const auto findings = CheckCharset(charset, assignment);
+    // A build gate tells trouble from findings, as grep and diff do.
+    try {
+        if (const auto sea = run.args.value("--assignment"))
+            assignment = LoadAssignment(*sea);
+        if (auto fault = ReadInput(input, charset))
+            throw std::move(*fault);
+    } catch (const FileFault& fault) {
+        ReportFailure(fault.what());
+        return 2;
+    }
+    const auto findings = CheckCharset(charset, assignment, run.args.flag("--ascii"));
     for (const std::string& finding : findings) {
         run.out.write(finding);
         run.out.write("\n");

@@ -3,7 +3,6 @@
 
 #include "CommandTable.h"
 
-#include "CSourceWriter.h"
 #include "Errors.h"
 #include "SystemIo.h"
 
@@ -76,22 +75,7 @@ constexpr std::string_view OutOfMemory = "Out of memory.";
 // What of Qt the command needs that this program does not bring.
 QtNeed MissingQt(const Command& command, const CommandHooks& hooks)
 {
-    switch (command.qt) {
-    case QtNeed::None:
-        return QtNeed::None;
-    case QtNeed::Drawing:
-        return hooks.render ? QtNeed::None : QtNeed::Drawing;
-    case QtNeed::Core:
-        if (hooks.systemDateLine)
-            return QtNeed::None;
-        // A SOURCE_DATE_EPOCH that is no number is the command's usage error.
-        try {
-            return ReproducibleDateLine() ? QtNeed::None : QtNeed::Core;
-        } catch (const ConversionError&) {
-            return QtNeed::None;
-        }
-    }
-    return QtNeed::None;
+    return command.qt == QtNeed::Drawing && !hooks.render ? QtNeed::Drawing : QtNeed::None;
 }
 
 const Command& CommandNamed(std::string_view name)

@@ -31,6 +31,7 @@ constexpr OptionSpec ExportOptions[] = {
     { "--preceding", "TEXT", "text before the table" },
     { "--succeeding", "TEXT", "text after the table" },
     { "--assignment", "FILE.sea", "the segments' output bits (default each on its own bit)" },
+    { "--header", "FILE.h", "also write a header declaring the arrays and NAME_COUNT" },
 };
 
 constexpr OptionSpec ImportOptions[] = {
@@ -50,6 +51,7 @@ constexpr OptionSpec RenderOptions[] = {
 
 constexpr OptionSpec CheckOptions[] = {
     { "--assignment", "FILE.sea", "also check the assignment of segments to output bits" },
+    { "--ascii", nullptr, "also report the printable ASCII codes without an entry" },
 };
 
 constexpr std::array Commands {
@@ -62,10 +64,15 @@ When the file fails, the entries read before the fault are printed first.)",
         R"(The defaults are the editor's (byte-code, high byte first, name "charset",
 empty texts, each segment on its own bit). NAME must be a C identifier; the texts
 must be writable in Windows-1252, the encoding of the file.
-The date line comes from SOURCE_DATE_EPOCH (seconds since 1970, UTC) when it
-is set, in a format that does not depend on the language settings; otherwise
-from the current time in the system's formats, as the editor writes it.)",
-        QtNeed::Core, RunExport },
+With --header the source includes the header first (#include "FILE.h", by its
+file name), which declares each array extern with its size, inside extern "C"
+for C++, and the number of entries as the macro NAME_COUNT (NAME in upper
+case), under an include guard made from the file name. The charset needs at
+least one entry then: C allows no array without entries.
+The date line is SOURCE_DATE_EPOCH's moment (seconds since 1970) when it is
+set, otherwise the current time, both in UTC in one fixed form that no
+language setting changes ("15 Mar 2010 16:41:07 UTC").)",
+        QtNeed::None, RunExport },
     Command { "import", "TABLE", "reads a C table, or a plain list of numbers, back into a charset",
         ImportOptions,
         R"(The options say how export laid the table out, with the same defaults.
@@ -81,11 +88,13 @@ charset has no entry. N is a whole number from 1 to 16, the size of one digit
 in multiples of 90 x 134 pixels.)",
         QtNeed::Drawing, RunRenderHook },
     Command { "check", "FILE.chs",
-        "reports duplicate codes, missing printable codes and stray bits", CheckOptions,
-        R"(Reports duplicate codes, printable ASCII codes without an entry, segment
-words with bit 14 or 15 set and, with an assignment, segments sharing a bit
-and bit numbers outside 0 to 15 (the reader takes the nearest of them).
-Exits with 1 when it finds anything.)",
+        "reports duplicate codes, stray bits and, with --ascii, missing codes", CheckOptions,
+        R"(Reports duplicate codes, segment words with bit 14 or 15 set, with --ascii
+the printable ASCII codes (0x21 to 0x7E) without an entry and, with an
+assignment, segments sharing a bit and bit numbers outside 0 to 15 (the reader
+takes the nearest).
+As a build gate: exits with 0 when it finds nothing, 1 when it finds anything,
+2 for a usage error or a file that cannot be read.)",
         QtNeed::None, RunCheck },
 };
 

@@ -27,9 +27,10 @@ struct Command {
     std::span<const OptionSpec> options;
     // The rest of its help: a paragraph wrapped as it is to be shown.
     std::string_view details;
-    // Qt Core only while SOURCE_DATE_EPOCH gives no date.
+    // What of Qt it needs, which a companion brings.
     QtNeed qt;
-    // Returns the exit status (check: 1 for findings); an error is thrown.
+    // Returns the exit status (check: 1 for findings, 2 for a file it cannot
+    // read); an error is thrown.
     int (*run)(const CommandRun& run);
 };
 

@@ -2,9 +2,9 @@
 
 // The command line of vexilpad-cli and its companions. Everything here is plain
 // C++: list, check, import and export run without loading Qt, so a build that
-// calls them pays only for the work. Drawing (render) and the system's date
-// formats need Qt: vexilpad-cli hands those commands to a companion before it
-// runs any, and the companion runs them here with hooks that do the Qt part.
+// calls them pays only for the work. Drawing (render) needs Qt: vexilpad-cli
+// hands that command to a companion before it runs any, and the companion runs
+// it here with a hook that does the Qt part.
 
 #include "Arguments.h"
 #include "InputFiles.h"
@@ -13,25 +13,21 @@
 #include <functional>
 #include <string>
 
-// What of Qt a command needs: nothing; Qt Core alone for an export dated in
-// the system's formats (when SOURCE_DATE_EPOCH does not give the date); the
-// drawing libraries for render.
-enum class QtNeed { None, Core, Drawing };
+// What of Qt a command needs: nothing, or the drawing libraries for render.
+enum class QtNeed { None, Drawing };
 
 // What the program brings for the commands that need Qt. Empty in
 // vexilpad-cli, which hands those to a companion.
 struct CommandHooks {
     // Runs "render" with the full argument vector; returns the exit status.
     std::function<int(int argc, char** argv)> render;
-    // The export's date line in the system's formats, for when SOURCE_DATE_EPOCH
-    // is not set.
-    std::function<std::string()> systemDateLine;
     // Hands the whole command line to the companion that has what is needed;
     // returns only by throwing.
     std::function<void(QtNeed need, char** argv)> startCompanion;
 };
 
-// Runs the command line and returns the exit status: 0 success (check: no
-// findings), 1 a file failed (check: findings), 2 usage error. Every error of
-// a command ends here: a UsageError with 2, any other exception with 1.
+// Runs the command line and returns the exit status: 0 success, 1 a file
+// failed, 2 usage error; check returns 0 for nothing found, 1 for findings and
+// 2 for a file it cannot read. Every error of a command ends here: a
+// UsageError with 2, any other exception with 1.
 int RunCommandLine(int argc, char** argv, const CommandHooks& hooks);

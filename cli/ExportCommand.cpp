@@ -9,29 +9,58 @@
 #include "InterruptibleFileOps.h"
 #include "Utilities.h"
 
-#include <cassert>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 using namespace vexil;
 
 namespace {
 
-// With SOURCE_DATE_EPOCH set the build wants the same file on every machine;
-// without it the export is dated as the editor dates it.
-std::string ExportDateLineForBuild(const CommandHooks& hooks)
+// SOURCE_DATE_EPOCH or the current time, in a form no language setting
+// changes: a build log reads the same on every machine.
+std::string ExportDateLine()
 {
-    std::optional<std::string> reproducible;
     try {
-        reproducible = ReproducibleDateLine();
+        return BuildDateLine();
     } catch (const ConversionError& error) {
         throw UsageError(error.what());
     }
-    if (reproducible)
-        return *reproducible;
-    assert(hooks.systemDateLine && "the date companion runs this export");
-    return hooks.systemDateLine();
+}
+
+// --header: a file the source includes by its name, never one of the files
+// the export reads or the source itself.
+void PrepareHeader(const std::string& header, const std::string& output, const std::string& input,
+    const std::optional<std::string>& sea, CSourceSettings& settings)
+{
+    if (header == "-")
+        throw UsageError("--header needs a file name: the source includes the header by its name");
+    const auto path = PathFromUtf8(header);
+    try {
+        settings.headerName = HeaderIncludeName(path);
+    } catch (const ConversionError& error) {
+        throw UsageError(error.what());
+    }
+    // Standard output sent to the header would end up in the file that the
+    // header's rename has already taken away.
+    if (output == "-") {
+        RefuseOutputOverInputs(output, { { "header file", header } });
+    } else {
+        const auto source = PathFromUtf8(output);
+        std::error_code ignored;
+        if (SameFile(path, source)
+            || std::filesystem::absolute(path, ignored).lexically_normal()
+                == std::filesystem::absolute(source, ignored).lexically_normal()) {
+            throw UsageError("--header and -o name the same file '" + output + "'");
+        }
+    }
+    std::vector<InputFile> inputs { { "input file", input } };
+    if (sea)
+        inputs.push_back({ "assignment file", *sea });
+    RefuseOutputOverInputs(header, inputs);
 }
 
 } // namespace
@@ -64,19 +93,30 @@ int RunExport(const CommandRun& run)
     settings.arrayName = text("--name", "charset");
     settings.precedingCode = text("--preceding", "");
     settings.succeedingCode = text("--succeeding", "");
-    settings.dateLine = ExportDateLineForBuild(run.hooks);
+    settings.dateLine = ExportDateLine();
 
-    settings.assignment = AssignmentForOutput(*output, input, args.value("--assignment"));
+    const auto sea = args.value("--assignment");
+    const auto header = args.value("--header");
+    if (header)
+        PrepareHeader(*header, *output, input, sea, settings);
+    settings.assignment = AssignmentForOutput(*output, input, sea);
     Charset charset;
     if (auto fault = ReadInput(input, charset))
         throw std::move(*fault);
+    if (header && charset.entries().empty())
+        throw FileFault(input, VexilError(std::string(EmptyCharsetHeaderMessage)));
+    InterruptibleFileOps ops;
     if (*output == "-") {
+        if (header)
+            WriteCHeaderFile(PathFromUtf8(*header), charset, settings, ops);
         WriteCSource(
             charset, settings, [&run](std::string_view piece) { run.out.writeBytes(piece); });
         run.out.finish();
         return 0;
     }
-    InterruptibleFileOps ops;
-    WriteCSourceFile(PathFromUtf8(*output), charset, settings, ops);
+    if (header)
+        WriteCSourceFiles(PathFromUtf8(*output), PathFromUtf8(*header), charset, settings, ops);
+    else
+        WriteCSourceFile(PathFromUtf8(*output), charset, settings, ops);
     return 0;
 }

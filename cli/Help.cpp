@@ -20,8 +20,8 @@ constexpr std::string_view OptionForms
 as long as it names one option; "--" ends the options.)";
 
 constexpr std::string_view ExitStatus
-    = R"(Exit status: 0 success (check: no findings), 1 a file failed (check: findings),
-2 usage error.)";
+    = R"(Exit status: 0 success, 1 a file failed, 2 usage error; check: 0 nothing found,
+1 findings, 2 usage error or a file that cannot be read.)";
 
 // "  vexilpad-cli export FILE.chs -o OUT.c [--layout ...]", wrapped under the
 // command's name.

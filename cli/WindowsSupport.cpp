@@ -1,8 +1,5 @@
 #include "WindowsSupport.h"
 
-#include "CSourceWriter.h"
-#include "Utilities.h"
-
 #include <windows.h>
 
 #include <shellapi.h>
@@ -33,17 +30,4 @@ Utf8Arguments::Utf8Arguments()
     for (std::string& value : m_values)
         m_pointers.push_back(value.data());
     m_pointers.push_back(nullptr);
-}
-
-std::string WindowsDateLine()
-{
-    SYSTEMTIME now {};
-    ::GetLocalTime(&now);
-    wchar_t date[128] = {};
-    wchar_t time[128] = {};
-    ::GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, DATE_SHORTDATE, &now, nullptr, date, 128, nullptr);
-    ::GetTimeFormatEx(LOCALE_NAME_USER_DEFAULT, 0, &now, nullptr, time, 128);
-    const bool midnight = now.wHour == 0 && now.wMinute == 0 && now.wSecond == 0;
-    return vexil::MakeDateLine(vexil::Cp1252FromUtf8(Utf8FromWide(date)),
-        vexil::Cp1252FromUtf8(Utf8FromWide(time)), midnight);
 }

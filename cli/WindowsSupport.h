@@ -1,7 +1,7 @@
 #pragma once
 
 // What vexilpad-cli takes from Windows itself rather than from Qt: its
-// arguments as UTF-8, and the system's date formats for an export's date line.
+// arguments as UTF-8.
 
 #include <string>
 #include <vector>
@@ -19,7 +19,3 @@ private:
     std::vector<std::string> m_values;
     std::vector<char*> m_pointers;
 };
-
-// The current time in the user's short date and long time formats, as the
-// editor writes it (in Windows-1252, the time left out at midnight).
-std::string WindowsDateLine();

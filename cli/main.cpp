@@ -15,14 +15,11 @@ int main(int argc, char** argv)
     Utf8Arguments arguments;
     argc = arguments.count();
     argv = arguments.values();
-    // Windows tells its date formats without Qt: only render needs the companion.
-    hooks.systemDateLine = WindowsDateLine;
 #endif
-    // Drawing and the system's date formats need Qt, which this program never
-    // loads: for those commands a companion replaces this process once the
-    // command line is read, before the command starts, and runs it itself.
-    hooks.startCompanion = [](QtNeed need, char** companionArgv) {
-        ExecCompanion(need == QtNeed::Core ? DateCompanion : DrawingCompanion, companionArgv);
-    };
+    // Drawing needs Qt, which this program never loads: for render a companion
+    // replaces this process once the command line is read, before the command
+    // starts, and runs it itself.
+    hooks.startCompanion
+        = [](QtNeed, char** companionArgv) { ExecCompanion(DrawingCompanion, companionArgv); };
     return RunCommandLine(argc, argv, hooks);
 }

@@ -1,9 +1,7 @@
-// vexilpad-cli-qt: the commands of vexilpad-cli that need Qt. vexilpad-cli
-// starts it with its own arguments for render, and for an export whose date
-// line comes from the system's formats.
+// vexilpad-cli-qt: the command of vexilpad-cli that needs Qt. vexilpad-cli
+// starts it with its own arguments for render.
 
 #include "Commands.h"
-#include "DateLine.h"
 #include "Render.h"
 
 #ifdef _WIN32
@@ -20,6 +18,5 @@ int main(int argc, char** argv)
 #endif
     CommandHooks hooks;
     hooks.render = RunRender;
-    hooks.systemDateLine = CurrentExportDateLine;
     return RunCommandLine(argc, argv, hooks);
 }

@@ -6,13 +6,16 @@ include(GNUInstallDirs)
 
 # The programs link only system libraries; an installed binary needs no search
 # path of its own.
-set_target_properties(vexilpad vexilpad-cli vexilpad-cli-qt vexilpad-cli-date
+set_target_properties(vexilpad vexilpad-cli vexilpad-cli-qt
     PROPERTIES INSTALL_RPATH "")
-install(TARGETS vexilpad vexilpad-cli
+install(TARGETS vexilpad
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
     BUNDLE DESTINATION .)
-# vexilpad-cli's companions for the commands that need Qt; only vexilpad-cli runs them.
-install(TARGETS vexilpad-cli-qt vexilpad-cli-date
+install(TARGETS vexilpad-cli EXPORT VexilpadTargets
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+include(${CMAKE_CURRENT_LIST_DIR}/Package.cmake)
+# vexilpad-cli's companion for render, which needs Qt; only vexilpad-cli runs it.
+install(TARGETS vexilpad-cli-qt
     RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/vexilpad)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/vexilpad.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -35,6 +38,10 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/firmware
     USE_SOURCE_PERMISSIONS
     PATTERN build EXCLUDE
     PATTERN .gitignore EXCLUDE)
+
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/vexilpad-cli.bash
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+    RENAME vexilpad-cli)
 
 # The licence, the changelog and a manual page for each program, compressed
 # as Debian wants them: gzip -9 without a name or time stamp, so the files are

@@ -223,6 +223,46 @@ namespace {
             + (highFirst ? "high-byte, data low-byte" : "low-byte, data high-byte"));
     }
 
+    constexpr std::string_view Exported = "// Exported charset from \"Vexilpad\"";
+
+    // The four lines that open the source and its header.
+    void WriteBanner(Writer& out, const std::string& dateLine)
+    {
+        out.line(Rule);
+        out.line(Exported);
+        out.line(Rule);
+        out.line("// " + dateLine);
+    }
+
+    bool IsAsciiLetterOrDigit(char c)
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    }
+
+    char AsciiUpper(char c)
+    {
+        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+
+    // "font-table.h": FONT_TABLE_H. Runs of other characters become one '_' and
+    // none leads or trails, so that the guard is no name reserved to the
+    // compiler; one that would begin with a digit gets a prefix.
+    std::string IncludeGuard(std::string_view fileName)
+    {
+        std::string guard;
+        for (const char c : fileName) {
+            if (IsAsciiLetterOrDigit(c))
+                guard += AsciiUpper(c);
+            else if (!guard.empty() && guard.back() != '_')
+                guard += '_';
+        }
+        while (!guard.empty() && guard.back() == '_')
+            guard.pop_back();
+        if (guard.empty() || (guard.front() >= '0' && guard.front() <= '9'))
+            guard.insert(0, guard.empty() ? "VEXILPAD_H" : "VEXILPAD_");
+        return guard;
+    }
+
     std::string WriteCSource(
         const Charset& charset, const CSourceSettings& settings, const CSourceSink* sink)
     {
@@ -236,10 +276,11 @@ namespace {
                 + entries.size() * LongestEntries(layout) + Writer::BlockSlack,
             sink);
 
-        out.line(Rule);
-        out.line("// Exported charset from \"Vexilpad\"");
-        out.line(Rule);
-        out.line("// " + settings.dateLine);
+        WriteBanner(out, settings.dateLine);
+        if (!settings.headerName.empty()) {
+            out.line();
+            out.line("#include \"" + settings.headerName + '"');
+        }
         out.line();
         out.line();
         out.line();
@@ -342,6 +383,98 @@ void WriteCSourceFile(const std::filesystem::path& path, const Charset& charset,
     file.commit();
 }
 
+std::string HeaderIncludeName(const std::filesystem::path& header)
+{
+    const std::u8string utf8 = header.filename().u8string();
+    const std::string name(utf8.begin(), utf8.end());
+    const bool fits = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return c >= 0x20 && c <= 0x7E && c != '"' && c != '\\';
+    });
+    if (!fits) {
+        throw ConversionError("the header's file name " + QuoteText(name)
+            + " cannot stand in an #include line (printable ASCII without \" and \\ only)");
+    }
+    return name;
+}
+
+std::string WriteCHeader(const Charset& charset, const CSourceSettings& settings)
+{
+    const std::size_t count = charset.entries().size();
+    if (count == 0)
+        throw VexilError(std::string(EmptyCharsetHeaderMessage));
+    const std::string& name = settings.arrayName;
+    const ExportLayout& layout = Layouts.at(static_cast<std::size_t>(settings.format));
+    std::string countMacro;
+    for (const char c : name)
+        countMacro += AsciiUpper(c);
+    countMacro += "_COUNT";
+    // A guard that named the count or an array would empty it out.
+    std::string guard = IncludeGuard(settings.headerName);
+    for (std::size_t t = 0; t < layout.tableCount; ++t) {
+        if (guard == countMacro || guard == name + std::string(layout.tables[t].suffix))
+            guard += "_INCLUDED";
+    }
+
+    Writer out(1024 + settings.dateLine.size() + 8 * name.size(), nullptr);
+    WriteBanner(out, settings.dateLine);
+    out.line();
+    out.line("#ifndef " + guard);
+    out.line("#define " + guard);
+    out.line();
+    out.line("#ifdef __cplusplus");
+    out.line("extern \"C\" {");
+    out.line("#endif");
+    out.line();
+    out.line("// The number of entries of charset '" + name + "'");
+    out.line("#define " + countMacro + " " + std::to_string(count));
+    for (std::size_t t = 0; t < layout.tableCount; ++t) {
+        const TableLayout& table = layout.tables[t];
+        out.line();
+        if (!table.part.empty())
+            out.line("// " + std::string(table.part) + " part of charset '" + name + "'");
+        WriteFormatComment(out, table, settings.highByteFirst);
+        std::size_t perEntry = 0;
+        for (std::size_t c = 0; c < table.columnCount; ++c)
+            perEntry += ColumnValues(table.columns[c]);
+        out.line("extern const " + std::string(table.type) + " " + name + std::string(table.suffix)
+            + "[" + countMacro + (perEntry > 1 ? " * " + std::to_string(perEntry) : "") + "];");
+    }
+    out.line();
+    out.line("#ifdef __cplusplus");
+    out.line("}");
+    out.line("#endif");
+    out.line();
+    out.line("#endif");
+    return out.finish();
+}
+
+bool BeginsWithExportBanner(std::string_view bytes)
+{
+    const std::string banner
+        = std::string(Rule) + "\r\n" + std::string(Exported) + "\r\n" + std::string(Rule) + "\r\n";
+    return bytes.starts_with(banner);
+}
+
+void WriteCHeaderFile(const std::filesystem::path& path, const Charset& charset,
+    const CSourceSettings& settings, FileOps& ops)
+{
+    WriteFileAtomically(path, WriteCHeader(charset, settings), ops);
+}
+
+void WriteCSourceFiles(const std::filesystem::path& source, const std::filesystem::path& header,
+    const Charset& charset, const CSourceSettings& settings, FileOps& ops)
+{
+    const std::string headerText = WriteCHeader(charset, settings);
+    AtomicFileWriter headerFile(header, ops);
+    headerFile.write(headerText);
+    AtomicFileWriter sourceFile(source, ops);
+    WriteCSource(charset, settings, [&](std::string_view piece) { sourceFile.write(piece); });
+    // The header first: a source that includes it finds the declarations
+    // that match its arrays.
+    headerFile.commit();
+    sourceFile.commit();
+}
+
 std::string MakeDateLine(const std::string& date, const std::string& time, bool midnight)
 {
     return midnight ? date : date + " " + time;
@@ -389,6 +522,14 @@ std::optional<std::string> ReproducibleDateLine()
     if (const auto seconds = ParseSourceDateEpoch(epoch ? epoch : ""))
         return UtcDateLine(*seconds);
     return std::nullopt;
+}
+
+std::string BuildDateLine()
+{
+    if (auto reproducible = ReproducibleDateLine())
+        return std::move(*reproducible);
+    using namespace std::chrono;
+    return UtcDateLine(floor<seconds>(system_clock::now()).time_since_epoch().count());
 }
 
 } // namespace vexil

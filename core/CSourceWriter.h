@@ -28,6 +28,10 @@ struct CSourceSettings {
     // Text after "// " on the fourth header line: the date, and the time unless it
     // is midnight exactly. The caller builds it so that output is reproducible.
     std::string dateLine;
+    // The header that the source includes before anything else, by its file
+    // name ("font.h", as HeaderIncludeName gives it); none when empty. Its
+    // declarations give the arrays external linkage in C++ too.
+    std::string headerName;
 };
 
 // Nothing when the name can name the table's array in C; otherwise the message
@@ -48,6 +52,44 @@ void WriteCSourceFile(
     const std::filesystem::path& path, const Charset& charset, const CSourceSettings& settings);
 void WriteCSourceFile(const std::filesystem::path& path, const Charset& charset,
     const CSourceSettings& settings, FileOps& ops);
+
+// The name of the header file at the path as the source's #include line
+// writes it: its file name. Throws ConversionError "the header's file name
+// 'NAME' cannot stand in an #include line (...)" for a name that would not
+// reach the compiler as it is: empty, or with anything but printable ASCII
+// other than the quote and the backslash.
+std::string HeaderIncludeName(const std::filesystem::path& header);
+
+// The header that declares the arrays of the source under the same settings:
+// a banner like the source's, an include guard made from headerName
+// ("font.h": FONT_H; "_INCLUDED" added should it name the count or an
+// array), the number of entries as "#define NAME_COUNT N" (NAME in
+// upper case: a macro, usable in array sizes and #if in C), and one extern
+// declaration of each array with its size, inside extern "C" for C++. C allows
+// no array without entries: an empty charset throws VexilError
+// EmptyCharsetHeaderMessage.
+std::string WriteCHeader(const Charset& charset, const CSourceSettings& settings);
+
+inline constexpr std::string_view EmptyCharsetHeaderMessage
+    = "the charset has no entries, and C allows no array without entries: "
+      "a header needs at least one";
+
+// Whether the bytes begin as every export's source and header begin: the
+// editor replaces a header beside an export without asking only then, since
+// anything else may be a header the user wrote.
+bool BeginsWithExportBanner(std::string_view bytes);
+
+// The header written atomically to the file.
+void WriteCHeaderFile(const std::filesystem::path& path, const Charset& charset,
+    const CSourceSettings& settings, FileOps& ops);
+
+// The source and its header (settings.headerName names it in the source),
+// each written atomically. Both are written out before either replaces its
+// old file, the header first: a fault until then leaves both old files as
+// they were; one in the source's last steps (flush, rename) leaves the new
+// header beside the old source.
+void WriteCSourceFiles(const std::filesystem::path& source, const std::filesystem::path& header,
+    const Charset& charset, const CSourceSettings& settings, FileOps& ops);
 
 // The fourth header line's text from the pieces the caller formats with its
 // locale: "date time", or "date" alone when hours, minutes and seconds are zero.
@@ -75,5 +117,10 @@ std::optional<std::int64_t> ParseSourceDateEpoch(std::string_view text);
 // caller writes the current time in the system's formats. Throws as
 // ParseSourceDateEpoch.
 std::optional<std::string> ReproducibleDateLine();
+
+// The date line of a build: ReproducibleDateLine when SOURCE_DATE_EPOCH is
+// set, otherwise the current time in the same fixed form, so that no language
+// setting reaches the file. Throws as ParseSourceDateEpoch.
+std::string BuildDateLine();
 
 } // namespace vexil

@@ -8,7 +8,7 @@
 namespace vexil {
 
 std::vector<std::string> CheckCharset(
-    const Charset& charset, const std::optional<CheckedAssignment>& assignment)
+    const Charset& charset, const std::optional<CheckedAssignment>& assignment, bool requireAscii)
 {
     std::vector<std::string> findings;
 
@@ -29,7 +29,7 @@ std::vector<std::string> CheckCharset(
 
     std::string missing;
     int missingCount = 0;
-    for (int code = 0x21; code <= 0x7E; ++code) {
+    for (int code = 0x21; requireAscii && code <= 0x7E; ++code) {
         if (!positions[code].empty())
             continue;
         // Appended piece by piece: GCC 12 warns falsely about the concatenation.

@@ -158,6 +158,14 @@ Tdlg_cSourceFileExport::Tdlg_cSourceFileExport(
     bbtn_startExport->setIconSize(QSize(16, 16));
     bbtn_startExport->setToolTip("Start exporting charset to file.");
 
+    // Off by default: the export then writes what it always wrote.
+    chbx_header = new QCheckBox("Header file", this);
+    chbx_header->setObjectName("chbx_header");
+    chbx_header->setGeometry(113, 348, 161, 17);
+    chbx_header->setToolTip("Also write a header of the same name ending in .h beside the C "
+                            "file: it declares the table and its number of entries, and the C "
+                            "file includes it.");
+
     OKBtn = new QPushButton("Close", this);
     OKBtn->setObjectName("OKBtn");
     OKBtn->setGeometry(431, 344, 75, 25);
@@ -180,7 +188,7 @@ Tdlg_cSourceFileExport::Tdlg_cSourceFileExport(
         previous = spin;
     }
     for (QWidget* next : std::initializer_list<QWidget*> {
-             bbtn_assignmentSave, bbtn_assignmentLoad, bbtn_startExport, OKBtn }) {
+             bbtn_assignmentSave, bbtn_assignmentLoad, bbtn_startExport, chbx_header, OKBtn }) {
         setTabOrder(previous, next);
         previous = next;
     }
@@ -410,19 +418,63 @@ void Tdlg_cSourceFileExport::bbtn_startExportClick()
         ShowErrorMessage(m_dialogs, this, ErrorMessageText(vexil::SentenceStart(*problem)));
         return;
     }
+    const bool withHeader = chbx_header->isChecked();
+    if (withHeader && m_charset.entries().empty()) {
+        ShowErrorMessage(m_dialogs, this,
+            ErrorMessageText(vexil::SentenceStart(std::string(vexil::EmptyCharsetHeaderMessage))));
+        return;
+    }
     const QString fileName = AskRememberedFile(
         m_dialogs, this, FileRequest::Save, "Export to file", ExportFilter, "c", m_exportFileName);
     if (fileName.isEmpty())
         return;
 
     try {
-        const vexil::CSourceSettings settings = CurrentSettings();
+        vexil::CSourceSettings settings = CurrentSettings();
         vexil::FileOps systemOps;
-        vexil::WriteCSourceFile(
-            LocalPath(fileName), m_charset, settings, m_fileOps ? *m_fileOps : systemOps);
+        vexil::FileOps& ops = m_fileOps ? *m_fileOps : systemOps;
+        const std::filesystem::path source = LocalPath(fileName);
+        if (!withHeader) {
+            vexil::WriteCSourceFile(source, m_charset, settings, ops);
+            return;
+        }
+        const auto header = HeaderBeside(source);
+        if (!header)
+            return;
+        settings.headerName = vexil::HeaderIncludeName(*header);
+        vexil::WriteCSourceFiles(source, *header, m_charset, settings, ops);
+    } catch (const vexil::ConversionError& error) {
+        ShowErrorMessage(m_dialogs, this, ErrorMessageText(vexil::SentenceStart(error.what())));
     } catch (const std::exception& error) {
         showError(error);
     }
+}
+
+std::optional<std::filesystem::path> Tdlg_cSourceFileExport::HeaderBeside(
+    const std::filesystem::path& source)
+{
+    std::filesystem::path header = source;
+    header.replace_extension(".h");
+    if (header == source) {
+        ShowErrorMessage(m_dialogs, this,
+            QStringLiteral("The C file \"%1\" cannot have a header of its own name: choose a "
+                           "name that does not end in .h")
+                .arg(QFileInfo(PathText(source)).fileName()));
+        return std::nullopt;
+    }
+    // The save dialog asked about the C file only.
+    QFile existing(PathText(header));
+    if (!existing.exists())
+        return header;
+    const bool exported = existing.open(QIODevice::ReadOnly)
+        && vexil::BeginsWithExportBanner(existing.read(128).toStdString());
+    const QString question
+        = QStringLiteral("\"%1\" exists and was not written by an export. Replace it with the "
+                         "header?")
+              .arg(QFileInfo(PathText(header)).fileName());
+    if (!exported && !m_dialogs.askYesCancel(this, question))
+        return std::nullopt;
+    return header;
 }
 
 void Tdlg_cSourceFileExport::bbtn_assignmentSaveClick()

@@ -9,6 +9,8 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 class QButtonGroup;
@@ -65,6 +67,9 @@ private:
     // The array name as the C source spells it, in Windows-1252.
     std::string ArrayName() const;
     void showError(const std::exception& error);
+    // The header beside the C file, or nothing when the user keeps a header of
+    // their own there or the names do not allow one (said in a box).
+    std::optional<std::filesystem::path> HeaderBeside(const std::filesystem::path& source);
     void createFormatControls();
     void createAssignmentControls();
 
@@ -92,6 +97,7 @@ private:
     QLabel* Label20 = nullptr;
     QPlainTextEdit* memo_succeeding = nullptr;
     QPushButton* bbtn_startExport = nullptr;
+    QCheckBox* chbx_header = nullptr;
     QPushButton* OKBtn = nullptr;
 
     QGroupBox* grbx_assignment = nullptr;

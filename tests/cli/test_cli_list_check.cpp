@@ -170,7 +170,8 @@ TEST_F(CliTest, HelpAndVersionAnswerOnStandardOutput)
         // A command's help is its own, wherever --help stands, shortened or not.
         { { "export", "in.chs", "--help" }, "Usage:\n  vexilpad-cli export FILE.chs -o OUT.c " },
         { { "import", "-h", "--frobnicate" }, "Usage:\n  vexilpad-cli import TABLE -o FILE.chs " },
-        { { "check", "--he" }, "Usage:\n  vexilpad-cli check FILE.chs [--assignment FILE.sea]\n" },
+        { { "check", "--he" },
+            "Usage:\n  vexilpad-cli check FILE.chs [--assignment FILE.sea] [--ascii]\n" },
         { { "help", "render" }, "Usage:\n  vexilpad-cli render FILE.chs -o OUT.svg|OUT.png " },
     };
     for (const auto& c : cases) {
@@ -217,18 +218,41 @@ TEST_F(CliTest, CheckReportsDuplicatesGapsAndStrayBitsAndExitsWithOne)
     const QString chs = File("gappy.chs", CharsetFileBytes(GappyEntries()));
     const CliResult result = RunCli({ "check", chs });
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out,
-        "duplicate code 0x41 (A) at indexes 32, 92\n"
-        "2 printable codes without an entry: Z ~\n"
-        "index 93 (0xB0 (\xC2\xB0)): segment word 0x8001 has bit 14 or 15 set, which is not "
-        "exported\n");
+    const std::string duplicate = "duplicate code 0x41 (A) at indexes 32, 92\n";
+    const std::string stray = "index 93 (0xB0 (\xC2\xB0)): segment word 0x8001 has bit 14 or 15 "
+                              "set, which is not exported\n";
+    EXPECT_EQ(result.out, duplicate + stray);
     EXPECT_EQ(result.err, "");
 
-    // With an assignment that puts m and n on one bit, that is reported too.
+    // The missing printable codes only when asked for; with an assignment that
+    // puts m and n on one bit, that is reported too.
     const QString sea = File("shared.sea", vexil::test::SharedBitAssignmentText);
-    const CliResult shared = RunCli({ "check", chs, "--assignment", sea });
+    const CliResult shared = RunCli({ "check", chs, "--ascii", "--assignment", sea });
     EXPECT_EQ(shared.status, 1);
-    EXPECT_EQ(shared.out, result.out + "segments m, n share output bit 5\n");
+    EXPECT_EQ(shared.out,
+        duplicate + "2 printable codes without an entry: Z ~\n" + stray
+            + "segments m, n share output bit 5\n");
+}
+
+// A charset of digits alone passes a build's gate; --ascii holds it to every
+// printable code.
+TEST_F(CliTest, CheckAsksForPrintableAsciiOnlyWithAscii)
+{
+    std::vector<std::pair<int, int>> digits;
+    for (int code = '0'; code <= '9'; ++code)
+        digits.push_back({ code, 0x003F });
+    const QString chs = File("digits.chs", CharsetFileBytes(digits));
+    const CliResult clean = RunCli({ "check", chs });
+    EXPECT_EQ(clean.status, 0);
+    EXPECT_EQ(clean.out + clean.err, "");
+
+    const CliResult ascii = RunCli({ "check", "--ascii", chs });
+    EXPECT_EQ(ascii.status, 1);
+    EXPECT_EQ(ascii.out.rfind(
+                  "84 printable codes without an entry: ! \" # $ % & ' ( ) * + , - . / : ;", 0),
+        0u)
+        << ascii.out;
+    EXPECT_EQ(ascii.err, "");
 }
 
 TEST_F(CliTest, CheckOfACompleteCharsetFindsNothingAndExitsWithZero)
@@ -244,20 +268,29 @@ TEST_F(CliTest, CheckOfACompleteCharsetFindsNothingAndExitsWithZero)
     EXPECT_EQ(result.err, "");
 }
 
-TEST_F(CliTest, CheckOfAFileThatFailsShowsTheMessageAndNoFindings)
+// Trouble is 2, as for grep and diff, so that a gate tells it from findings.
+TEST_F(CliTest, CheckOfAFileThatFailsShowsTheMessageAndNoFindingsAndExitsWithTwo)
 {
     const QString chs = File("gappy.chs", CharsetFileBytes(GappyEntries()));
     const QString sea = File("bad.sea", "a=1\r\n");
     const CliResult badAssignment = RunCli({ "check", chs, "--assignment", sea });
-    EXPECT_EQ(badAssignment.status, 1);
+    EXPECT_EQ(badAssignment.status, 2);
     EXPECT_EQ(badAssignment.out, "");
     EXPECT_EQ(badAssignment.err, "vexilpad-cli: " + sea.toStdString() + ": Wrong file format.\n");
 
     const QString bad = File("bad.chs", "VexilCharsetFile_V1.0\r\n[START]\r\n");
     const CliResult badCharset = RunCli({ "check", bad });
-    EXPECT_EQ(badCharset.status, 1);
+    EXPECT_EQ(badCharset.status, 2);
     EXPECT_EQ(badCharset.out, "");
     EXPECT_EQ(badCharset.err, "vexilpad-cli: " + bad.toStdString() + ": Unexpected end of file.\n");
+
+    const CliResult missing = RunCli({ "check", Path("missing.chs") });
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_EQ(missing.err.rfind(
+                  "vexilpad-cli: Cannot open file \"" + Path("missing.chs").toStdString(), 0),
+        0u)
+        << missing.err;
 }
 
 } // namespace

@@ -38,7 +38,8 @@ TEST_F(CliTest, AFaultInALineNamesTheFileAndTheLineAsCompilersDo)
         File("font/display.chs", c.bytes);
         for (const char* command : { "list", "check" }) {
             const CliResult result = RunCli({ command, "font/display.chs" }, {}, m_dir.path());
-            EXPECT_EQ(result.status, 1);
+            // check, a build's gate, tells a file it cannot read from findings.
+            EXPECT_EQ(result.status, std::string(command) == "check" ? 2 : 1);
             EXPECT_EQ(result.err,
                 "vexilpad-cli: font/display.chs:7: '0x0G39' is not a valid integer value.\n");
         }

@@ -156,7 +156,7 @@ TEST_F(CliOutputTest, ControlCharactersReachStandardErrorOnlyAsEscapes)
     } cases[] = {
         { "a file name", { "list", Path(title) }, 1,
             "Cannot open file \"" + folder + "/\\x1B]0;owned\\x07\\x1B[2J.chs\": No such file" },
-        { "a file name with C1", { "check", Path(csi) }, 1, "/a\\x9B31mb.chs\"" },
+        { "a file name with C1", { "check", Path(csi) }, 2, "/a\\x9B31mb.chs\"" },
         { "a file's content",
             { "list",
                 File("content.chs",

@@ -4,6 +4,8 @@
 #include "CliFiles.h"
 #include "RunCli.h"
 
+#include "CSourceWriter.h"
+
 #include <QImage>
 #include <QPainter>
 #include <cstdlib>
@@ -11,6 +13,11 @@
 #include <QSvgRenderer>
 #endif
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -305,63 +312,68 @@ TEST_F(CliRenderTest, InLittleMemoryAPictureIsDrawnOrRefusedWithItsSize)
     EXPECT_EQ(FolderContents(), QStringList({ "100000.chs", "2000.chs", "2000.svg", "20000.chs" }));
 }
 
-// Without its companions beside it the program still lists and exports with a
-// pinned date, which need no Qt, and reports a pinned date that is no number
-// itself; render and an export in the system's date formats name the program
-// they could not run. Each companion serves its own commands alone.
-TEST_F(CliRenderTest, WithoutItsCompanionsOnlyTheQtCommandsFail)
+// Copied alone into an empty folder, the program lists and exports there,
+// dated without SOURCE_DATE_EPOCH by the current time in the fixed UTC form,
+// whatever the language and the time zone; render alone names the companion
+// it could not run.
+TEST_F(CliRenderTest, CopiedAloneOnlyRenderNeedsItsCompanion)
 {
-    ASSERT_TRUE(QDir().mkpath(Path("alone")));
+    const QString folder = Path("alone");
+    ASSERT_TRUE(QDir().mkpath(folder));
     const QString alone = Path("alone/vexilpad-cli");
     ASSERT_TRUE(QFile::copy(QStringLiteral(VEXIL_CLI_PATH), alone));
-    const QString chs = File("one.chs", CharsetFileBytes({ { 0x41, 0x0477 } }));
+    ASSERT_TRUE(QFile::copy(
+        File("one.chs", CharsetFileBytes({ { 0x41, 0x0477 } })), Path("alone/one.chs")));
 
-    const CliResult listed = RunCli({ "list", chs }, {}, {}, alone);
+    const CliResult listed = RunCli({ "list", "one.chs" }, {}, folder, alone);
     EXPECT_EQ(listed.status, 0) << listed.err;
     EXPECT_EQ(listed.out, "0\t0x41 (A)\t0x0477\n");
 
-    const CliResult exported
-        = RunCli({ "export", chs, "-o", "-" }, { { "SOURCE_DATE_EPOCH", "86400" } }, {}, alone);
-    EXPECT_EQ(exported.status, 0) << exported.err;
-    ASSERT_GE(CrLfLines(exported.out).size(), 4u);
-    EXPECT_EQ(CrLfLines(exported.out)[3], "// 2 Jan 1970");
+    const auto now = [] {
+        return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now())
+            .time_since_epoch()
+            .count();
+    };
+    const struct {
+        const char* locale;
+        const char* zone;
+    } settings[] = { { "de_DE.UTF-8", "Pacific/Auckland" }, { "en_US.UTF-8", "America/New_York" },
+        { "C", "UTC" } };
+    for (const auto& setting : settings) {
+        SCOPED_TRACE(setting.locale);
+        const auto before = now();
+        const CliResult dated = RunCli({ "export", "one.chs", "-o", "one.c" },
+            { { "LC_ALL", setting.locale }, { "LANG", setting.locale }, { "TZ", setting.zone } },
+            folder, alone);
+        const auto after = now();
+        EXPECT_EQ(dated.status, 0) << dated.err;
+        const auto lines = CrLfLines(ReadBytes(Path("alone/one.c")));
+        ASSERT_GT(lines.size(), 3u);
+        std::vector<std::string> expected;
+        for (auto second = before; second <= after; ++second)
+            expected.push_back("// " + vexil::UtcDateLine(second));
+        EXPECT_NE(std::find(expected.begin(), expected.end(), lines[3]), expected.end())
+            << lines[3] << " / " << expected.front();
+    }
 
-    const CliResult badDate
-        = RunCli({ "export", chs, "-o", "-" }, { { "SOURCE_DATE_EPOCH", "soon" } }, {}, alone);
+    const CliResult pinned = RunCli(
+        { "export", "one.chs", "-o", "-" }, { { "SOURCE_DATE_EPOCH", "86400" } }, folder, alone);
+    EXPECT_EQ(pinned.status, 0) << pinned.err;
+    ASSERT_GE(CrLfLines(pinned.out).size(), 4u);
+    EXPECT_EQ(CrLfLines(pinned.out)[3], "// 2 Jan 1970");
+
+    const CliResult badDate = RunCli(
+        { "export", "one.chs", "-o", "-" }, { { "SOURCE_DATE_EPOCH", "soon" } }, folder, alone);
     EXPECT_EQ(badDate.status, 2);
     EXPECT_EQ(badDate.err.rfind("vexilpad-cli: SOURCE_DATE_EPOCH must be", 0), 0u) << badDate.err;
 
-    const auto cannotRun = [&](const char* companion) {
-        return "vexilpad-cli: Cannot run \""
-            + QDir(Path("alone")).filePath(QLatin1String(companion)).toStdString() + "\": ";
-    };
-    const auto rendered = [&] {
-        return RunCli({ "render", chs, "-o", Path("one.png") }, {}, {}, alone);
-    };
-    const auto dated = [&] {
-        return RunCli({ "export", chs, "-o", Path("one.c") }, {}, {}, alone);
-    };
-    const struct {
-        CliResult result;
-        const char* companion;
-    } failures[] = { { rendered(), "vexilpad-cli-qt" }, { dated(), "vexilpad-cli-date" } };
-    for (const auto& failure : failures) {
-        EXPECT_EQ(failure.result.status, 1);
-        EXPECT_EQ(failure.result.err.rfind(cannotRun(failure.companion), 0), 0u)
-            << failure.result.err;
-    }
-    EXPECT_FALSE(QFile::exists(Path("one.png")));
-    EXPECT_FALSE(QFile::exists(Path("one.c")));
-
-    // The date companion alone dates an export; render still needs its own.
-    const QString built = QFileInfo(QStringLiteral(VEXIL_CLI_PATH)).path();
-    ASSERT_TRUE(QFile::copy(built + "/vexilpad-cli-date", Path("alone/vexilpad-cli-date")));
-    const CliResult datedNow = dated();
-    EXPECT_EQ(datedNow.status, 0) << datedNow.err;
-    EXPECT_TRUE(QFile::exists(Path("one.c")));
-    const CliResult renderedNow = rendered();
-    EXPECT_EQ(renderedNow.err.rfind(cannotRun("vexilpad-cli-qt"), 0), 0u) << renderedNow.err;
-    EXPECT_FALSE(QFile::exists(Path("one.png")));
+    const CliResult rendered = RunCli({ "render", "one.chs", "-o", "one.png" }, {}, folder, alone);
+    EXPECT_EQ(rendered.status, 1);
+    const std::string cannotRun = "vexilpad-cli: Cannot run \""
+        + QDir(folder).filePath(QStringLiteral("vexilpad-cli-qt")).toStdString() + "\": ";
+    EXPECT_EQ(rendered.err.rfind(cannotRun, 0), 0u) << rendered.err;
+    EXPECT_EQ(
+        QDir(folder).entryList(QDir::Files), QStringList({ "one.c", "one.chs", "vexilpad-cli" }));
 }
 
 } // namespace

@@ -5,10 +5,12 @@
 
 #include "CliFiles.h"
 #include "RunCli.h"
+#include "RunTool.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,20 +22,15 @@ namespace {
 const QString Example = QStringLiteral(VEXIL_EXAMPLES_DIR "/firmware");
 const QString StrictC = QStringLiteral("-std=c99 -Wall -Wextra -Wpedantic -Werror");
 
-CliResult RunTool(const QString& program, const QStringList& arguments, const QString& folder,
-    const std::vector<std::pair<QString, QString>>& environment = {})
+// A PATH without the folders that hold a vexilpad-cli.
+QString PathWithoutTheProgram()
 {
-    QProcess process;
-    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-    for (const char* name : { "SOURCE_DATE_EPOCH", "VEXILPAD_CLI", "CFLAGS", "MAKEFLAGS" })
-        variables.remove(QString::fromLatin1(name));
-    for (const auto& [name, value] : environment)
-        variables.insert(name, value);
-    process.setProcessEnvironment(variables);
-    process.setWorkingDirectory(folder);
-    process.setProgram(program);
-    process.setArguments(arguments);
-    return FinishCli(process, 300000);
+    QStringList folders;
+    for (const QString& folder : qEnvironmentVariable("PATH").split(':')) {
+        if (!QFileInfo::exists(folder + "/vexilpad-cli"))
+            folders.append(folder);
+    }
+    return folders.join(':');
 }
 
 class FirmwareExample : public CliTest {
@@ -78,7 +75,7 @@ protected:
     QString m_project;
 };
 
-TEST_F(FirmwareExample, BuildsWithMakeFromThePathAndRuns)
+TEST_F(FirmwareExample, BuildsWithMakeFromThePathOrTheVariableAndRuns)
 {
     // vexilpad-cli found on the PATH, as after an installation.
     const QString path
@@ -102,6 +99,22 @@ TEST_F(FirmwareExample, BuildsWithMakeFromThePathAndRuns)
     ASSERT_EQ(pinned.status, 0) << pinned.err;
     EXPECT_EQ(pinned.err, "");
     EXPECT_EQ(DateLine(m_project + "/build/font.c"), "// 15 Mar 2010 16:21:07 UTC");
+
+    // Named by the variable, with none on the PATH; with neither, the cause.
+    const QString bare = PathWithoutTheProgram();
+    ASSERT_TRUE(QFile::remove(m_project + "/build/font.c"));
+    const CliResult named = RunTool("make", { "CFLAGS=" + StrictC, "VEXILPAD_CLI=" VEXIL_CLI_PATH },
+        m_project, { { "PATH", bare }, { "SOURCE_DATE_EPOCH", "1268670067" } });
+    ASSERT_EQ(named.status, 0) << named.err;
+    ExpectRuns(m_project + "/build/firmware");
+    ASSERT_TRUE(QFile::remove(m_project + "/build/font.c"));
+    const CliResult missing = RunTool("make", { "CFLAGS=" + StrictC }, m_project,
+        { { "PATH", bare }, { "SOURCE_DATE_EPOCH", "1268670067" } });
+    EXPECT_NE(missing.status, 0);
+    EXPECT_NE(missing.err.find("font-table: vexilpad-cli is neither on the PATH nor in "
+                               "build/release/cli (scripts/run --build-only builds it)"),
+        std::string::npos)
+        << missing.err;
 }
 
 TEST_F(FirmwareExample, BuildsWithCMakeAndDatesTheTableWithTheCommitOfEachGeneration)
@@ -109,6 +122,8 @@ TEST_F(FirmwareExample, BuildsWithCMakeAndDatesTheTableWithTheCommitOfEachGenera
     ASSERT_EQ(RunTool("git", { "init", "-q" }, m_project).status, 0);
     Commit("@1268670067 +0000");
     const QString build = m_project + "/build";
+    const QString table = build + "/vexilpad_charsets/firmware/display.c";
+    // The package is found beside the program that VEXILPAD_CLI names.
     const CliResult configure = RunTool("cmake",
         { "-S", ".", "-B", build, "-DVEXILPAD_CLI=" VEXIL_CLI_PATH, "-DCMAKE_C_FLAGS=" + StrictC },
         m_project);
@@ -116,7 +131,7 @@ TEST_F(FirmwareExample, BuildsWithCMakeAndDatesTheTableWithTheCommitOfEachGenera
     const CliResult first = RunTool("cmake", { "--build", build }, m_project);
     ASSERT_EQ(first.status, 0) << first.out << first.err;
     EXPECT_EQ(first.err, "");
-    EXPECT_EQ(DateLine(build + "/font.c"), "// 15 Mar 2010 16:21:07 UTC");
+    EXPECT_EQ(DateLine(table), "// 15 Mar 2010 16:21:07 UTC");
     ExpectRuns(build + "/firmware");
 
     // A later commit changes the charset: the same build folder, not
@@ -128,8 +143,51 @@ TEST_F(FirmwareExample, BuildsWithCMakeAndDatesTheTableWithTheCommitOfEachGenera
     Commit("@1700000000 +0000");
     const CliResult second = RunTool("cmake", { "--build", build }, m_project);
     ASSERT_EQ(second.status, 0) << second.out << second.err;
-    EXPECT_EQ(DateLine(build + "/font.c"), "// 14 Nov 2023 22:13:20 UTC");
+    EXPECT_EQ(DateLine(table), "// 14 Nov 2023 22:13:20 UTC");
     ExpectRuns(build + "/firmware");
+}
+
+// README's lines for the example, as they stand, right after scripts/run's
+// build and nothing else: no PATH or variable names vexilpad-cli, and both
+// recipes find the one in the checkout's release build.
+TEST_F(FirmwareExample, ReadmesLinesRunAfterScriptsRunsBuildAlone)
+{
+    if (QStandardPaths::findExecutable("dpkg-query").isEmpty())
+        GTEST_SKIP() << "scripts/run sets up a Debian machine";
+    const QString source = QStringLiteral(VEXIL_SOURCE_DIR);
+    const CliResult run = RunTool(source + "/scripts/run", { "--build-only" }, source, {}, 1800000);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const std::string release = source.toStdString() + "/build/release";
+    EXPECT_NE(run.out.find("The editor:       " + release + "/app/vexilpad\n"), std::string::npos)
+        << run.out;
+    EXPECT_NE(
+        run.out.find("The command line: " + release + "/cli/vexilpad-cli\n"), std::string::npos)
+        << run.out;
+
+    // A checkout of the example beside that build.
+    const QString checkout = Path("checkout");
+    ASSERT_TRUE(QDir().mkpath(checkout + "/examples"));
+    ASSERT_TRUE(QDir().mkpath(checkout + "/build"));
+    ASSERT_TRUE(QDir().rename(m_project, checkout + "/examples/firmware"));
+    ASSERT_TRUE(QFile::link(source + "/build/release", checkout + "/build/release"));
+
+    const std::string readme = ReadBytes(source + "/README.md");
+    const std::string start = "from the top of the checkout:\n\n```sh\n";
+    const std::size_t from = readme.find(start);
+    ASSERT_NE(from, std::string::npos);
+    const std::size_t to = readme.find("```\n", from + start.size());
+    const std::string lines = readme.substr(from + start.size(), to - from - start.size());
+    ASSERT_NE(lines.find("make"), std::string::npos);
+
+    const CliResult recipes = RunTool("sh", { "-ec", QString::fromStdString(lines) }, checkout,
+        { { "PATH", PathWithoutTheProgram() } });
+    ASSERT_EQ(recipes.status, 0) << recipes.out << recipes.err;
+    // make's program, then CMake's.
+    const std::string ran = "95 characters in the font\n'V' 0x3088\n";
+    const std::size_t first = recipes.out.find(ran);
+    ASSERT_NE(first, std::string::npos) << recipes.out;
+    EXPECT_NE(recipes.out.find(ran, first + 1), std::string::npos) << recipes.out;
+    EXPECT_TRUE(QFileInfo::exists(checkout + "/examples/firmware/build/cmake/firmware"));
 }
 
 // README shows the example's build files as they are, so its recipes build.

@@ -91,7 +91,7 @@ TEST(ErrorLines, CheckNamesEachClampedBitWithItsFileAndLine)
     Charset charset;
     for (int code = 0x21; code <= 0x7E; ++code)
         charset.append({ static_cast<std::uint8_t>(code), 1 });
-    EXPECT_EQ(CheckCharset(charset, assignment),
+    EXPECT_EQ(CheckCharset(charset, assignment, true),
         (std::vector<std::string> {
             "board.sea:2: segment a has bit 16, outside 0 to 15, read as bit 15",
             "board.sea:3: segment b has bit -1, outside 0 to 15, read as bit 0",

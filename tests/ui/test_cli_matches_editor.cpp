@@ -8,7 +8,6 @@
 
 #include "CSourceExportDlg.h"
 #include "CharsetFile.h"
-#include "DateLine.h"
 #include "ScopedEnvironment.h"
 #include "ScriptedDialogs.h"
 #include "WidgetInput.h"
@@ -16,13 +15,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimeZone>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -77,6 +76,9 @@ protected:
             { "rbtn_structArray", "code-data" },
         };
         auto* highByteFirst = dialog.findChild<QCheckBox*>("chbx_highByteFirst");
+        auto* headerFile = dialog.findChild<QCheckBox*>("chbx_header");
+        ASSERT_FALSE(headerFile->isChecked());
+        ASSERT_TRUE(QDir().mkpath(Path("editor")) && QDir().mkpath(Path("cli")));
         for (const auto& layout : layouts) {
             for (const bool highFirst : { true, false }) {
                 const QString name = QStringLiteral("%1-%2").arg(layout.layout).arg(highFirst);
@@ -92,19 +94,39 @@ protected:
                 ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
 
                 const QString cliFile = Path(name + "-cli.c");
-                QStringList arguments { "export", chs, "-o", cliFile, "--layout", layout.layout,
-                    "--name", m_name, "--preceding", m_preceding, "--succeeding", m_succeeding,
-                    "--assignment", m_sea };
+                QStringList arguments { "export", chs, "--layout", layout.layout, "--name", m_name,
+                    "--preceding", m_preceding, "--succeeding", m_succeeding, "--assignment",
+                    m_sea };
                 if (!highFirst)
                     arguments << "--low-byte-first";
-                const CliResult result
-                    = RunCli(arguments, { { "SOURCE_DATE_EPOCH", QString::fromLatin1(Epoch) } });
+                const CliResult result = RunCli(arguments + QStringList { "-o", cliFile },
+                    { { "SOURCE_DATE_EPOCH", QString::fromLatin1(Epoch) } });
                 ASSERT_EQ(result.status, 0) << result.err;
 
                 const std::string editorBytes = ReadBytes(editorFile);
                 ASSERT_FALSE(editorBytes.empty());
                 // Both write the pinned moment in the same fixed form, date line included.
                 EXPECT_EQ(ReadBytes(cliFile), editorBytes);
+
+                // With "Header file", NAME.h beside the C file, as --header writes it.
+                ClickBox(headerFile);
+                const QString editorSource = Path("editor/" + name + ".c");
+                dialogs.fileAnswers.push_back(editorSource);
+                QTest::mouseClick(
+                    dialog.findChild<QPushButton*>("bbtn_startExport"), Qt::LeftButton);
+                ClickBox(headerFile);
+                ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+                const QString cliSource = Path("cli/" + name + ".c");
+                const CliResult withHeader = RunCli(arguments
+                        + QStringList { "-o", cliSource, "--header", Path("cli/" + name + ".h") },
+                    { { "SOURCE_DATE_EPOCH", QString::fromLatin1(Epoch) } });
+                ASSERT_EQ(withHeader.status, 0) << withHeader.err;
+                const std::string editorHeader = ReadBytes(Path("editor/" + name + ".h"));
+                EXPECT_NE(editorHeader.find("#define SEG14_FONT_COUNT "), std::string::npos);
+                EXPECT_EQ(ReadBytes(Path("cli/" + name + ".h")), editorHeader);
+                EXPECT_NE(ReadBytes(editorSource).find("#include \"" + name.toStdString() + ".h\""),
+                    std::string::npos);
+                EXPECT_EQ(ReadBytes(cliSource), ReadBytes(editorSource));
             }
         }
     }
@@ -149,40 +171,6 @@ TEST_F(CliMatchesMainWindowTest, ListPrintsEveryRowAsTheGridShowsIt)
         const CliResult listed = RunCli({ "list", chs });
         EXPECT_EQ(listed.status, 0);
         EXPECT_EQ(listed.out, grid);
-    }
-}
-
-// Without SOURCE_DATE_EPOCH the command line dates its export as the editor
-// would at the same moment in the same locale and time zone.
-TEST_F(CliMatchesEditorTest, SystemDatedLineIsTheEditorsInEveryLocale)
-{
-#ifdef _WIN32
-    GTEST_SKIP() << "Windows takes the user's formats and zone, which no variable sets";
-#endif
-    const QString chs = File("one.chs", CharsetFileBytes({ { 0x41, 0x0477 } }));
-    const struct {
-        const char* locale;
-        const char* zone;
-    } cases[] = { { "de_DE", "UTC" }, { "en_US", "America/New_York" }, { "C", "Asia/Tokyo" } };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.locale);
-        const QString locale = QString::fromLatin1(c.locale)
-            + (qstrcmp(c.locale, "C") == 0 ? QString() : QStringLiteral(".UTF-8"));
-        const QTimeZone zone(c.zone);
-        ASSERT_TRUE(zone.isValid()) << c.zone;
-        const auto editorLine = [&] {
-            return "// "
-                + ExportDateLine(QDateTime::currentDateTime().toTimeZone(zone),
-                    QLocale(QLatin1String(c.locale)));
-        };
-        const std::string before = editorLine();
-        const CliResult cli = RunCli({ "export", chs, "-o", "-" },
-            { { "LC_ALL", locale }, { "LANG", locale }, { "TZ", QString::fromLatin1(c.zone) } });
-        const std::string after = editorLine();
-        ASSERT_EQ(cli.status, 0) << cli.err;
-        ASSERT_GT(CrLfLines(cli.out).size(), 3u);
-        const std::string line = CrLfLines(cli.out)[3];
-        EXPECT_TRUE(line == before || line == after) << line << " / " << before;
     }
 }
 

@@ -25,6 +25,7 @@
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -167,6 +168,80 @@ TEST_F(ExportDialogTest, DateLineComesFromSourceDateEpochInTheFixedForm)
     EXPECT_EQ(lines[3], "// 15 Mar 2010 16:41:07 UTC");
 }
 
+// "Header file", off at first, writes font.h beside font.c, which then
+// includes it; it replaces a header of an earlier export without asking, and
+// anything else there only when the user says so.
+TEST_F(ExportDialogTest, HeaderFileWritesTheHeaderBesideTheCFile)
+{
+    auto* header = Child<QCheckBox>("chbx_header");
+    EXPECT_EQ(header->text(), "Header file");
+    EXPECT_FALSE(header->isChecked());
+    EXPECT_EQ(ExportTo("plain.c").find("#include"), std::string::npos);
+    EXPECT_FALSE(QFile::exists(m_dir.filePath("plain.h")));
+
+    Click("chbx_header");
+    ASSERT_TRUE(header->isChecked());
+    const auto lines = CrLfLines(ExportTo("font.c"));
+    ASSERT_GT(lines.size(), 6u);
+    EXPECT_EQ(lines[5], "#include \"font.h\"");
+    const std::string written = ReadBytes(m_dir.filePath("font.h"));
+    EXPECT_NE(written.find("\r\n#define CHARSET_COUNT 2\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("\r\nextern const unsigned char charset[CHARSET_COUNT * 3];\r\n"),
+        std::string::npos);
+    EXPECT_TRUE(m_dialogs.questions.isEmpty());
+
+    // Again over the header of the first export: no question.
+    Click("chbx_highByteFirst");
+    ExportTo("font.c");
+    EXPECT_TRUE(m_dialogs.questions.isEmpty());
+    EXPECT_NE(ReadBytes(m_dir.filePath("font.h")), written);
+
+    // A header of the user's own: Cancel keeps it and writes no C file either.
+    const std::string own = "#define MY_FONT 1\n";
+    WriteBytes(m_dir.filePath("mine.h"), own);
+    m_dialogs.questionAnswers = { false };
+    ExportTo("mine.c");
+    EXPECT_EQ(m_dialogs.questions,
+        QStringList { "\"mine.h\" exists and was not written by an export. Replace it with the "
+                      "header?" });
+    EXPECT_EQ(ReadBytes(m_dir.filePath("mine.h")), own);
+    EXPECT_FALSE(QFile::exists(m_dir.filePath("mine.c")));
+    m_dialogs.questionAnswers = { true };
+    EXPECT_NE(ExportTo("mine.c").find("#include \"mine.h\""), std::string::npos);
+    EXPECT_TRUE(vexil::BeginsWithExportBanner(ReadBytes(m_dir.filePath("mine.h"))));
+
+    // A C file named .h would be its own header.
+    ExportTo("odd.h");
+    EXPECT_EQ(m_dialogs.errors,
+        QStringList { "The C file \"odd.h\" cannot have a header of its own name: choose a name "
+                      "that does not end in .h." });
+    EXPECT_FALSE(QFile::exists(m_dir.filePath("odd.h")));
+
+    // The box keeps its state from one opening to the next.
+    Click("OKBtn");
+    ShowActive(*m_dialog);
+    EXPECT_TRUE(Child<QCheckBox>("chbx_header")->isChecked());
+    EXPECT_TRUE(m_dialog->isVisible());
+}
+
+// C allows no array without entries: the box says so before a file is asked
+// for, and without the header the empty charset exports as before.
+TEST_F(ExportDialogTest, HeaderFileOfAnEmptyCharsetIsRefusedBeforeAFileIsAskedFor)
+{
+    m_charset.clear();
+    Click("chbx_header");
+    Click("bbtn_startExport");
+    EXPECT_EQ(m_dialogs.errors,
+        QStringList { "The charset has no entries, and C allows no array without entries: a "
+                      "header needs at least one." });
+    EXPECT_TRUE(m_dialogs.fileRequests.isEmpty());
+
+    Click("chbx_header");
+    const auto lines = CrLfLines(ExportTo("empty.c"));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "{"), lines.end());
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList { "empty.c" });
+}
+
 TEST_F(ExportDialogTest, ArrayNameAndCodeTextsAreWrittenInWindows1252WithCrLf)
 {
     Click("rbtn_byteArrayCode");
@@ -283,7 +358,7 @@ TEST_F(ExportDialogTest, TabRunsThroughTheSpinEditsInSegmentOrderThenSaveAndLoad
 {
     Click("rbtn_structArray");
     QStringList order { QApplication::focusWidget()->objectName() };
-    for (int step = 0; step < 23; ++step) {
+    for (int step = 0; step < 24; ++step) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         order << QApplication::focusWidget()->objectName();
     }
@@ -294,6 +369,7 @@ TEST_F(ExportDialogTest, TabRunsThroughTheSpinEditsInSegmentOrderThenSaveAndLoad
     expected << "bbtn_assignmentSave"
              << "bbtn_assignmentLoad"
              << "bbtn_startExport"
+             << "chbx_header"
              << "OKBtn"
              << "rbtn_structArray";
     EXPECT_EQ(order.join(' ').toStdString(), expected.join(' ').toStdString());
