@@ -524,6 +524,7 @@ bool stayed = false;
         const QString path = writeFile("many.h", text);
         bool listingWhenShown = false;
         QString firstShown;
+        bool okWhenShown = true;
         int ticks = 0;
         int listed = 0;
         QString chosen;
