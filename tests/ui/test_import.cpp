@@ -534,6 +534,7 @@ bool stayed = false;
     auto* arrays = inImport<QComboBox>("cbx_importArray");
     listingWhenShown = dialog->isListing();
     firstShown = arrays->currentText();
+    okWhenShown = inImport<QPushButton>("OKBtn")->isEnabled();
     choose(inImport<QComboBox>("cbx_importLayout"), WordLayout);
     TypeInto(inImport<QLineEdit>("led_importFirstCode"), "0x41");
     QTimer ticker;
