@@ -15,8 +15,11 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleFactory>
 
 #include <algorithm>
 
@@ -39,6 +42,21 @@ QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, int top
     label->setBuddy(buddy);
     return label;
 }
+
+// The array list drops down below its box, as a list box does, rather than
+// popping up over it: before it pops up, a style measures every item, which
+// stops the window on a file of many arrays.
+class DropDownStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+        QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 QPushButton* AddButton(QWidget* parent, const char* name, const QString& text, QRect geometry)
 {
@@ -185,6 +203,12 @@ Tdlg_import::Tdlg_import(UserDialogs& dialogs, QWidget* parent)
     // The box has its size; measuring every name of a large file would stop the window.
     cbx_importArray->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cbx_importArray->setModel(m_choices);
+    auto* dropDown = new DropDownStyle(QStyleFactory::create(style()->name()));
+    dropDown->setParent(cbx_importArray);
+    cbx_importArray->setStyle(dropDown);
+    // Every row is one line of text: the list need not measure each of them.
+    if (auto* view = qobject_cast<QListView*>(cbx_importArray->view()))
+        view->setUniformItemSizes(true);
     cbx_importArray->setToolTip("The array of the file to read: those that fit the layout.");
     lab_importArray = AddLabel(this, "lab_importArray", "&Array", 60, cbx_importArray);
 
@@ -250,6 +274,7 @@ void Tdlg_import::Prepare(const std::filesystem::path& path, const QString& expo
 {
     stopListing();
     m_arrays = vexil::CArrayList();
+    m_choices->restart(false);
     m_path = path;
     try {
         m_file = std::make_unique<vexil::FileReader>(path);
