@@ -176,12 +176,12 @@ Tdlg_import::Tdlg_import(UserDialogs& dialogs, QWidget* parent)
 {
     setObjectName("dlg_import");
     setWindowTitle("Import C table");
-    setFixedSize(329, 279);
+    setFixedSize(369, 279);
     UseDialogLook(*this);
 
     cbx_importLayout = new QComboBox(this);
     cbx_importLayout->setObjectName("cbx_importLayout");
-    cbx_importLayout->setGeometry(104, 8, 217, 21);
+    cbx_importLayout->setGeometry(104, 8, 257, 21);
     for (const vexil::ExportLayout& layout : vexil::Layouts)
         cbx_importLayout->addItem(
             QLatin1String(layout.caption.data(), static_cast<qsizetype>(layout.caption.size())));
@@ -191,7 +191,7 @@ Tdlg_import::Tdlg_import(UserDialogs& dialogs, QWidget* parent)
 
     chbx_importHighByteFirst = new QCheckBox("&High byte first", this);
     chbx_importHighByteFirst->setObjectName("chbx_importHighByteFirst");
-    chbx_importHighByteFirst->setGeometry(104, 36, 217, 17);
+    chbx_importHighByteFirst->setGeometry(104, 36, 257, 17);
     chbx_importHighByteFirst->setChecked(vexil::CSourceSettings().highByteFirst);
     chbx_importHighByteFirst->setToolTip(
         "The high byte of a segment word comes first. If not checked the low byte comes first.");
@@ -199,7 +199,7 @@ Tdlg_import::Tdlg_import(UserDialogs& dialogs, QWidget* parent)
     m_choices = new import_detail::ArrayChoiceModel(m_arrays, this);
     cbx_importArray = new QComboBox(this);
     cbx_importArray->setObjectName("cbx_importArray");
-    cbx_importArray->setGeometry(104, 60, 217, 21);
+    cbx_importArray->setGeometry(104, 60, 257, 21);
     // The box has its size; measuring every name of a large file would stop the window.
     cbx_importArray->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cbx_importArray->setModel(m_choices);
@@ -214,7 +214,7 @@ Tdlg_import::Tdlg_import(UserDialogs& dialogs, QWidget* parent)
 
     led_importFirstCode = new QLineEdit("0", this);
     led_importFirstCode->setObjectName("led_importFirstCode");
-    led_importFirstCode->setGeometry(104, 88, 217, 21);
+    led_importFirstCode->setGeometry(104, 88, 257, 21);
     led_importFirstCode->setToolTip(
         "The code of the first entry; the entries after it take the codes that follow.");
     lab_importFirstCode
@@ -222,14 +222,14 @@ Tdlg_import::Tdlg_import(UserDialogs& dialogs, QWidget* parent)
 
     cbx_importAssignment = new QComboBox(this);
     cbx_importAssignment->setObjectName("cbx_importAssignment");
-    cbx_importAssignment->setGeometry(104, 116, 217, 21);
+    cbx_importAssignment->setGeometry(104, 116, 257, 21);
     cbx_importAssignment->setToolTip("Which output bit each segment took.");
     lab_importAssignment
         = AddLabel(this, "lab_importAssignment", "A&ssignment", 116, cbx_importAssignment);
 
     lbx_importIncludes = new QListWidget(this);
     lbx_importIncludes->setObjectName("lbx_importIncludes");
-    lbx_importIncludes->setGeometry(104, 144, 217, 56);
+    lbx_importIncludes->setGeometry(104, 144, 257, 56);
     lbx_importIncludes->setToolTip(
         "Header files that define the names the table uses (#define, const, enum).");
     lab_importIncludes
@@ -242,9 +242,9 @@ Tdlg_import::Tdlg_import(UserDialogs& dialogs, QWidget* parent)
     btn_importIncludeRemove->setToolTip("Remove the selected header file from the list.");
     btn_importIncludeRemove->setEnabled(false);
 
-    OKBtn = AddButton(this, "OKBtn", "OK", QRect(166, 246, 75, 25));
+    OKBtn = AddButton(this, "OKBtn", "OK", QRect(206, 246, 75, 25));
     OKBtn->setDefault(true);
-    CancelBtn = AddButton(this, "CancelBtn", "Cancel", QRect(246, 246, 75, 25));
+    CancelBtn = AddButton(this, "CancelBtn", "Cancel", QRect(286, 246, 75, 25));
 
     m_readTimer.setInterval(0);
     connect(&m_readTimer, &QTimer::timeout, this, &Tdlg_import::readSliceOrFail);
@@ -292,10 +292,12 @@ void Tdlg_import::Prepare(const std::filesystem::path& path, const QString& expo
     const QString chosen = cbx_importAssignment->currentData().toString();
     cbx_importAssignment->clear();
     const bool named = !exportAssignmentName.isEmpty() && exportAssignmentName != "-";
-    cbx_importAssignment->addItem(named
-            ? QStringLiteral("%1 (%2)").arg(ExportAssignment, exportAssignmentName)
-            : ExportAssignment,
-        QString());
+    const QString exportChoice = named
+        ? QStringLiteral("%1 (%2)").arg(ExportAssignment, exportAssignmentName)
+        : ExportAssignment;
+    cbx_importAssignment->addItem(exportChoice, QString());
+    // A long file name may not fit the box.
+    cbx_importAssignment->setItemData(0, exportChoice, Qt::ToolTipRole);
     for (const BoardPreset& preset : BoardPresets())
         cbx_importAssignment->addItem(preset.name, preset.path);
     cbx_importAssignment->setCurrentIndex(std::max(cbx_importAssignment->findData(chosen), 0));
