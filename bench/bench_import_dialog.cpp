@@ -2,8 +2,8 @@
 // linear time (ListArrays reports its fitted complexity) and the window is
 // never stopped for long while the dialog lists them. The dialog benchmarks
 // report, as counters, the longest stop of the window's event loop in
-// milliseconds: while the list fills, at a change of the layout, and when the
-// list's popup opens.
+// milliseconds: at the start of the listing, while the list fills, at a change
+// of the layout, when the list's popup opens, and at the next file's start.
 //
 //   vexil_bench_import --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
@@ -92,6 +92,9 @@ void DialogListsArrays(benchmark::State& state)
     double filling = 0;
     double layoutChange = 0;
     double popup = 0;
+    double next = 0;
+    const auto small = ArraysFile(2);
+    dialog.Prepare(small, QString());
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -111,12 +114,19 @@ void DialogListsArrays(benchmark::State& state)
         QApplication::processEvents();
         popup = std::max(popup, ElapsedMs(clock));
         arrays->hidePopup();
+
+        // The next file's listing starts by letting go of this one's.
+        clock.start();
+        dialog.Prepare(small, QString());
+        next = std::max(next, ElapsedMs(clock));
     }
     state.counters["prepare_ms"] = prepare;
     state.counters["longest_turn_ms"] = filling;
     state.counters["layout_change_ms"] = layoutChange;
     state.counters["popup_ms"] = popup;
+    state.counters["next_prepare_ms"] = next;
     std::filesystem::remove(path);
+    std::filesystem::remove(small);
 }
 
 } // namespace
