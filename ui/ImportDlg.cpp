@@ -263,7 +263,12 @@ Tdlg_import::Tdlg_import(UserDialogs& dialogs, QWidget* parent)
     cbx_importLayoutChange();
 }
 
-Tdlg_import::~Tdlg_import() = default;
+Tdlg_import::~Tdlg_import()
+{
+    stopListing();
+    // The box goes before the list its model views.
+    delete cbx_importArray;
+}
 
 vexil::TExportFormat Tdlg_import::Layout() const
 {
