@@ -11,22 +11,23 @@
 //   more (int, uint16_t, word, ...) the word tables. A type the list cannot size
 //   (a struct, a typedef name) is judged by its initializer alone; a pointer or
 //   another type that is no integer fits nothing.
-// - Its initializer's nesting: values one after the other, or groups of values
-//   in braces (or a last dimension, [N][2], with the braces left out). Each
-//   entry's values, in order:
-//     byte array without code: two bytes, flat or grouped in pairs of a
-//                              byte type;
-//     byte array with code:    code and two bytes, flat or grouped in threes,
-//                              or code and word in pairs of a word or unsized
-//                              type (structs of (code, word) and (code, high, low));
-//     word array without code: one word, flat;
+// - Its initializer's nesting: values one after the other (flat), or groups of
+//   values in braces, one group an entry (also a last dimension, [N][2], with
+//   the braces left out). What each layout's entries can be:
+//     byte array without code: flat bytes, two an entry; pairs of bytes;
+//     byte array with code:    flat bytes, three an entry; groups of code, high
+//                              and low byte; pairs of code and word, of a word
+//                              or unsized type (2-D word arrays, structs);
+//     word array without code: flat words;
 //     code and data:           NAME_code flat bytes and NAME_data flat words,
 //                              as many of each.
-//   Designated elements ([index] = value) take their code from the index, so
-//   they fit only the layouts without codes. An initializer nested deeper, with
-//   groups of different sizes, with a preprocessor line inside, without its '}'
-//   or without values fits nothing; so does a flat one whose count is not a
-//   whole number of entries.
+//   Groups of an unsized type are structs, which hold a code: they fit only the
+//   byte array with code. Designated elements ([index] = value) take their code
+//   from the index, so they fit only the layouts without codes, one element an
+//   entry. An initializer nested deeper, with groups of different sizes or
+//   values beside groups, with a preprocessor line inside, without its '}' or
+//   without values fits nothing; so does a flat one whose count is not a whole
+//   number of entries.
 // - An array name that comes again is judged by its first array, the one the
 //   import reads.
 
@@ -46,9 +47,6 @@
 #include <vector>
 
 namespace vexil {
-
-class CLexer;
-class DeclarationScanner;
 
 // What an array's declaration says its elements are.
 enum class ElementType {
