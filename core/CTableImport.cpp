@@ -226,31 +226,6 @@ namespace {
 
 } // namespace
 
-std::vector<std::string> ListCArrays(ByteSource& source)
-{
-    CLexer lexer(source);
-    DeclarationScanner scanner(lexer);
-    std::vector<std::string> names;
-    try {
-        for (Token token = scanner.next(); token.kind != TokenKind::End; token = scanner.next()) {
-            if (token.is('{')) {
-                names.push_back(scanner.arrayName());
-                scanner.skipBlock();
-            }
-        }
-    } catch (const FormatError&) {
-        // An unterminated comment ends the file; the arrays before it can
-        // still be read.
-    }
-    return names;
-}
-
-std::vector<std::string> ListCArrays(const std::filesystem::path& path)
-{
-    FileReader file(path);
-    return ListCArrays(file);
-}
-
 CTableImport ImportCTable(ByteSource& source, const CTableSettings& settings)
 {
     return Importer(source, settings).run();

@@ -30,6 +30,7 @@ struct CTableSettings {
     std::uint32_t firstCode = 0;
     // Which output bit each segment took: each bit a segment takes lights it again.
     Assignment assignment = DefaultAssignment;
+    std::vector<std::filesystem::path> includes;
 };
 
 struct CTableImport {
@@ -38,10 +39,6 @@ struct CTableImport {
     // output bits that no segment takes, bits shared by two segments.
     std::vector<std::string> notes;
 };
-
-// The names of the arrays that have an initializer, in the file's order.
-std::vector<std::string> ListCArrays(const std::filesystem::path& path);
-std::vector<std::string> ListCArrays(ByteSource& source);
 
 // Errors are FormatError or ConversionError with line and column set (what() is
 // the bare message), IoError for the file itself. The file is read in pieces and

@@ -9,6 +9,7 @@
 // the segment words are compared.
 
 #include "../tests/PieceSource.h"
+#include "CArrayList.h"
 #include "CSourceWriter.h"
 #include "CTableImport.h"
 #include "Errors.h"

@@ -229,11 +229,6 @@ template <class Read> auto ReadTable(const std::filesystem::path& path, Read rea
 
 } // namespace
 
-std::vector<std::string> CharsetDocument::tablesIn(const std::filesystem::path& path)
-{
-    return ReadTable(path, [&path] { return vexil::ListCArrays(path); });
-}
-
 std::vector<std::string> CharsetDocument::importTable(
     const std::filesystem::path& path, const vexil::CTableSettings& settings)
 {

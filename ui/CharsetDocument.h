@@ -57,8 +57,6 @@ public:
     // and the file the document's.
     void saveAs(const std::filesystem::path& path);
 
-    // The arrays a C source file holds, for the import's choice.
-    static std::vector<std::string> tablesIn(const std::filesystem::path& path);
     // Takes the entries of a C table in place of the current ones, with a fresh
     // history; returns the import's notes. No charset file holds the entries, so
     // they count as not saved until a Save, which asks for a name. Errors in the

@@ -1,49 +1,83 @@
 #pragma once
 
 // How a C table is read into a charset: its layout, byte order, array, first
-// code and segment assignment. The dialog lives for the whole run, so its
-// settings last from one import to the next; the arrays are those of the file
-// being imported.
+// code, segment assignment and the header files that define its names. The
+// dialog lives for the whole run, so its settings last from one import to the
+// next; the arrays are those of the file being imported, listed while the
+// dialog shows, a slice at a time, so a file of any size never stops the window.
 
 #include "AssignmentFile.h"
+#include "CArrayList.h"
 #include "CTableImport.h"
+#include "FileAccess.h"
 
 #include <QDialog>
 #include <QString>
+#include <QTimer>
 
-#include <string>
-#include <vector>
+#include <filesystem>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
+class UserDialogs;
+
+namespace import_detail {
+class ArrayChoiceModel;
+}
+
+// The files a table or its headers come in, for the file dialogs.
+QString ImportFileFilter();
 
 class Tdlg_import : public QDialog {
     Q_OBJECT
 public:
-    explicit Tdlg_import(QWidget* parent = nullptr);
+    explicit Tdlg_import(UserDialogs& dialogs, QWidget* parent = nullptr);
+    ~Tdlg_import() override;
 
-    // Offers the arrays of the file about to be read (none: a plain list of
-    // numbers) and, beside the board presets, the export dialog's assignment
-    // by the name it shows there.
-    void Prepare(const std::vector<std::string>& arrays, const QString& exportAssignmentName);
+    // Starts listing the arrays of the file about to be read (none: a plain
+    // list of numbers) and offers, beside the board presets, the export
+    // dialog's assignment by the name of its file (empty or "-": none).
+    // Throws the file's error, located as the command line names it.
+    void Prepare(const std::filesystem::path& path, const QString& exportAssignmentName);
 
     // The chosen settings; exportAssignment stands for the export dialog's
     // choice. Throws ConversionError for a first code that is no code, and
     // what reading a preset throws.
     vexil::CTableSettings Settings(const vexil::Assignment& exportAssignment) const;
 
+    // Whether the arrays of the file are still being listed.
+    bool isListing() const { return m_reader != nullptr; }
+
+    void done(int result) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void cbx_importLayoutChange();
-    void FillArrays();
+    void cbx_importArrayChange();
+    void btn_importIncludeAddClick();
+    void btn_importIncludeRemoveClick();
+    void lbx_importIncludesChange();
+    // Lists the arrays of one slice of the file.
+    void readSlice();
+    void readSliceOrFail();
+    void stopListing();
     vexil::TExportFormat Layout() const;
 
-    std::vector<std::string> m_arrays;
+    UserDialogs& m_dialogs;
+    std::filesystem::path m_path;
+    std::unique_ptr<vexil::FileReader> m_file;
+    std::unique_ptr<vexil::CArrayReader> m_reader;
+    vexil::CArrayList m_arrays;
+    import_detail::ArrayChoiceModel* m_choices = nullptr;
+    QTimer m_readTimer;
+    QString m_lastHeader;
 
     QLabel* lab_importLayout = nullptr;
     QComboBox* cbx_importLayout = nullptr;
@@ -54,6 +88,10 @@ private:
     QLineEdit* led_importFirstCode = nullptr;
     QLabel* lab_importAssignment = nullptr;
     QComboBox* cbx_importAssignment = nullptr;
+    QLabel* lab_importIncludes = nullptr;
+    QListWidget* lbx_importIncludes = nullptr;
+    QPushButton* btn_importIncludeAdd = nullptr;
+    QPushButton* btn_importIncludeRemove = nullptr;
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
 };

@@ -51,8 +51,6 @@ const QString CloseQuestion = QStringLiteral(
 const QString ImportQuestion = QStringLiteral(
     "Your charset has been changed and not yet saved.\n\nDo you really want to import a table "
     "and lose changes?");
-const QString ImportFilter = QStringLiteral("C source files [*.c; *.h] (*.c *.h);;Text files "
-                                            "[*.txt] (*.txt);;All files [*.*] (*)");
 // A box shows this many notes of an import at most, then how many more there are.
 constexpr std::size_t ShownNotes = 20;
 
@@ -174,7 +172,7 @@ Tdlg_cSourceFileExport* TForm1::exportDialog()
 Tdlg_import* TForm1::importDialog()
 {
     if (!m_import)
-        m_import = new Tdlg_import(this);
+        m_import = new Tdlg_import(m_dialogs, this);
     return m_import;
 }
 
@@ -533,7 +531,7 @@ void TForm1::act_FileImportExecute()
     if (CharsetChanged() && !m_discardConfirmed && !m_dialogs.askYesCancel(this, ImportQuestion))
         return;
     const QString fileName = AskRememberedFile(m_dialogs, this, FileRequest::Open,
-        QStringLiteral("Import C table"), ImportFilter, QString(), m_lastImportFile);
+        QStringLiteral("Import C table"), ImportFileFilter(), QString(), m_lastImportFile);
     if (!fileName.isEmpty())
         ImportTable(LocalPath(fileName));
 }
@@ -544,8 +542,7 @@ void TForm1::ImportTable(const std::filesystem::path& path)
     std::vector<std::string> notes;
     try {
         Tdlg_import* dialog = importDialog();
-        dialog->Prepare(CharsetDocument::tablesIn(path),
-            m_export ? m_export->AssignmentName() : QStringLiteral("-"));
+        dialog->Prepare(path, m_export ? m_export->AssignmentName() : QString());
         if (dialog->exec() != QDialog::Accepted)
             return;
         notes = m_document->importTable(path,

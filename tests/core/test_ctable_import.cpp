@@ -126,18 +126,6 @@ TEST(CTableImport, TablesAsFirmwareWritesThem)
     }
 }
 
-TEST(CTableImport, ListsTheArraysWithInitializers)
-{
-    const std::string text = "extern const uint8_t decl[];\n"
-                             "static const uint16_t font[] PROGMEM = { 1, 2 };\n"
-                             "struct s v = { 1 };\n"
-                             "void f(void) { static int inner[] = { 1 }; }\n"
-                             "int a[2] = { 1, 2 }, b[] __attribute__((aligned(2), used)) = { 3 };\n"
-                             "const char *names[] = { \"{\", \"}\" };\n";
-    PieceSource source(text, 5);
-    EXPECT_EQ(ListCArrays(source), (std::vector<std::string> { "font", "a", "b", "names" }));
-}
-
 struct ErrorCase {
     const char* name;
     std::string text;
@@ -254,7 +242,6 @@ TEST(CTableImport, ReadsAFileAndStopsAfterItsTables)
         "const uint16_t font[] = { 0x0477 };\n/* unterminated comment after the table");
     const CTableImport result = ImportCTable(dir / "font.h", Layout(efWordArray, true, 'A'));
     EXPECT_EQ(result.charset.entries(), (std::vector<TCharEntry> { { 'A', 0x0477 } }));
-    EXPECT_EQ(ListCArrays(dir / "font.h").size(), 1u);
 }
 
 TEST(CTableImport, BitsOfNoSegmentAreDroppedAndNoted)

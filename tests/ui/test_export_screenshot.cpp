@@ -3,10 +3,12 @@
 
 #include "CSourceExportDlg.h"
 #include "ImportDlg.h"
+#include "LocalPath.h"
 #include "Screenshot.h"
 #include "SelectFormatDlg.h"
 #include "test_main_window.h"
 
+#include <QFile>
 #include <QPlainTextEdit>
 
 using Screenshot = MainWindowTest;
@@ -32,7 +34,13 @@ TEST_F(Screenshot, DISABLED_CSourceExport)
 
 TEST_F(Screenshot, DISABLED_Import)
 {
-    Tdlg_import dialog(window.get());
-    dialog.Prepare({ "font", "digits" }, "display.sea");
+    Tdlg_import dialog(dialogs, window.get());
+    const QString table = folder.filePath("font.h");
+    QFile file(table);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("const uint8_t font[] = { 'A', 0x04, 0x77 };\n"
+               "const uint8_t digits[] = { '0', 0x20, 0x3F };\n");
+    file.close();
+    dialog.Prepare(LocalPath(table), "display.sea");
     SaveScreenshot(dialog, "import");
 }

@@ -11,8 +11,13 @@
 #include "WidgetInput.h"
 #include "test_main_window.h"
 
+#include "ImportDlg.h"
+#include "LocalPath.h"
+
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QListWidget>
 #include <QMenu>
 #include <QSpinBox>
 
@@ -153,7 +158,8 @@ TEST_F(ImportTest, FileDialogOffersCSourcesAndStartsFromTheLastImport)
     EXPECT_EQ(first.mode, FileRequest::Open);
     EXPECT_EQ(first.title, "Import C table");
     EXPECT_EQ(first.filter,
-        "C source files [*.c; *.h] (*.c *.h);;Text files [*.txt] (*.txt);;All files [*.*] (*)");
+        "C sources and text [*.h; *.c; *.hpp; *.cpp; *.ino; *.txt] "
+        "(*.h *.c *.hpp *.cpp *.ino *.txt);;All files [*.*] (*)");
     EXPECT_TRUE(first.initialPath.isEmpty());
 
     // The second import starts from the first's file and its settings.
@@ -331,6 +337,17 @@ TEST_F(ImportTest, ImportWithTheOfferedAssignmentsEqualsTheCommandLine)
         sea += std::string(1, vexil::SegmentLetters[static_cast<std::size_t>(segment)]) + '='
             + std::to_string(13 - segment) + "\r\n";
     const QString reversed = writeFile("reversed.sea", QByteArray::fromStdString(sea));
+    // Before a file is loaded or saved there, the export dialog's choice has no name.
+    QStringList unnamed;
+    dialogs.fileAnswers.push_back(writeFile("font.h", WordTable));
+    whenModal(QStringLiteral("dlg_import"), [&] {
+        unnamed = items(inImport<QComboBox>("cbx_importAssignment"));
+        QTest::mouseClick(inImport<QPushButton>("CancelBtn"), Qt::LeftButton);
+    });
+    action("act_FileImport")->trigger();
+    ASSERT_FALSE(unnamed.isEmpty());
+    EXPECT_EQ(unnamed.first(), "Export dialog's assignment");
+
     dialogs.fileAnswers.push_back(reversed);
     exportDialog->show();
     QTest::mouseClick(
@@ -348,7 +365,7 @@ TEST_F(ImportTest, ImportWithTheOfferedAssignmentsEqualsTheCommandLine)
         QString choice;
         QString sea;
     } cases[] = {
-        { "Export dialog: reversed.sea", reversed },
+        { "Export dialog's assignment (reversed.sea)", reversed },
         { "ht16k33-backpack.sea", VEXIL_EXAMPLES_DIR "/boards/ht16k33-backpack.sea" },
     };
     for (const auto& test : cases) {
@@ -365,7 +382,7 @@ TEST_F(ImportTest, ImportWithTheOfferedAssignmentsEqualsTheCommandLine)
         offered = items(assignments);
         choose(assignments, test.choice);
     });
-    EXPECT_EQ(offered.first(), "Export dialog: reversed.sea");
+    EXPECT_EQ(offered.first(), "Export dialog's assignment (reversed.sea)");
     EXPECT_TRUE(offered.contains("ht16k33-backpack.sea"));
     ASSERT_TRUE(dialogs.errors.isEmpty()) << errors().toStdString();
     ASSERT_EQ(charset.size(), 3u);
@@ -433,4 +450,166 @@ TEST_F(ImportTest, BoardPresetFromLoadsMenuInTwoClicksSetsTheFields)
     EXPECT_EQ(dialogs.fileRequests.size(), 1);
 }
 
-} // namespace
+// Each layout offers only the arrays that can be its table, the first of them
+// chosen; a name the new layout offers stays chosen; with none, OK is off.
+TEST_F(ImportTest, ArrayListOffersOnlyTheArraysThatFitTheLayout)
+{
+    const QString path = writeFile("mixed.h",
+        "const uint16_t words[] = { 0x0477, 0x128F };\n"
+        "const uint8_t pairs[][2] = { { 0x04, 0x77 }, { 0x12, 0x8F } };\n"
+        "const uint8_t coded[] = { 'A', 0x04, 0x77, 'B', 0x12, 0x8F, 'C', 0, 1 };\n"
+        "const uint8_t seg_code[] = { 'A', 'B' };\n"
+        "const uint16_t seg_data[] = { 0x0477, 0x128F };\n"
+        "const uint8_t lone_code[] = { 'C' };\n");
+    const struct {
+        QString layout;
+        QStringList arrays;
+    } cases[] = {
+        { ByteCodeLayout, { "coded" } },
+        { WordLayout, { "words", "seg_data" } },
+        { ByteLayout, { "pairs", "seg_code" } },
+        { CodeDataLayout, { "seg" } },
+    };
+    import(path, [&] {
+        auto* layout = inImport<QComboBox>("cbx_importLayout");
+    auto* arrays = inImport<QComboBox>("cbx_importArray");
+    // The default layout chooses its first fit, not the file's first array.
+    EXPECT_EQ(arrays->currentText(), "coded");
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.layout.toStdString());
+        choose(layout, test.layout);
+        EXPECT_EQ(items(arrays), test.arrays);
+        EXPECT_EQ(arrays->currentText(), test.arrays.first());
+        EXPECT_TRUE(inImport<QPushButton>("OKBtn")->isEnabled());
+    }
+    choose(layout, WordLayout);
+    choose(arrays, "seg_data");
+    choose(layout, ByteLayout);
+    choose(layout, WordLayout);
+    EXPECT_EQ(arrays->currentText(), "words");
+    choose(arrays, "seg_data");
+    TypeInto(inImport<QLineEdit>("led_importFirstCode"), "0x41");
+});
+ASSERT_TRUE(dialogs.errors.isEmpty()) << errors().toStdString();
+EXPECT_EQ(charset.entries(), (Entries { { 0x41, 0x0477 }, { 0x42, 0x128F } }));
+
+// A file of words alone fits no byte layout: Enter and OK do nothing.
+const QString words = writeFile("words.h", "const uint16_t font[] = { 0x0477 };\n");
+bool stayed = false;
+    import(words, [&] {
+        auto* layout = inImport<QComboBox>("cbx_importLayout");
+    choose(layout, ByteCodeLayout);
+    auto* arrays = inImport<QComboBox>("cbx_importArray");
+    EXPECT_EQ(items(arrays), QStringList { "no array fits this layout" });
+    EXPECT_FALSE(inImport<QPushButton>("OKBtn")->isEnabled());
+    QTest::keyClick(importDialog(), Qt::Key_Return);
+    stayed = importDialog()->isVisible();
+    choose(layout, WordLayout);
+    EXPECT_EQ(items(arrays), QStringList { "font" });
+    EXPECT_TRUE(inImport<QPushButton>("OKBtn")->isEnabled());
+    });
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(charset.entries(), (Entries { { 0x41, 0x0477 } }));
+    }
+
+    // A file of many arrays is listed while the dialog shows: the window's events
+    // run between the slices, the first array can be chosen at once, and the list
+    // ends with every array.
+    TEST_F(ImportTest, ArrayListOfALargeFileGrowsWhileTheWindowRuns)
+    {
+        constexpr int Arrays = 50000;
+        QByteArray text;
+        for (int i = 0; i < Arrays; ++i)
+            text += "const uint16_t t" + QByteArray::number(i) + "[] = { 0x0477, 0x0006 };\n";
+        const QString path = writeFile("many.h", text);
+        bool listingWhenShown = false;
+        QString firstShown;
+        bool okWhenShown = true;
+        int ticks = 0;
+        int listed = 0;
+        QString chosen;
+    import(path, [&] {
+        auto* dialog = qobject_cast<Tdlg_import*>(importDialog());
+    ASSERT_NE(dialog, nullptr);
+    auto* arrays = inImport<QComboBox>("cbx_importArray");
+    listingWhenShown = dialog->isListing();
+    firstShown = arrays->currentText();
+    okWhenShown = inImport<QPushButton>("OKBtn")->isEnabled();
+    choose(inImport<QComboBox>("cbx_importLayout"), WordLayout);
+    TypeInto(inImport<QLineEdit>("led_importFirstCode"), "0x41");
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, dialog, [&ticks] { ++ticks; });
+    ticker.start(1);
+    EXPECT_TRUE(QTest::qWaitFor([dialog] { return !dialog->isListing(); }, 120000));
+    listed = arrays->count();
+    chosen = arrays->currentText();
+    });
+    EXPECT_TRUE(listingWhenShown);
+    // The default layout takes bytes: none of these fits it, not yet known for sure.
+    EXPECT_EQ(firstShown, "reading the file...");
+    EXPECT_FALSE(okWhenShown);
+    EXPECT_GT(ticks, 1);
+    EXPECT_EQ(listed, Arrays);
+    EXPECT_EQ(chosen, "t0");
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << errors().toStdString();
+    EXPECT_EQ(charset.entries(), (Entries { { 0x41, 0x0477 }, { 0x42, 0x0006 } }));
+    }
+
+    // Header files are added through the file dialog, each once, and removed; the
+    // import takes their paths in the list's order.
+    TEST_F(ImportTest, HeaderFilesAreAddedAndRemovedAndGoToTheSettings)
+    {
+        const QString table = writeFile("font.h", WordTable);
+        const QString segments = writeFile("segments.h", "#define SEG_A 0x0001\n");
+        const QString more = writeFile("more.hpp", "enum { SEG_B = 2 };\n");
+        std::vector<std::filesystem::path> includes;
+        QStringList listed;
+        bool removeEnabledAtFirst = true;
+    import(table, [&] {
+        auto* dialog = qobject_cast<Tdlg_import*>(importDialog());
+    ASSERT_NE(dialog, nullptr);
+    auto* list = inImport<QListWidget>("lbx_importIncludes");
+    auto* add = inImport<QPushButton>("btn_importIncludeAdd");
+    auto* remove = inImport<QPushButton>("btn_importIncludeRemove");
+    removeEnabledAtFirst = remove->isEnabled();
+    for (const QString& file : { segments, more, segments, table })
+        dialogs.fileAnswers.push_back(file);
+    for (int i = 0; i < 4; ++i)
+        QTest::mouseClick(add, Qt::LeftButton);
+    // A cancelled file dialog adds nothing.
+    QTest::mouseClick(add, Qt::LeftButton);
+    for (int i = 0; i < list->count(); ++i)
+        listed << list->item(i)->text();
+    // The table itself was added last and is selected: Remove takes it away.
+    EXPECT_EQ(list->currentRow(), 2);
+    ASSERT_TRUE(remove->isEnabled());
+    QTest::mouseClick(remove, Qt::LeftButton);
+    includes = dialog->Settings(vexil::DefaultAssignment).includes;
+    choose(inImport<QComboBox>("cbx_importLayout"), WordLayout);
+    });
+    EXPECT_FALSE(removeEnabledAtFirst);
+    EXPECT_EQ(listed,
+        (QStringList { QDir::toNativeSeparators(segments), QDir::toNativeSeparators(more),
+            QDir::toNativeSeparators(table) }));
+    EXPECT_EQ(
+        includes, (std::vector<std::filesystem::path> { LocalPath(segments), LocalPath(more) }));
+    ASSERT_GE(dialogs.fileRequests.size(), 6);
+    const FileRequest& request = dialogs.fileRequests[1];
+    EXPECT_EQ(request.title, "Add header file");
+    EXPECT_EQ(request.filter, dialogs.fileRequests[0].filter);
+    // The next Add starts from the header added last.
+    EXPECT_EQ(dialogs.fileRequests[2].initialPath, segments);
+
+    // The list lasts to the next import.
+    QStringList kept;
+    import(table, [&] {
+        auto* list = inImport<QListWidget>("lbx_importIncludes");
+    for (int i = 0; i < list->count(); ++i)
+        kept << list->item(i)->text();
+    choose(inImport<QComboBox>("cbx_importLayout"), WordLayout);
+    });
+    EXPECT_EQ(
+        kept, (QStringList { QDir::toNativeSeparators(segments), QDir::toNativeSeparators(more) }));
+    }
+
+    } // namespace
