@@ -349,10 +349,16 @@ TEST(CHeaderWriter, IncludeGuardFromTheFileName)
 TEST(CHeaderWriter, IncludeNameIsTheFileNameInPrintableAscii)
 {
     EXPECT_EQ(HeaderIncludeName("build/gen/font-14 (v2).h"), "font-14 (v2).h");
-    for (const char* refused : { "a\"b.h", "a\\b.h", "tab\t.h", "f\xc3\xb6nt.h", "dir/" }) {
+    for (const char* refused : { "a\"b.h", "tab\t.h", "f\xc3\xb6nt.h", "dir/" }) {
         SCOPED_TRACE(refused);
         EXPECT_THROW(HeaderIncludeName(refused), ConversionError);
     }
+#ifdef _WIN32
+    // There the backslash parts folders.
+    EXPECT_EQ(HeaderIncludeName("gen\\font.h"), "font.h");
+#else
+    EXPECT_THROW(HeaderIncludeName("a\\b.h"), ConversionError);
+#endif
     try {
         HeaderIncludeName("a\"b.h");
     } catch (const ConversionError& error) {

@@ -216,6 +216,13 @@ TEST_F(ExportDialogTest, HeaderFileWritesTheHeaderBesideTheCFile)
         QStringList { "The C file \"odd.h\" cannot have a header of its own name: choose a name "
                       "that does not end in .h." });
     EXPECT_FALSE(QFile::exists(m_dir.filePath("odd.h")));
+    // A name the source's #include could not carry as it is.
+    m_dialogs.errors.clear();
+    ExportTo(QString::fromUtf8("f\u00F6nt.c"));
+    EXPECT_EQ(m_dialogs.errors.join('|').toStdString(),
+        "The header's file name 'f\u00F6nt.h' cannot stand in an #include line (printable ASCII "
+        "without \" and \\ only)");
+    EXPECT_FALSE(QFile::exists(m_dir.filePath(QString::fromUtf8("f\u00F6nt.c"))));
 
     // The box keeps its state from one opening to the next.
     Click("OKBtn");
