@@ -135,7 +135,7 @@ TableEntries ReadInitializerOf(const std::string& text, TExportFormat format = e
     TableEntries into;
     const ExportLayout& layout = LayoutOf(format);
     TableReader table(layout.tables[0], LayoutHasCodes(layout), Settings(), into);
-    ReadInitializer(lexer, table, "t", { 1, 1 });
+    ReadInitializer(lexer, NameTable {}, table, "t", { 1, 1 });
     return into;
 }
 
@@ -152,7 +152,7 @@ TEST(TableReader, AnInitializerIsNumbersBetweenCommas)
     ExpectError([] { ReadInitializerOf(" 1,, 2 }"); }, "A number is missing before ','", 1, 4);
     ExpectError([] { ReadInitializerOf(" , 2 }"); }, "A number is missing before ','", 1, 2);
     ExpectError([] { ReadInitializerOf(" 1 2 }"); }, "A ',' is missing before '2'", 1, 4);
-    ExpectError([] { ReadInitializerOf(" 1, x }"); }, "Unexpected 'x' in array 't'", 1, 5);
+    ExpectError([] { ReadInitializerOf(" 1, ; }"); }, "Unexpected ';' in array 't'", 1, 5);
     ExpectError([] { ReadInitializerOf(" 1, \"a\" }"); }, "Unexpected '\"' in array 't'", 1, 5);
     ExpectError(
         [] { ReadInitializerOf(" 1, 0x }"); }, "'0x' is not an integer constant", 1, 5, true);
@@ -190,7 +190,7 @@ TEST(PlainListReader, NumbersSeparatedByCommasOrBlanks)
         "3 numbers do not divide into entries of 2", 2, 3);
 }
 
-TEST(PlainListReader, TheFirstErrorIsKeptUntilTheEnd)
+TEST(PlainListReader, StopsAtTheFirstError)
 {
     TableEntries into;
     PlainListReader list(LayoutOf(efWordArray), Settings(), into);
@@ -199,12 +199,7 @@ TEST(PlainListReader, TheFirstErrorIsKeptUntilTheEnd)
     word.kind = TokenKind::Identifier;
     word.text = "x";
     word.at = { 1, 3 };
-    EXPECT_NO_THROW(list.add(word));
-    // Nothing after the first error counts: not a number, nor a later error.
-    list.add(Number(0x10000, 5));
-    list.add(Number(2, 7));
-    EXPECT_EQ(into.entries.size(), 1u);
-    ExpectError([&] { list.finish({ 1, 9 }); }, "Unexpected 'x' in a list of numbers", 1, 3);
+    ExpectError([&] { list.add(word); }, "Unexpected 'x' in a list of numbers", 1, 3);
 
     ExpectError([] { ReadList(", 1"); }, "Unexpected ',' in a list of numbers", 1, 1);
     ExpectError([] { ReadList("1,, 2"); }, "Unexpected ',' in a list of numbers", 1, 3);
