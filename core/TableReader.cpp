@@ -82,7 +82,7 @@ std::uint16_t TableReader::columnValue(const TableValue& value, Column column) c
             QuoteText(value.text) + " is too large for "
                 + (word ? "16 bits, which hold up to 0xFFFF" : "a byte, which holds up to 0xFF"));
     }
-    return static_cast<std::uint16_t>(v.raw & (word ? 0xFFFFu : 0xFFu));
+    return static_cast<std::uint16_t>(v.raw & (bits > 0 ? mask : 0xFFFFu));
 }
 
 void TableReader::startEntry(const Location& at)
