@@ -862,13 +862,10 @@ void DeclarationScanner::directive(const Token& hash)
     const auto text = [&] {
         std::string written = "#" + name.text;
         Location end { name.at.line, name.at.column + name.text.size() };
-        written += ' ';
         for (Token token = m_lexer.nextInDirective();
              token.kind != TokenKind::End && written.size() < QuoteSourceBytes;
              token = m_lexer.nextInDirective())
             AppendText(written, end, token);
-        if (written.back() == ' ')
-            written.pop_back();
         return written;
     };
     if (IsDirective(name, "if") || IsDirective(name, "ifdef")) {
@@ -886,8 +883,6 @@ void DeclarationScanner::directive(const Token& hash)
         if (!m_conditionals.empty())
             m_conditionals.pop_back();
     } else if (IsDirective(name, "define")) {
-        const Location at = m_lexer.location();
-        (void)at;
         const Token macro = m_lexer.nextInDirective();
         if (macro.kind == TokenKind::Identifier && macro.text == guard && !m_conditionals.empty()
             && m_conditionals.back().text == "#ifndef " + guard) {
@@ -915,9 +910,6 @@ void DeclarationScanner::directive(const Token& hash)
         const Token macro = m_lexer.nextInDirective();
         if (macro.kind == TokenKind::Identifier && m_names)
             m_names->undefine(macro.text);
-    } else if (IsDirective(name, "include")) {
-        if (m_lexer.nextInDirective().is('"') && m_names)
-            m_names->skippedQuotedInclude = true;
     }
 }
 

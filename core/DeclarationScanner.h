@@ -74,9 +74,6 @@ public:
     void undefine(const std::string& name);
     const Definition* find(const std::string& name) const;
 
-    // A quoted #include was passed over.
-    bool skippedQuotedInclude = false;
-
 private:
     std::unordered_map<std::string, Definition> m_names;
 };
