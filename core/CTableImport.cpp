@@ -200,22 +200,22 @@ namespace {
             std::size_t table;
         };
 
-        bool grouped(const ArrayDeclaration& array) const
-        {
-            return array.dimensions == 2 || array.structType;
-        }
 
         std::optional<Role> roleOf(const ArrayDeclaration& array) const
         {
             if (m_layout.tableCount == 1)
                 return Role { array.name, 0 };
-            if (grouped(array))
+            // Rows and structs are whole entries, and so is an array of a
+            // type of its own not named as one of the two.
+            if (array.dimensions == 2 || array.structType)
                 return Role { array.name, Both };
             for (std::size_t t = 0; t < m_layout.tableCount; ++t) {
                 const std::string_view suffix = m_layout.tables[t].suffix;
                 if (array.name.size() > suffix.size() && array.name.ends_with(suffix))
                     return Role { array.name.substr(0, array.name.size() - suffix.size()), t };
             }
+            if (!array.elementType)
+                return Role { array.name, Both };
             return std::nullopt;
         }
 

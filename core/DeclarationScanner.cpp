@@ -427,8 +427,8 @@ namespace {
                 : definition->file + ":" + std::to_string(definition->at.line);
             if (!definition->branch.empty()) {
                 ThrowAt<FormatError>(token.at,
-                    QuoteText(token.text) + " is defined inside the " + definition->branch
-                        + " (" + where + "), which the compiler may skip");
+                    QuoteText(token.text) + " is defined (" + where + ") inside the "
+                        + definition->branch + ", which the compiler may skip");
             }
             if (definition->tooLong) {
                 ThrowAt<FormatError>(

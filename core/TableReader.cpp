@@ -157,10 +157,10 @@ void TableReader::addEntry(const std::vector<TableValue>& values, const Location
     if (!fits) {
         ThrowAt<FormatError>(open,
             "An entry of " + std::to_string(n) + (n == 1 ? " value" : " values")
-                + " does not fit the layout, whose entries in braces hold "
-                + (m_layoutHasCodes ? "a code and a word, or a code and two bytes"
-                                    : (m_dataWord ? "nothing: its entries are words without braces"
-                                                  : "two bytes")));
+                + " in braces does not fit this layout: its entries "
+                + (m_layoutHasCodes ? "in braces hold a code and a word, or a code and two bytes"
+                                    : (m_dataWord ? "are words without braces"
+                                                  : "in braces hold two bytes")));
     }
     startEntry(open);
     std::size_t next = 0;
