@@ -113,6 +113,9 @@ public:
     void startText();
     // Up to the token before the last one read.
     std::string text() const { return m_text.substr(0, m_kept); }
+    // The last token of the source: the token read last, or the macro it
+    // comes from.
+    const Token& lastSource() const { return m_last; }
 
 private:
     struct Frame {

@@ -277,7 +277,8 @@ namespace {
             if (m_token.kind == TokenKind::BadNumber)
                 ThrowAt<ConversionError>(m_token.at, m_token.problem);
             if (StartsAValue(m_token) && !m_token.is('('))
-                ThrowAt<FormatError>(m_token.at, "A ',' is missing before " + QuoteText(m_token.text));
+                ThrowAt<FormatError>(
+                    m_token.at, "A ',' is missing before " + QuoteText(m_in.lastSource().text));
             unexpected();
         }
 
