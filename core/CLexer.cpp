@@ -152,7 +152,7 @@ void CLexer::skipSpace(bool inDirective)
             m_lineStart = m_lineStart || c == '\n';
             get();
         } else if (c != '/' || !comment()) {
-            if (c != '#')
+            if (c != '#' && c != 0x1A)
                 m_lineStart = false;
             return;
         }

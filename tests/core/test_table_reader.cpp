@@ -208,3 +208,24 @@ TEST(PlainListReader, StopsAtTheFirstError)
     ExpectError([] { ReadList("1 0x10000 0x1G"); },
         "'0x10000' is too large for 16 bits, which hold up to 0xFFFF", 1, 3);
 }
+
+TEST(TableReader, TooManyEntriesNamesTheirPlace)
+{
+    const std::string message = "Too many entries: a charset holds at most "
+        + std::to_string(Charset::MaxEntries);
+    TableEntries codes;
+    codes.codes.assign(Charset::MaxEntries, 0x41);
+    const ExportLayout& pair = LayoutOf(efCodeAndDataArrays);
+    TableReader codeTable(pair.tables[0], true, Settings(), codes);
+    ExpectError([&] { codeTable.add(Number(0x42, 7)); }, message, 1, 7);
+
+    TableEntries entries;
+    entries.entries.reserve(Charset::MaxEntries);
+    for (std::size_t i = 0; i < Charset::MaxEntries; ++i)
+        entries.entries.append({ 0x41, 1 });
+    const ExportLayout& byteCode = LayoutOf(efByteArrayWithCode);
+    TableReader table(byteCode.tables[0], true, Settings(), entries);
+    table.add(Number('B', 1));
+    table.add(Number(0, 3));
+    ExpectError([&] { table.add(Number(1, 5)); }, message, 1, 5);
+}
