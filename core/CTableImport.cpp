@@ -200,7 +200,6 @@ namespace {
             std::size_t table;
         };
 
-
         std::optional<Role> roleOf(const ArrayDeclaration& array) const
         {
             if (m_layout.tableCount == 1)
@@ -255,8 +254,8 @@ namespace {
             m_base = role->base;
             // One array of whole entries in the code-and-data layout: a code
             // and a word each.
-            static constexpr TableLayout CodeAndWord { "", "", "", { Column::Code, Column::DataWord },
-                2, false };
+            static constexpr TableLayout CodeAndWord { "", "", "",
+                { Column::Code, Column::DataWord }, 2, false };
             const bool both = role->table == Both;
             const TableLayout& table = both ? CodeAndWord : m_layout.tables[role->table];
             TableReader reader(table, m_layoutHasCodes, m_settings, m_gathered,

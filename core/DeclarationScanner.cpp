@@ -113,8 +113,8 @@ namespace {
     IntegerValue LiteralValue(const Token& token)
     {
         if (token.value >= TooLargeValue) {
-            ThrowAt<ConversionError>(
-                token.at, QuoteText(token.text) + " is too large: constants here go up to 0xFFFFFFFF");
+            ThrowAt<ConversionError>(token.at,
+                QuoteText(token.text) + " is too large: constants here go up to 0xFFFFFFFF");
         }
         if (token.text.front() == '\'')
             return { token.value, IntType };
@@ -176,8 +176,8 @@ namespace {
 
     class ExpressionParser {
     public:
-        ExpressionParser(MacroExpander& in, Token& current, const NameTable& names,
-            Evaluating& evaluating)
+        ExpressionParser(
+            MacroExpander& in, Token& current, const NameTable& names, Evaluating& evaluating)
             : m_in(in)
             , m_current(current)
             , m_names(names)
@@ -712,8 +712,8 @@ Token DeclarationScanner::next()
         } else if (token.kind == TokenKind::Number && m_dimensions == 2 && m_previous.is('[')) {
             m_innerSize = token.value;
         }
-        if (token.is('=') && !m_bracket && m_parens == 0
-            && m_previous.kind == TokenKind::Identifier && m_names
+        if (token.is('=') && !m_bracket && m_parens == 0 && m_previous.kind == TokenKind::Identifier
+            && m_names
             && (std::find(m_words.begin(), m_words.end(), "const") != m_words.end()
                 || std::find(m_words.begin(), m_words.end(), "constexpr") != m_words.end())) {
             if (m_typeWords.empty() && !m_words.empty())

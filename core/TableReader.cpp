@@ -96,7 +96,8 @@ void TableReader::startEntry(const Location& at)
                 + ", past 0xFF");
     }
     if (m_codeSeen[code])
-        ThrowAt<FormatError>(at, "The entry of index " + std::to_string(m_index) + " is given twice");
+        ThrowAt<FormatError>(
+            at, "The entry of index " + std::to_string(m_index) + " is given twice");
     m_code = static_cast<std::uint8_t>(code);
 }
 
@@ -158,9 +159,9 @@ void TableReader::addEntry(const std::vector<TableValue>& values, const Location
         ThrowAt<FormatError>(open,
             "An entry of " + std::to_string(n) + (n == 1 ? " value" : " values")
                 + " in braces does not fit this layout: its entries "
-                + (m_layoutHasCodes ? "in braces hold a code and a word, or a code and two bytes"
-                                    : (m_dataWord ? "are words without braces"
-                                                  : "in braces hold two bytes")));
+                + (m_layoutHasCodes
+                        ? "in braces hold a code and a word, or a code and two bytes"
+                        : (m_dataWord ? "are words without braces" : "in braces hold two bytes")));
     }
     startEntry(open);
     std::size_t next = 0;
@@ -240,7 +241,8 @@ namespace {
             bool separated = true;
             for (;;) {
                 if (m_token.kind == TokenKind::End)
-                    ThrowAt<FormatError>(open, "Array " + QuoteText(m_name) + " has no closing '}'");
+                    ThrowAt<FormatError>(
+                        open, "Array " + QuoteText(m_name) + " has no closing '}'");
                 if (m_token.is('}')) {
                     m_table.finish(m_token.at);
                     return;
@@ -299,7 +301,8 @@ namespace {
             if (!m_token.is(punct)) {
                 if (m_token.kind == TokenKind::Punct) {
                     ThrowAt<FormatError>(m_token.at,
-                        std::string("A '") + punct + "' is missing before " + QuoteText(m_token.text));
+                        std::string("A '") + punct + "' is missing before "
+                            + QuoteText(m_token.text));
                 }
                 unexpected();
             }

@@ -286,12 +286,13 @@ TEST(CLexer, ADirectiveLineEndsItsTokens)
 
 TEST(CLexer, BinaryBytesAreAnErrorAtOnce)
 {
-    for (const auto& [text, column, byte] : std::vector<std::tuple<std::string, std::size_t, std::string>> {
-             { std::string("\0\0\0", 3), 1, "0x00" },
-             { "int x\x01;", 6, "0x01" },
-             { "int \xC3\xA9;", 5, "0xC3" },
-             { "x \x7F", 3, "0x7F" },
-         }) {
+    for (const auto& [text, column, byte] :
+        std::vector<std::tuple<std::string, std::size_t, std::string>> {
+            { std::string("\0\0\0", 3), 1, "0x00" },
+            { "int x\x01;", 6, "0x01" },
+            { "int \xC3\xA9;", 5, "0xC3" },
+            { "x \x7F", 3, "0x7F" },
+        }) {
         SCOPED_TRACE(byte);
         try {
             Lex(text, 1);

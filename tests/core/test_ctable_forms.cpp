@@ -81,7 +81,8 @@ TEST(CTableForms, EachFormGivesItsCharset)
         { "a char table holds 0x80 and -1 as bytes",
             "const char t[] = { 'A', 0x00, 0x80, 'B', 0x3F, -1 };", Layout(efByteArrayWithCode),
             { { 'A', 0x0080 }, { 'B', 0x3FFF } } },
-        { "byte pairs as a 2-D array", "const uint8_t font[][2] = { { 0x04, 0x77 }, { 0, 0x3F }, };",
+        { "byte pairs as a 2-D array",
+            "const uint8_t font[][2] = { { 0x04, 0x77 }, { 0, 0x3F }, };",
             Layout(efByteArray, {}, 0x30), { { 0x30, 0x0477 }, { 0x31, 0x003F } } },
         { "code and word rows in the byte-code layout",
             "const uint16_t font[][2] = {\n  { 'A', 0x0477 },\n  { 'B', 0x128F }\n};",
@@ -186,8 +187,8 @@ TEST(CTableForms, ErrorsPointAtTheirToken)
                                 "(quoted #include lines are not followed)";
     const std::string words = "16 bits hold 0 to 0xFFFF";
     const ErrorCase cases[] = {
-        { "a name never defined", "#include \"seg.h\"\n" + Words + "SEG_A };",
-            Layout(efWordArray), 2, 27, "'SEG_A'" + missing },
+        { "a name never defined", "#include \"seg.h\"\n" + Words + "SEG_A };", Layout(efWordArray),
+            2, 27, "'SEG_A'" + missing },
         { "a name missing inside a macro, at the macro's use",
             "#define SEG_AB (SEG_A | SEG_B)\n" + Words + "1, SEG_AB };", Layout(efWordArray), 2, 30,
             "'SEG_A'" + missing },
@@ -201,8 +202,8 @@ TEST(CTableForms, ErrorsPointAtTheirToken)
             27,
             "'SEG_A' is defined (line 2) inside the '#ifdef BIG' branch at line 1, which the "
             "compiler may skip" },
-        { "division by zero, at its operator", Words + "1 / (2 - 2) };", Layout(efWordArray), 1,
-            29, "Division by zero" },
+        { "division by zero, at its operator", Words + "1 / (2 - 2) };", Layout(efWordArray), 1, 29,
+            "Division by zero" },
         { "remainder by zero", Words + "5 % 0 };", Layout(efWordArray), 1, 29, "Division by zero" },
         { "a shift past the type", Words + "1u << 32 };", Layout(efWordArray), 1, 30,
             "A shift by 32 is out of range for 32 bits" },
@@ -221,30 +222,30 @@ TEST(CTableForms, ErrorsPointAtTheirToken)
             "'0x100000000' is too large: constants here go up to 0xFFFFFFFF", true },
         { "a comma missing between names",
             "#define SEG_A 1\n#define SEG_B 2\n" + Words + "SEG_A SEG_B };", Layout(efWordArray), 3,
-            33,
-            "A ',' is missing before 'SEG_B'" },
+            33, "A ',' is missing before 'SEG_B'" },
         { "an array in a branch the compiler skips",
-            "#if 0\n" + Words + "1 };\n#else\n" + Words + "2 };\n#endif\n", Layout(efWordArray),
-            2, 25,
+            "#if 0\n" + Words + "1 };\n#else\n" + Words + "2 };\n#endif\n", Layout(efWordArray), 2,
+            25,
             "Array 'font' is inside the '#if 0' branch at line 1, which the compiler may skip; "
             "name an array outside it with --name" },
-        { "the named array in an #else branch",
-            "#ifdef X\n#else\n" + Words + "2 };\n#endif\n", Layout(efWordArray, "font"), 3, 25,
+        { "the named array in an #else branch", "#ifdef X\n#else\n" + Words + "2 };\n#endif\n",
+            Layout(efWordArray, "font"), 3, 25,
             "Array 'font' is inside the '#else' branch at line 2, which the compiler may skip" },
         { "several tables", "const uint16_t a[] = { 1 };\nconst uint8_t b[] = { 2 };",
             Layout(efWordArray), 0, 0,
             "The file holds several tables for the layout: 'a' and 'b'; choose one with --name" },
-        { "many tables", [] {
-             std::string text;
-             for (int i = 0; i < 13; ++i)
-                 text += "int t" + std::to_string(i) + "[] = { 1 };\n";
-             return text;
-         }(),
+        { "many tables",
+            [] {
+                std::string text;
+                for (int i = 0; i < 13; ++i)
+                    text += "int t" + std::to_string(i) + "[] = { 1 };\n";
+                return text;
+            }(),
             Layout(efWordArray), 0, 0,
             "The file holds several tables for the layout: 't0', 't1', 't2', 't3', 't4', 't5', "
             "'t6', 't7', 't8', 't9' and 3 more; choose one with --name" },
-        { "a row of a size the layout does not take",
-            "const uint8_t f[][3] = {\n  { 1, 2, 3 } };", Layout(efByteArray, "f"), 2, 3,
+        { "a row of a size the layout does not take", "const uint8_t f[][3] = {\n  { 1, 2, 3 } };",
+            Layout(efByteArray, "f"), 2, 3,
             "An entry of 3 values in braces does not fit this layout: its entries in braces hold "
             "two bytes" },
         { "entries in braces in the word layout", "struct g f[] = { { 1 } };",
@@ -252,7 +253,8 @@ TEST(CTableForms, ErrorsPointAtTheirToken)
             "An entry of 1 value in braces does not fit this layout: its entries are words "
             "without braces" },
         { "a designator where the table has codes", "const uint8_t f[] = { ['A'] = 1, 2, 3 };",
-            Layout(efByteArrayWithCode), 1, 24, "A designator in a table that holds its own codes" },
+            Layout(efByteArrayWithCode), 1, 24,
+            "A designator in a table that holds its own codes" },
         { "a designator inside an entry", "const uint8_t f[] = { [1] = 4, 0x77 };",
             Layout(efByteArray), 1, 24, "The index '1' falls inside an entry of 2 values" },
         { "an index given twice", Words + "['A'] = 1, ['A'] = 2 };", Layout(efWordArray), 1, 46,
@@ -288,9 +290,11 @@ TEST(CTableForms, AnEmptyTableIsNotedAndAnEmptyFileIsAnError)
     const CTableImport empty = Import("const uint16_t font[] = { };", Layout(efWordArray), 3);
     EXPECT_TRUE(empty.charset.empty());
     EXPECT_EQ(empty.notes, (std::vector<std::string> { "Array 'font' holds no entries" }));
-    const CTableImport pair = Import("const uint8_t f_code[] = { };\nconst uint16_t f_data[] = { };",
-        Layout(efCodeAndDataArrays), 3);
-    EXPECT_EQ(pair.notes, (std::vector<std::string> { "Arrays 'f_code' and 'f_data' hold no entries" }));
+    const CTableImport pair
+        = Import("const uint8_t f_code[] = { };\nconst uint16_t f_data[] = { };",
+            Layout(efCodeAndDataArrays), 3);
+    EXPECT_EQ(
+        pair.notes, (std::vector<std::string> { "Arrays 'f_code' and 'f_data' hold no entries" }));
     for (const char* text : { "", "// nothing\n/* here */\n", "#define X 1\n" }) {
         SCOPED_TRACE(text);
         try {

@@ -211,8 +211,8 @@ TEST(PlainListReader, StopsAtTheFirstError)
 
 TEST(TableReader, TooManyEntriesNamesTheirPlace)
 {
-    const std::string message = "Too many entries: a charset holds at most "
-        + std::to_string(Charset::MaxEntries);
+    const std::string message
+        = "Too many entries: a charset holds at most " + std::to_string(Charset::MaxEntries);
     TableEntries codes;
     codes.codes.assign(Charset::MaxEntries, 0x41);
     const ExportLayout& pair = LayoutOf(efCodeAndDataArrays);
