@@ -24,7 +24,6 @@ namespace {
 
     constexpr IntegerType UnsignedType { 32, false };
     constexpr IntegerType LongType { 64, true };
-    constexpr IntegerType UnsignedLongType { 64, false };
 
     std::uint64_t Mask(unsigned bits)
     {
@@ -869,7 +868,21 @@ void DeclarationScanner::directive(const Token& hash)
         return written;
     };
     if (IsDirective(name, "if") || IsDirective(name, "ifdef")) {
-        m_conditionals.push_back({ text(), hash.at.line, false });
+        const std::string written = text();
+        m_conditionals.push_back({ written, hash.at.line, false });
+        // "#if !defined(NAME)" guards as "#ifndef NAME" does.
+        for (const std::string_view form : { "#if !defined(", "#if !defined " }) {
+            if (written.starts_with(form)) {
+                std::string macro = written.substr(form.size());
+                if (form.back() == '(' && macro.ends_with(')'))
+                    macro.pop_back();
+                if (!macro.empty() && std::all_of(macro.begin(), macro.end(), [](char c) {
+                        return c == '_' || (c >= '0' && c <= '9')
+                            || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+                    }))
+                    m_guardName = macro;
+            }
+        }
     } else if (IsDirective(name, "ifndef")) {
         const Token macro = m_lexer.nextInDirective();
         std::string written = "#ifndef " + macro.text;
@@ -884,10 +897,8 @@ void DeclarationScanner::directive(const Token& hash)
             m_conditionals.pop_back();
     } else if (IsDirective(name, "define")) {
         const Token macro = m_lexer.nextInDirective();
-        if (macro.kind == TokenKind::Identifier && macro.text == guard && !m_conditionals.empty()
-            && m_conditionals.back().text == "#ifndef " + guard) {
+        if (macro.kind == TokenKind::Identifier && macro.text == guard && !m_conditionals.empty())
             m_conditionals.back().guard = true;
-        }
         if (macro.kind == TokenKind::Identifier && m_names) {
             const Location after { macro.at.line, macro.at.column + macro.text.size() };
             Token first = m_lexer.nextInDirective();

@@ -113,6 +113,9 @@ TEST(CTableForms, EachFormGivesItsCharset)
             "#ifndef FONT_H\n#define FONT_H\n#ifndef SEG_A\n#define SEG_A 1\n#endif\n" + Words
                 + "SEG_A };\n#endif\n",
             Layout(efWordArray), { { 0, 1 } } },
+        { "#if !defined guards as well",
+            "#if !defined(FONT_H)\n#define FONT_H\n" + Words + "1 };\n#endif\n",
+            Layout(efWordArray), { { 0, 1 } } },
         { "the name picks the array outside the branch",
             "#if 0\nconst uint16_t f[] = { 1 };\n#endif\nconst uint16_t g[] = { 2 };",
             Layout(efWordArray, "g"), { { 0, 2 } } },
