@@ -20,7 +20,9 @@ namespace {
     // The tokens kept of a macro's body or a constant's initializer.
     constexpr std::size_t MaxBodyTokens = 512;
     // Macros within macros, names within names, parentheses within parentheses.
-    constexpr std::size_t MaxNesting = 200;
+    constexpr std::size_t MaxNesting = 256;
+    // The tokens that the macros of one value expand to.
+    constexpr std::size_t MaxExpandedTokens = 100'000;
 
     constexpr IntegerType UnsignedType { 32, false };
     constexpr IntegerType LongType { 64, true };
@@ -171,6 +173,8 @@ namespace {
     // The names being evaluated, for definitions in terms of themselves.
     struct Evaluating {
         std::vector<std::string> names;
+        // Parentheses, operators and names, across the names' own expressions.
+        std::size_t depth = 0;
     };
 
     class ExpressionParser {
@@ -197,7 +201,7 @@ namespace {
                 const IntegerValue right = expression(precedence);
                 left = Apply(op, left, right);
             }
-            --m_depth;
+            --m_evaluating.depth;
             return left;
         }
 
@@ -268,7 +272,7 @@ namespace {
 
         void nest()
         {
-            if (++m_depth > MaxNesting)
+            if (++m_evaluating.depth > MaxNesting)
                 ThrowAt<FormatError>(m_current.at, "The expression nests too deeply");
         }
 
@@ -338,7 +342,7 @@ namespace {
             } else {
                 value = primary();
             }
-            --m_depth;
+            --m_evaluating.depth;
             return value;
         }
 
@@ -444,8 +448,11 @@ namespace {
                 ThrowAt<FormatError>(token.at,
                     QuoteText(token.text) + " is defined in terms of itself (" + where + ")");
             }
-            if (m_evaluating.names.size() >= MaxNesting)
-                ThrowAt<FormatError>(token.at, "Names nest too deeply");
+            // A value once found is the same at every use: a chain of names
+            // defined twice each in terms of the one before is read once per name.
+            if (definition->value)
+                return *definition->value;
+            nest();
             m_evaluating.names.push_back(token.text);
             IntegerValue value { 0, definition->type.value_or(IntType) };
             if (definition->tokens) {
@@ -466,6 +473,8 @@ namespace {
             if (definition->type)
                 value = ConvertTo(value, *definition->type);
             m_evaluating.names.pop_back();
+            --m_evaluating.depth;
+            definition->value = value;
             return value;
         }
 
@@ -473,7 +482,6 @@ namespace {
         Token& m_current;
         const NameTable& m_names;
         Evaluating& m_evaluating;
-        std::size_t m_depth = 0;
     };
 
     bool IsDirective(const Token& token, std::string_view name)
@@ -559,6 +567,11 @@ Token MacroExpander::next()
             }
             token = (*frame.tokens)[frame.position++];
             token.at = m_use;
+            if (++m_expanded > MaxExpandedTokens) {
+                ThrowAt<FormatError>(m_use,
+                    "The macros here expand to more than " + std::to_string(MaxExpandedTokens)
+                        + " tokens");
+            }
         } else {
             token = m_source.next();
             m_kept = m_text.size();
@@ -581,6 +594,7 @@ Token MacroExpander::next()
 
 void MacroExpander::startText()
 {
+    m_expanded = 0;
     m_text.clear();
     AppendText(m_text, m_textEnd, m_last);
     m_kept = m_text.size();

@@ -65,6 +65,8 @@ struct Definition {
     std::string file; // where it is defined, for messages
     Location at;
     std::string branch; // the conditional branch around it, "" for none
+    // The value of a constant or an enum member, once evaluated.
+    mutable std::optional<IntegerValue> value;
 };
 
 // The names of the table's file and of the headers read before it.
@@ -129,6 +131,7 @@ private:
     Location m_use;
     std::string m_text;
     std::size_t m_kept = 0;
+    std::size_t m_expanded = 0;
     Location m_textEnd;
     Token m_last;
 };

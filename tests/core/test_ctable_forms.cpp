@@ -123,6 +123,17 @@ TEST(CTableForms, EachFormGivesItsCharset)
             "const char *names[] = { \"a\" };\nconst float k[] = { 1.5 };\n"
             "const uint8_t m[2][2][2] = { 0 };\nconst uint16_t f[] = { 1 };",
             Layout(efWordArray), { { 0, 1 } } },
+        { "a chain of constants, each used thrice by the next, reads at once",
+            [] {
+                std::string text = "const int C0 = 1;\n";
+                for (int i = 1; i <= 40; ++i) {
+                    const std::string before = "C" + std::to_string(i - 1);
+                    text += "const int C" + std::to_string(i) + " = " + before + " + " + before
+                        + " - " + before + ";\n";
+                }
+                return text + Words + "C40 };";
+            }(),
+            Layout(efWordArray), { { 0, 1 } } },
         { "#undef forgets a name, a later #define counts",
             "#define SEG_A 4\n#undef SEG_A\n#define SEG_A 1\n" + Words + "SEG_A };",
             Layout(efWordArray), { { 0, 1 } } },
@@ -205,6 +216,15 @@ TEST(CTableForms, ErrorsPointAtTheirToken)
             27,
             "'SEG_A' is defined (line 2) inside the '#ifdef BIG' branch at line 1, which the "
             "compiler may skip" },
+        { "macros that double at each step",
+            [] {
+                std::string text = "#define A0 1\n";
+                for (int i = 1; i <= 30; ++i)
+                    text += "#define A" + std::to_string(i) + " A" + std::to_string(i - 1) + "+A"
+                        + std::to_string(i - 1) + "\n";
+                return text + Words + "A30 };";
+            }(),
+            Layout(efWordArray), 32, 27, "The macros here expand to more than 100000 tokens" },
         { "division by zero, at its operator", Words + "1 / (2 - 2) };", Layout(efWordArray), 1, 29,
             "Division by zero" },
         { "remainder by zero", Words + "5 % 0 };", Layout(efWordArray), 1, 29, "Division by zero" },
