@@ -240,7 +240,7 @@ namespace {
             const bool started = m_readBoth || m_read[0] || m_read[1];
             const bool read = role->table == Both ? started : m_readBoth || m_read[role->table];
             if (!named)
-                note(role->base);
+                note(*role);
             if (read || (started && role->base != m_base) || m_candidates.size() > 1) {
                 m_scanner.skipBlock();
                 return true;
@@ -271,14 +271,22 @@ namespace {
                 || !(m_readBoth || (m_read[0] && (m_layout.tableCount == 1 || m_read[1])));
         }
 
-        void note(const std::string& base)
+        // A candidate table: a new name, or one of the file's tables again
+        // (the same name in another namespace).
+        void note(const Role& role)
         {
-            if (std::find(m_candidates.begin(), m_candidates.end(), base) == m_candidates.end()) {
-                if (m_candidates.size() <= ListedNames)
-                    m_candidates.push_back(base);
-                else
-                    ++m_moreCandidates;
+            if (m_candidates.size() > ListedNames) {
+                ++m_moreCandidates;
+                return;
             }
+            const bool again = std::any_of(m_seen.begin(), m_seen.end(), [&](const Role& seen) {
+                return seen.base == role.base && seen.table == role.table;
+            });
+            m_seen.push_back(role);
+            if (again
+                || std::find(m_candidates.begin(), m_candidates.end(), role.base)
+                    == m_candidates.end())
+                m_candidates.push_back(role.base);
         }
 
         std::string tableName(std::size_t table) const
@@ -350,6 +358,7 @@ namespace {
         bool m_readBoth = false; // one array of whole entries
         std::vector<std::string> m_tableNames;
         std::vector<std::string> m_candidates;
+        std::vector<Role> m_seen;
         std::size_t m_moreCandidates = 0;
         TableEntries m_gathered;
     };
