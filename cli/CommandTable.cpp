@@ -38,8 +38,7 @@ constexpr OptionSpec ImportOptions[] = {
     { "--layout", Layouts, "the table's layout (default byte-code)" },
     { "--low-byte-first", nullptr, "each word low byte first (default high byte first)" },
     { "--name", "ARRAY", "the array to read (default the one that fits the layout)" },
-    { "--include", "FILE",
-        "a header whose #define, const and enum names the table uses; repeatable", false, true },
+    { "--include", "FILE", "a header of names the table uses; may be repeated", false, true },
     { "--first-code", "N", "the code of the first entry when the table has none (default 0)" },
     { "--assignment", "FILE.sea", "the output bit each segment took (default each its own)" },
 };

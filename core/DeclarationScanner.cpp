@@ -68,7 +68,7 @@ namespace {
             std::string_view name;
             IntegerType type;
         };
-        static constexpr std::array<Named, 13> Names { {
+        static constexpr std::array<Named, 11> Names { {
             { "uint8_t", { 8, false } },
             { "int8_t", { 8, true } },
             { "uint16_t", { 16, false } },
@@ -80,8 +80,6 @@ namespace {
             { "byte", { 8, false } },
             { "uint8", { 8, false } },
             { "uint16", { 16, false } },
-            { "bool", { 8, false } },
-            { "_Bool", { 8, false } },
         } };
         for (const Named& named : Names) {
             if (named.name == word)
