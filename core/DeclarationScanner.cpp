@@ -710,6 +710,9 @@ Token DeclarationScanner::next()
                 m_underlying.push_back(token.text);
             else if (m_words.size() < 64)
                 m_words.push_back(token.text);
+            // Attributes after a declarator's name: SEG_A PROGMEM = 1.
+            if (token.text != "PROGMEM" && !token.text.starts_with("__"))
+                m_lastName = token;
         } else if (token.is('[') && m_parens == 0) {
             ++m_dimensions;
             if (!m_bracket) {
@@ -723,13 +726,16 @@ Token DeclarationScanner::next()
         } else if (token.kind == TokenKind::Number && m_dimensions == 2 && m_previous.is('[')) {
             m_innerSize = token.value;
         }
-        if (token.is('=') && !m_bracket && m_parens == 0 && m_previous.kind == TokenKind::Identifier
-            && m_names
+        if (token.is('=') && !m_bracket && m_parens == 0
+            && (m_previous.kind == TokenKind::Identifier || m_previous.is(')'))
+            && m_lastName.kind == TokenKind::Identifier && m_names
             && (std::find(m_words.begin(), m_words.end(), "const") != m_words.end()
                 || std::find(m_words.begin(), m_words.end(), "constexpr") != m_words.end())) {
-            if (m_typeWords.empty() && !m_words.empty())
-                m_typeWords.assign(m_words.begin(), m_words.end() - 1);
-            readConstant(m_previous);
+            if (m_typeWords.empty()) {
+                const auto name = std::find(m_words.rbegin(), m_words.rend(), m_lastName.text);
+                m_typeWords.assign(m_words.begin(), name.base() - (name == m_words.rend() ? 0 : 1));
+            }
+            readConstant(m_lastName);
             m_previous = token;
             continue;
         }
@@ -938,6 +944,7 @@ void DeclarationScanner::directive(const Token& hash)
 
 void DeclarationScanner::endDeclaration()
 {
+    m_lastName = {};
     m_bracket = false;
     m_name.clear();
     m_parens = 0;

@@ -234,6 +234,7 @@ private:
     int m_parens = 0;
     std::size_t m_tokens = 0;
     std::vector<std::string> m_words; // its identifiers
+    Token m_lastName; // the last that can be a declarator's name
     std::vector<std::string> m_typeWords; // those before the first declarator's name
     bool m_pointer = false;
     std::size_t m_dimensions = 0;
