@@ -701,11 +701,13 @@ Token DeclarationScanner::next()
             ++m_parens;
         } else if (token.is(')')) {
             m_parens = std::max(m_parens - 1, 0);
-        } else if (token.is('*') && m_parens == 0) {
+        } else if (token.is(']')) {
+            m_squares = std::max(m_squares - 1, 0);
+        } else if (token.is('*') && m_parens == 0 && m_squares == 0) {
             m_pointer = true;
         } else if (token.is(':') && m_parens == 0) {
             m_afterColon = true;
-        } else if (token.kind == TokenKind::Identifier && m_parens == 0) {
+        } else if (token.kind == TokenKind::Identifier && m_parens == 0 && m_squares == 0) {
             if (m_afterColon)
                 m_underlying.push_back(token.text);
             else if (m_words.size() < 64)
@@ -714,6 +716,7 @@ Token DeclarationScanner::next()
             if (token.text != "PROGMEM" && !token.text.starts_with("__"))
                 m_lastName = token;
         } else if (token.is('[') && m_parens == 0) {
+            ++m_squares;
             ++m_dimensions;
             if (!m_bracket) {
                 m_bracket = true;
@@ -944,6 +947,7 @@ void DeclarationScanner::directive(const Token& hash)
 
 void DeclarationScanner::endDeclaration()
 {
+    m_squares = 0;
     m_lastName = {};
     m_bracket = false;
     m_name.clear();

@@ -232,6 +232,7 @@ private:
     bool m_bracket = false; // a '[' was read
     std::string m_name; // the identifier before its first '['
     int m_parens = 0;
+    int m_squares = 0; // inside '[' ... ']'
     std::size_t m_tokens = 0;
     std::vector<std::string> m_words; // its identifiers
     Token m_lastName; // the last that can be a declarator's name

@@ -133,6 +133,7 @@ TEST(DeclarationScanner, TellsWhichLayoutsAnArrayFits)
     };
     const Case cases[] = {
         { "static const uint16_t font[] PROGMEM = { 1 };", { true, true, true, true } },
+        { "const uint16_t sized[2 * COUNT] = { 1 };", { true, true, true, true } },
         { "const uint8_t pairs[][2] = { { 1, 2 } };", { true, true, false, true } },
         { "const uint8_t rows[64][3] = { { 1, 2, 3 } };", { false, true, false, true } },
         { "const uint8_t rows[][4] = { { 1, 2, 3, 4 } };", { false, false, false, false } },
