@@ -131,6 +131,8 @@ TEST_F(CliTest, ImportUsageErrorsExitWithTwo)
         { { "import", table, "-o", "x.chs", "--name", "1font" },
             "the array name '1font' is not a C identifier" },
         { { "import", table, "-o", "x.chs", "--preceding", "x" }, "unknown option --preceding" },
+        { { "import", table, "-o", "x.chs", "--include", "-" },
+            "--include names a header file, not standard input" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
