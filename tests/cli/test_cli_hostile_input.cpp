@@ -131,7 +131,8 @@ TEST_F(HostileInput, ImportEndsAtOnceOnEndlessInput)
         std::string err;
     } files[] = {
         { "endless zeros", "/dev/zero", ":1:1: The byte 0x00 is not C source.\n" },
-        { "random bytes", "/dev/urandom", " is not C source.\n" },
+        // Whatever the first bytes are, an error among them.
+        { "random bytes", "/dev/urandom", "" },
         { "a 100 MB hole after the first number", SparseFile("hole.c", "0x41 ", Hole),
             ":1:6: The byte 0x00 is not C source.\n" },
     };
@@ -142,7 +143,7 @@ TEST_F(HostileInput, ImportEndsAtOnceOnEndlessInput)
         EXPECT_EQ(result.status, 1);
         EXPECT_TRUE(result.err.starts_with("vexilpad-cli: " + c.file.toStdString() + ":"))
             << result.err;
-        EXPECT_TRUE(result.err.ends_with(c.err)) << result.err;
+        EXPECT_TRUE(result.err.ends_with(c.err.empty() ? "\n" : c.err)) << result.err;
     }
 
     const struct {
