@@ -1,8 +1,10 @@
 // Throughput of the charset file and the C source writer on large charsets.
 // Each benchmark runs over 1,000 to 1,000,000 entries and reports its fitted
-// complexity, which should come out as O(N).
+// complexity, which should come out as O(N). The table import reads a table of
+// 65,536 entries whose segments are OR-ed names from a header.
 
 #include "CSourceWriter.h"
+#include "CTableImport.h"
 #include "CharsetFile.h"
 #include "CharsetUnit.h"
 
@@ -10,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -105,6 +108,46 @@ void BM_ReadCharsetFile(benchmark::State& state)
     std::filesystem::remove(path);
 }
 
+// A header of segment names, as driver libraries define them, and a table of
+// (code, word) entries that ORs three to five of them in each word.
+void BM_ImportOredNames(benchmark::State& state)
+{
+    const auto header = TempFile("segments.h");
+    const auto table = TempFile("font.c");
+    {
+        std::ofstream out(header);
+        out << "#ifndef SEGMENTS_H\n#define SEGMENTS_H\n";
+        for (int bit = 0; bit < 7; ++bit)
+            out << "#define SEG_" << bit << " (1u << " << bit << ")\n";
+        for (int bit = 7; bit < 14; ++bit)
+            out << "static const uint16_t SEG14_" << bit << " = (1 << " << bit << ");\n";
+        out << "#endif\n";
+    }
+    {
+        std::ofstream out(table);
+        out << "#include \"segments.h\"\nconst struct glyph font[] = {\n";
+        for (std::int64_t i = 0; i < state.range(0); ++i) {
+            out << "    { 0x" << std::hex << (i & 0xFF) << std::dec << ", SEG_" << i % 7
+                << " | SEG14_" << 7 + i % 7 << " | SEG_" << (i / 7) % 7;
+            if (i % 2)
+                out << " | SEG14_" << 7 + (i / 3) % 7 << " | (SEG_0 << 2)";
+            out << " },\n";
+        }
+        out << "};\n";
+    }
+    CTableSettings settings;
+    settings.format = efByteArrayWithCode;
+    settings.includes = { header };
+    for (auto _ : state) {
+        const CTableImport result = ImportCTable(table, settings);
+        benchmark::DoNotOptimize(result.charset.size());
+    }
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(table)));
+    std::filesystem::remove(header);
+    std::filesystem::remove(table);
+}
+
 void Sizes(benchmark::internal::Benchmark* b)
 {
     b->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
@@ -118,5 +161,6 @@ BENCHMARK(BM_ParseCharsetFile)->Apply(Sizes);
 BENCHMARK(BM_WriteCSource)->Apply(Sizes);
 BENCHMARK(BM_WriteCharsetFile)->Apply(Sizes);
 BENCHMARK(BM_ReadCharsetFile)->Apply(Sizes);
+BENCHMARK(BM_ImportOredNames)->Arg(65536)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

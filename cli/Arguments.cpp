@@ -134,6 +134,8 @@ Arguments ParseOptions(int argc, char** argv, std::span<const OptionSpec> option
             RefuseOption(options, argument);
         if (!spec->value) {
             args.flags.emplace_back(spec->name);
+        } else if (spec->repeatable) {
+            args.lists[spec->name].emplace_back(optarg);
         } else if (!args.values.emplace(spec->name, optarg).second) {
             throw UsageError(std::string("option ") + spec->name + " given twice");
         }

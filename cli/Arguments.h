@@ -22,6 +22,8 @@ struct OptionSpec {
     // Shown without brackets in the usage line; the command itself says
     // what is missing.
     bool required = false;
+    // May be given more than once; each value is kept, in order.
+    bool repeatable = false;
 };
 
 // Every command takes it, and -h.
@@ -38,6 +40,8 @@ public:
 struct Arguments {
     std::vector<std::string> positional;
     std::map<std::string, std::string> values;
+    // The values of a repeatable option, in the order given.
+    std::map<std::string, std::vector<std::string>> lists;
     std::vector<std::string> flags;
     // The command writes a file named with -o.
     bool takesOutput = false;
@@ -47,6 +51,11 @@ struct Arguments {
     bool flag(const std::string& name) const
     {
         return std::find(flags.begin(), flags.end(), name) != flags.end();
+    }
+    std::vector<std::string> list(const std::string& name) const
+    {
+        const auto found = lists.find(name);
+        return found == lists.end() ? std::vector<std::string> {} : found->second;
     }
     std::optional<std::string> value(const std::string& name) const
     {

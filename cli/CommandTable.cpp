@@ -38,7 +38,8 @@ constexpr OptionSpec ImportOptions[] = {
     { "-o", "FILE.chs", "the charset to write; - writes it to standard output", true },
     { "--layout", Layouts, "the table's layout (default byte-code)" },
     { "--low-byte-first", nullptr, "each word low byte first (default high byte first)" },
-    { "--name", "ARRAY", "the array to read (default the first in the file)" },
+    { "--name", "ARRAY", "the array to read (default the one that fits the layout)" },
+    { "--include", "FILE", "a header of names the table uses; may be repeated", false, true },
     { "--first-code", "N", "the code of the first entry when the table has none (default 0)" },
     { "--assignment", "FILE.sea", "the output bit each segment took (default each its own)" },
 };
@@ -76,10 +77,14 @@ language setting changes ("15 Mar 2010 16:41:07 UTC").)",
     Command { "import", "TABLE", "reads a C table, or a plain list of numbers, back into a charset",
         ImportOptions,
         R"(The options say how export laid the table out, with the same defaults.
-Without --name the first array initializer of the file is read (code-data:
-ARRAY_code and ARRAY_data). Without codes in the table, entries get the codes
-N, N+1, ... (N from 0 to 0xFF, default 0). Output bits that no segment takes
-are dropped and reported.)",
+Without --name the file must hold one array that fits the layout (code-data:
+ARRAY_code and ARRAY_data, or one array of code and word entries); several, or
+one inside an #if branch, are an error. Values are C constant expressions of
+numbers and names; the names come from the file and the --include headers
+(quoted #include lines are not followed). Entries may be rows in braces or
+structs, and [INDEX] = gives the index. Without codes in the table, the entry
+of index i gets the code N+i (N from 0 to 0xFF, default 0). Output bits that no
+segment takes are dropped and reported.)",
         QtNeed::None, RunImport },
     Command { "render", "FILE.chs", "draws every entry with its code, or a text, as a picture",
         RenderOptions,

@@ -8,11 +8,13 @@
 #include "CharsetFile.h"
 #include "Errors.h"
 #include "FileAccess.h"
+#include "InputFiles.h"
 #include "InterruptibleFileOps.h"
 #include "StandardInput.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 using namespace vexil;
 
@@ -46,6 +48,14 @@ int RunImport(const CommandRun& run)
         settings.arrayName = *name;
     }
     settings.firstCode = FirstCodeFromText(args.value("--first-code").value_or("0"));
+    std::vector<InputFile> headers;
+    for (const std::string& header : args.list("--include")) {
+        if (header == "-")
+            throw UsageError("--include names a header file, not standard input");
+        settings.includes.push_back(PathFromUtf8(header));
+        headers.push_back({ "header file", header });
+    }
+    RefuseOutputOverInputs(*output, headers);
 
     settings.assignment = AssignmentForOutput(*output, input, args.value("--assignment"));
     CTableImport result;

@@ -47,11 +47,21 @@ namespace {
 
 Token CLexer::next()
 {
-    skipSpace();
+    return token(false);
+}
+
+Token CLexer::nextInDirective()
+{
+    return token(true);
+}
+
+Token CLexer::token(bool inDirective)
+{
+    skipSpace(inDirective);
     Token token;
     token.at = m_at;
     const int c = peek();
-    if (c == End)
+    if (c == End || (inDirective && c == '\n') || (c == 0x1A && m_lineStart))
         return token;
     if (c >= '0' && c <= '9')
         return number(std::move(token));
@@ -66,9 +76,17 @@ Token CLexer::next()
         }
         return token;
     }
-    token.kind = c == '#' && m_lineStart ? TokenKind::Directive : TokenKind::Punct;
+    if (c < 0x20 || c >= 0x7F) {
+        std::string byte = "0x";
+        AppendHex(byte, static_cast<std::uint32_t>(c), 2);
+        ThrowAt<FormatError>(m_at, "The byte " + byte + " is not C source");
+    }
+    token.kind = c == '#' && m_lineStart && !inDirective ? TokenKind::Directive : TokenKind::Punct;
     m_lineStart = false;
     token.text = static_cast<char>(get());
+    const int n = peek();
+    if ((c == '<' || c == '>' || c == ':') && n == c)
+        token.text += static_cast<char>(get());
     if (c == '"')
         skipQuoted('"');
     return token;
@@ -115,15 +133,26 @@ int CLexer::take(Token& token)
     return c;
 }
 
-void CLexer::skipSpace()
+void CLexer::skipSpace(bool inDirective)
 {
     for (;;) {
         const int c = peek();
+        if (inDirective && c == '\\' && (peek(1) == '\n' || peek(1) == '\r')) {
+            // A line continued.
+            get();
+            if (peek() == '\r')
+                get();
+            if (peek() == '\n')
+                get();
+            continue;
+        }
+        if (inDirective && c == '\n')
+            return;
         if (IsBlank(c)) {
             m_lineStart = m_lineStart || c == '\n';
             get();
         } else if (c != '/' || !comment()) {
-            if (c != '#')
+            if (c != '#' && c != 0x1A)
                 m_lineStart = false;
             return;
         }

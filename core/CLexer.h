@@ -33,7 +33,7 @@ enum class TokenKind {
     Number, // an integer or character constant with its value
     BadNumber, // a constant that is none, with the reason in problem
     Identifier,
-    Punct, // one byte of C punctuation or anything else; a string literal is one '"'
+    Punct, // C punctuation: one byte, or "<<", ">>", "::"; a string literal is one '"'
     Directive, // the '#' that starts a preprocessor line
 };
 
@@ -72,9 +72,16 @@ public:
     {
     }
 
-    // The next token; End at the end of the file. The only error is
-    // FormatError "Unterminated comment" at the comment's start.
+    // The next token; End at the end of the file, or at a byte 0x1A where a
+    // line begins. Errors are FormatError "Unterminated comment" at the
+    // comment's start, and FormatError at a byte that C source never holds
+    // outside comments and literals (a NUL, a control byte), so that binary
+    // input ends at once.
     Token next();
+
+    // After a Directive token: the next token of the same line, continued by
+    // a backslash before the line end; End at the line's end.
+    Token nextInDirective();
 
     // After a Directive token: passes over the rest of its line, continued by
     // a backslash before the line end, with the comments and quotes in it.
@@ -95,7 +102,8 @@ private:
     int get();
     int take(Token& token);
 
-    void skipSpace();
+    void skipSpace(bool inDirective);
+    Token token(bool inDirective);
     bool comment();
     void skipQuoted(char quote);
     Token number(Token token);

@@ -22,14 +22,17 @@ struct CTableSettings {
     TExportFormat format = efByteArrayWithCode;
     bool highByteFirst = true;
     // The array to read; for the code-and-data layout the base of NAME_code and
-    // NAME_data. Empty: the first array initializer of the file, or, in a file
-    // without braces, the whole file as a plain list of numbers.
+    // NAME_data, or one array of code and word pairs. Empty: the one array of
+    // the file that fits the layout (several are an error), or, in a file
+    // that starts with a number, the whole file as a plain list of numbers.
     std::string arrayName;
     // The code of the first entry for the layouts without codes; entry i gets
     // firstCode + i, and a code past 0xFF is an error.
     std::uint32_t firstCode = 0;
     // Which output bit each segment took: each bit a segment takes lights it again.
     Assignment assignment = DefaultAssignment;
+    // Headers whose #define, const and enum names the table may use, read in
+    // this order before the table's file.
     std::vector<std::filesystem::path> includes;
 };
 

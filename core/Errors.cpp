@@ -20,7 +20,7 @@ std::string LocatedMessage(const std::string& fileName, const VexilError& error)
 {
     if (dynamic_cast<const IoError*>(&error))
         return error.what();
-    std::string text = fileName;
+    std::string text = error.file.empty() ? fileName : error.file;
     if (error.line) {
         text += ':' + std::to_string(error.line);
         if (error.column)

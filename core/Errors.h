@@ -18,6 +18,9 @@ public:
     std::size_t line = 0;
     // The column of that line, counted from 1 in bytes; 0 for none.
     std::size_t column = 0;
+    // The file the line is in when it is not the one being read (a header
+    // read along with it), as UTF-8; empty for that one.
+    std::string file;
 };
 
 // A text that is not an integer: "'TEXT' is not a valid integer value".
@@ -49,8 +52,9 @@ std::string UserMessage(const std::string& message);
 std::string SentenceStart(std::string message);
 
 // An error about a file with its place, as compilers name it: "FILE: TEXT",
-// "FILE:LINE: TEXT" or "FILE:LINE:COLUMN: TEXT". An IoError names its file in
-// its own text and is taken as it is.
+// "FILE:LINE: TEXT" or "FILE:LINE:COLUMN: TEXT", FILE the error's own file
+// when it has one. An IoError names its file in its own text and is taken as
+// it is.
 std::string LocatedMessage(const std::string& fileName, const VexilError& error);
 
 } // namespace vexil

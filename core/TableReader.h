@@ -7,11 +7,12 @@
 #include "CLexer.h"
 #include "CTableImport.h"
 #include "CharsetUnit.h"
+#include "DeclarationScanner.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,19 +29,40 @@ struct TableEntries {
 // Whether any table of the layout has a column of codes.
 bool LayoutHasCodes(const ExportLayout& layout);
 
-// The numbers of one table, taken one at a time.
+// One value of a table as an expression gave it, with its place and its text.
+struct TableValue {
+    IntegerValue value;
+    Location at;
+    std::string text;
+};
+
+// The values of one table, taken one at a time or an entry at a time.
 class TableReader {
 public:
-    // Without a code column in the whole layout, entry i gets the code
-    // settings.firstCode + i.
+    // Without a code column in the whole layout, the entry of index i gets the
+    // code settings.firstCode + i. Values are converted to elementType when
+    // the table declares one.
     TableReader(const TableLayout& table, bool layoutHasCodes, const CTableSettings& settings,
-        TableEntries& into);
+        TableEntries& into, std::optional<IntegerType> elementType = std::nullopt);
 
     // The next number of the table; FormatError at the number when it is too
     // large for its column or its entry's code would pass 0xFF.
     void add(const Token& number);
+    // The next value of the table; as add(), and FormatError for a negative
+    // value unless the element type is no wider than its column.
+    void add(const TableValue& value);
 
-    // At the end of the numbers: FormatError at end unless they make whole entries.
+    // A whole entry in braces: a row of a 2-D array or a struct. Without
+    // codes in the layout, two bytes; with them, a code and a word, or a code
+    // and two bytes. FormatError at open for another count.
+    void addEntry(const std::vector<TableValue>& values, const Location& open);
+
+    // A designator [index]: the next entry has this index, and so the code
+    // firstCode + index. FormatError at the index in a layout with codes.
+    // entryInBraces: the index of an entry, else of a value.
+    void setIndex(const TableValue& index, bool entryInBraces);
+
+    // At the end of the values: FormatError at end unless they make whole entries.
     void finish(const Location& end);
 
 private:
@@ -48,28 +70,41 @@ private:
         Column column;
         std::size_t part;
     };
+    std::uint16_t columnValue(const TableValue& value, Column column) const;
+    void startEntry(const Location& at);
+    void appendEntry(const Location& at);
+
     std::array<Position, 4> m_positions {};
     std::size_t m_perEntry = 0;
     bool m_hasData = false;
+    bool m_dataWord = false;
     bool m_highFirst;
     bool m_codesFromFirst;
+    bool m_layoutHasCodes;
     std::uint32_t m_firstCode;
+    std::optional<IntegerType> m_elementType;
     TableEntries& m_into;
     std::size_t m_position = 0;
-    std::size_t m_index = 0;
+    std::uint64_t m_index = 0;
     std::uint8_t m_code = 0;
     DataBytePair m_pair { 0, 0 };
+    // With codes from the index: the codes given, and the entries in the
+    // order of their codes at the end, as the array holds them.
+    std::array<bool, 256> m_codeSeen {};
+    std::vector<TCharEntry> m_indexed;
+    bool m_designated = false;
 };
 
-// Reads an initializer whose '{' the lexer read last: numbers separated by
-// commas, a last comma allowed, up to its '}'. Anything else, a preprocessor
-// line among them too, is an error at its place; a missing '}' is one at open.
-void ReadInitializer(
-    CLexer& lexer, TableReader& table, const std::string& arrayName, const Location& open);
+// Reads an initializer whose '{' the lexer read last, up to its '}':
+// constant expressions separated by commas, a last comma allowed, each entry
+// in braces or none, each with a designator [index] = or none. Anything else,
+// a preprocessor line among them too, is an error at its place; a missing '}'
+// is one at open.
+void ReadInitializer(CLexer& lexer, const NameTable& names, TableReader& table,
+    const std::string& arrayName, const Location& open);
 
 // A file without braces, read as a list of numbers separated by commas or
-// blanks. The file is one only when no '{' follows, so the first error is kept
-// until finish() rather than thrown, and nothing after it is read.
+// blanks, and stopped at its first error.
 class PlainListReader {
 public:
     // The layout has one table.
@@ -78,15 +113,12 @@ public:
     // The next token of the file.
     void add(const Token& token);
 
-    // At the end of the file: throws the first error, or finishes the table.
+    // At the end of the file: finishes the table.
     void finish(const Location& end);
 
 private:
-    void read(const Token& token);
-
     TableReader m_table;
     bool m_separated = true;
-    std::exception_ptr m_error;
 };
 
 } // namespace vexil

@@ -102,8 +102,59 @@ void CheckRoundTrip(const vexil::Charset& charset, const vexil::Assignment& assi
                 Check(back[i].Code == entries[i].Code || (!HasCodes(format) && !codesInARow),
                     "other code after the round trip");
             }
-            Check(again.result.notes.empty(), "notes on an export read back");
+            Check(again.result.notes.empty() == !entries.empty(),
+                "notes on an export read back, or none on an empty one");
         }
+    }
+}
+
+// The names of bits 0 to 15, each defined in another way, and the table of
+// the charset's entries as structs of code and OR-ed names.
+std::string NamedTable(const vexil::Charset& charset)
+{
+    std::string text = "#ifndef FONT_H\n#define FONT_H\n";
+    for (int bit = 0; bit < 5; ++bit)
+        text += "#define SEG_" + std::to_string(bit) + " (1u << " + std::to_string(bit) + ")\n";
+    text += "static const uint16_t SEG_5 = (1 << 5);\nconst uint16_t SEG_6 = 0x40;\n"
+            "constexpr auto SEG_7 = 0x80u;\nconst unsigned int SEG_8 = 0400;\n"
+            "constexpr uint16_t SEG_9 = 0b10'0000'0000;\n";
+    text += "enum class Upper : uint16_t { SEG_10 = 1 << 10, SEG_11 = SEG_10 * 2 };\n"
+            "enum { SEG_12 = 0x1000, SEG_12_NEXT, SEG_13 = (SEG_12_NEXT - 1) << 1 };\n"
+            "#define SEG_14 ((uint16_t)~0xBFFF)\n#define SEG_15 (B10000000 << 8)\n"
+            "struct glyph { uint8_t code; uint16_t segments; };\n"
+            "const struct glyph font[] PROGMEM = {\n";
+    for (const vexil::TCharEntry& entry : charset.entries()) {
+        text += "    { " + std::to_string(entry.Code) + ", ";
+        std::string word;
+        for (int bit = 0; bit < 16; ++bit) {
+            if (!(entry.Data & (1u << bit)))
+                continue;
+            if (!word.empty())
+                word += " | ";
+            const std::string name = "SEG_" + std::to_string(bit);
+            word += bit == 10 || bit == 11 ? "static_cast<uint16_t>(Upper::" + name + ")" : name;
+        }
+        text += (word.empty() ? "0" : word) + " },\n";
+    }
+    return text + "};\n#endif\n";
+}
+
+void CheckNamedTable(const vexil::Charset& charset)
+{
+    vexil::CTableSettings read;
+    read.format = vexil::efByteArrayWithCode;
+    const Outcome again = Import(NamedTable(charset), read, 4096);
+    if (!again.error.empty()) {
+        std::fprintf(stderr, "the named table does not read back: %zu:%zu: %s\n", again.line,
+            again.column, again.error.c_str());
+        std::abort();
+    }
+    const auto& back = again.result.charset.entries();
+    Check(back.size() == charset.size(), "other number of entries from the named table");
+    for (std::size_t i = 0; i < back.size(); ++i) {
+        Check(back[i].Code == charset[i].Code, "other code from the named table");
+        Check(back[i].Data == (charset[i].Data & vexil::AllSegments),
+            "other segment word from the named table");
     }
 }
 
@@ -139,5 +190,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check((entry.Data & ~vexil::AllSegments) == 0, "a bit of no segment kept");
     // The round trip needs an assignment in which no two segments share a bit.
     CheckRoundTrip(whole.result.charset, Assignments[1 + ((data[0] >> 3) & 1)]);
+    CheckNamedTable(whole.result.charset);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "RunCli.h"
 
 #include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -118,6 +119,63 @@ TEST_F(HostileInput, ExportWithAnEndlessOrHugeAssignment)
     ASSERT_EQ(expected.status, 0) << expected.err;
     EXPECT_EQ(LinesWithoutDate(ReadBytes(out)), LinesWithoutDate(expected.out));
     EXPECT_NE(expected.out.find("0x41, 0x00, 0x20"), std::string::npos) << "a on bit 5";
+}
+
+// Endless or binary input ends with its error at once, without reading on to
+// the end: devices, and a pipe that never ends.
+TEST_F(HostileInput, ImportEndsAtOnceOnEndlessInput)
+{
+    const struct {
+        const char* name;
+        QString file;
+        std::string err;
+    } files[] = {
+        { "endless zeros", "/dev/zero", ":1:1: The byte 0x00 is not C source.\n" },
+        // Whatever the first bytes are, an error among them.
+        { "random bytes", "/dev/urandom", "" },
+        { "a 100 MB hole after the first number", SparseFile("hole.c", "0x41 ", Hole),
+            ":1:6: The byte 0x00 is not C source.\n" },
+    };
+    for (const auto& c : files) {
+        SCOPED_TRACE(c.name);
+        const CliResult result
+            = RunCliInAddressSpace({ "import", c.file, "-o", Path("x.chs") }, MemoryLimit);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(result.err.starts_with("vexilpad-cli: " + c.file.toStdString() + ":"))
+            << result.err;
+        EXPECT_TRUE(result.err.ends_with(c.err.empty() ? "\n" : c.err)) << result.err;
+    }
+
+    const struct {
+        const char* name;
+        QStringList words; // what yes repeats
+        QStringList options;
+        std::string err;
+    } pipes[] = {
+        { "a word on each line", {}, {},
+            ":100001:1: A declaration of more than 100000 tokens: this is not C source.\n" },
+        { "an opening brace on each line", { "{" }, {},
+            ":1:1: Unexpected '{' outside a declaration.\n" },
+        { "numbers without end", { "0x41," }, { "--layout", "word" },
+            ":257:1: Entry 256 would get the code 0x100, past 0xFF.\n" },
+    };
+    for (const auto& c : pipes) {
+        SCOPED_TRACE(c.name);
+        QProcess yes;
+        QProcess cli;
+        yes.setProgram("yes");
+        yes.setArguments(c.words);
+        yes.setStandardOutputProcess(&cli);
+        PrepareCli(cli, QStringList { "import", "-", "-o", Path("x.chs") } + c.options);
+        yes.start();
+        const CliResult result = FinishCli(cli, 20000);
+        yes.kill();
+        yes.waitForFinished();
+        ASSERT_TRUE(result.ended);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, "vexilpad-cli: <stdin>" + c.err);
+    }
+    EXPECT_FALSE(QFile::exists(Path("x.chs")));
 }
 
 } // namespace

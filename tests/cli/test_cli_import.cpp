@@ -131,6 +131,8 @@ TEST_F(CliTest, ImportUsageErrorsExitWithTwo)
         { { "import", table, "-o", "x.chs", "--name", "1font" },
             "the array name '1font' is not a C identifier" },
         { { "import", table, "-o", "x.chs", "--preceding", "x" }, "unknown option --preceding" },
+        { { "import", table, "-o", "x.chs", "--include", "-" },
+            "--include names a header file, not standard input" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -170,6 +172,93 @@ TEST_F(CliTest, ImportRefusesToWriteOverItsInputs)
     EXPECT_EQ(ReadBytes(table), WordTable);
     EXPECT_EQ(ReadBytes(board), sea);
     EXPECT_EQ(FolderContents(), (QStringList { "board.sea", "t.c" }));
+}
+
+// A driver library's table of OR-ed segment names, with the names in two
+// headers given with --include, in their order.
+TEST_F(CliTest, ImportReadsTheNamesOfTheIncludedHeaders)
+{
+    const QString segments = File("segments.h",
+        "#ifndef SEGMENTS_H\n#define SEGMENTS_H\n#define SEG14_A 0x0001\n"
+        "static const uint16_t SEG14_B = (1 << 1);\nenum { SEG14_C = 4, SEG14_D };\n#endif\n");
+    const QString more = File("more.h", "#define SEG14_AB (SEG14_A | SEG14_B)\n");
+    const QString table = File("font.c",
+        "#include \"segments.h\"\nconst uint16_t font[] = {\n    SEG14_AB | SEG14_C,\n"
+        "    SEG14_D,\n};\n");
+    const CliResult result = RunCli({ "import", table, "-o", "-", "--layout", "word", "--include",
+        segments, "--include=" + more, "--first-code", "0x41" });
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, CharsetFileBytes({ { 0x41, 0x0007 }, { 0x42, 0x0005 } }));
+    EXPECT_EQ(result.err, "vexilpad-cli: " + table.toStdString() + ": read 2 entries\n");
+
+    const std::string name = table.toStdString();
+    const struct {
+        QStringList arguments;
+        std::string err;
+    } cases[] = {
+        { { "import", table, "-o", "-", "--layout", "word", "--include", segments },
+            name
+                + ":3:5: 'SEG14_AB' is not defined: give the header that defines it with "
+                  "--include (quoted #include lines are not followed)\n" },
+        { { "import", table, "-o", "-", "--layout", "word", "--include", Path("none.h") },
+            "Cannot open file \"" + Path("none.h").toStdString()
+                + "\": No such file or directory.\n" },
+        { { "import", table, "-o", segments, "--layout", "word", "--include", segments },
+            "Cannot write file \"" + segments.toStdString() + "\": it is the header file \""
+                + segments.toStdString() + "\".\n" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const CliResult failed = RunCli(c.arguments);
+        EXPECT_EQ(failed.status, 1);
+        EXPECT_EQ(failed.out, "");
+        EXPECT_EQ(failed.err, "vexilpad-cli: " + c.err);
+    }
+    // An error in a header is named at its place there.
+    const QString broken = File("broken.h", "#define X 1\n/* open");
+    const CliResult inHeader
+        = RunCli({ "import", table, "-o", "-", "--layout", "word", "--include", broken });
+    EXPECT_EQ(inHeader.status, 1);
+    EXPECT_EQ(
+        inHeader.err, "vexilpad-cli: " + broken.toStdString() + ":2:1: Unterminated comment.\n");
+}
+
+// What used to be read silently from a guess is an error that says why.
+TEST_F(CliTest, ImportRefusesToGuess)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        QStringList options;
+        std::string err;
+    } cases[] = {
+        { "a table in the branch the compiler skips",
+            "#if 0\nconst uint16_t font[] = { 1 };\n#else\nconst uint16_t font[] = { 2 "
+            "};\n#endif\n",
+            {},
+            ":2:25: Array 'font' is inside the '#if 0' branch at line 1, which the compiler may "
+            "skip; name an array outside it with --name.\n" },
+        { "two tables and no name", "const uint16_t a[] = { 1 };\nconst uint16_t b[] = { 2 };\n",
+            {},
+            ": The file holds several tables for the layout: 'a' and 'b'; choose one with "
+            "--name.\n" },
+        { "comments alone", "/* nothing here */\n", {},
+            ": No table found: no array of integers, nor a list of numbers, for the layout 'Word "
+            "array without code'\n" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString table = File("t.c", c.text);
+        const CliResult result
+            = RunCli(QStringList { "import", table, "-o", "-", "--layout", "word" } + c.options);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, "vexilpad-cli: " + table.toStdString() + c.err);
+    }
+    // With a name, the other table is read.
+    const QString two = File("two.c", "const uint16_t a[] = { 1 };\nconst uint16_t b[] = { 2 };\n");
+    const CliResult named = RunCli({ "import", two, "-o", "-", "--layout", "word", "--name", "b" });
+    EXPECT_EQ(named.status, 0) << named.err;
+    EXPECT_EQ(named.out, CharsetFileBytes({ { 0, 2 } }));
 }
 
 // Each preset is written exactly as the editor writes assignment files and

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace vexil;
@@ -253,4 +254,55 @@ TEST(CLexer, ReadsNoFurtherThanTheTokensAskedFor)
     // 500 items of 5 bytes, and the look-ahead of one piece.
     EXPECT_LE(source.bytesRead(), 500u * 5 + 7);
     EXPECT_EQ(lexer.location().column, 500u * 5);
+}
+
+TEST(CLexer, ShiftsAndScopesAreOneToken)
+{
+    const std::vector<Lexed> expected = {
+        { P, "<<", 1, 1 },
+        { P, ">>", 1, 3 },
+        { P, "<", 1, 6 },
+        { P, ">", 1, 8 },
+        { P, "::", 1, 9 },
+        { P, ":", 1, 12 },
+        { TokenKind::End, "", 1, 13 },
+    };
+    EXPECT_EQ(Lex("<<>> < >:: :", 1), expected);
+}
+
+TEST(CLexer, ADirectiveLineEndsItsTokens)
+{
+    PieceSource source("#define SEG_B \\\n (1 << 1) // b\nnext", 1);
+    CLexer lexer(source);
+    ASSERT_EQ(lexer.next().kind, Dir);
+    std::vector<std::string> texts;
+    for (Token token = lexer.nextInDirective(); token.kind != TokenKind::End;
+         token = lexer.nextInDirective())
+        texts.push_back(token.text);
+    EXPECT_EQ(texts, (std::vector<std::string> { "define", "SEG_B", "(", "1", "<<", "1", ")" }));
+    lexer.skipDirective();
+    EXPECT_EQ(lexer.next().text, "next");
+}
+
+TEST(CLexer, BinaryBytesAreAnErrorAtOnce)
+{
+    for (const auto& [text, column, byte] :
+        std::vector<std::tuple<std::string, std::size_t, std::string>> {
+            { std::string("\0\0\0", 3), 1, "0x00" },
+            { "int x\x01;", 6, "0x01" },
+            { "int \xC3\xA9;", 5, "0xC3" },
+            { "x \x7F", 3, "0x7F" },
+        }) {
+        SCOPED_TRACE(byte);
+        try {
+            Lex(text, 1);
+            ADD_FAILURE() << "no error";
+        } catch (const FormatError& error) {
+            EXPECT_EQ(std::string(error.what()), "The byte " + byte + " is not C source");
+            EXPECT_EQ(error.line, 1u);
+            EXPECT_EQ(error.column, column);
+        }
+    }
+    // In comments and literals they are text; 0x1A where a line begins ends the file.
+    EXPECT_EQ(Lex("/* \x01\xC3\xA9 */ \"\x02\" x\n\x1A\x01", 1).size(), 3u);
 }

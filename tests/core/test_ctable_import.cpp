@@ -111,8 +111,6 @@ TEST(CTableImport, TablesAsFirmwareWritesThem)
             Layout(efWordArray), { { 0, 0x0477 } } },
         { "the named array, not the first", "int a[] = { 9 };\nint b[] = { 7 };",
             Layout(efWordArray, true, 0, "b"), { { 0, 7 } } },
-        { "an empty table", "const uint16_t t[] = { };", Layout(efWordArray), {} },
-        { "an empty file", "", Layout(efWordArray), {} },
         { "codes up to the last", "0x1 0x2", Layout(efWordArray, true, 0xFE),
             { { 0xFE, 1 }, { 0xFF, 2 } } },
     };
@@ -157,7 +155,14 @@ TEST(CTableImport, ErrorsNameTheirLineAndColumn)
         { "no such array", "int a[] = { 1 };", Layout(efWordArray, true, 0, "font"), false, 0, 0,
             "No array 'font' in the file" },
         { "no array at all", "void f(void) { }", Layout(efWordArray), false, 0, 0,
-            "No array initializer in the file" },
+            "No table found: no array of integers, nor a list of numbers, for the layout "
+            "'Word array without code'" },
+        { "an empty file", "", Layout(efByteArray), false, 0, 0,
+            "No table found: no array of integers or of entries in braces, nor a list of "
+            "numbers, for the layout 'Byte array without code'" },
+        { "comments alone", "// font\n/* none */\n", Layout(efByteArray), false, 0, 0,
+            "No table found: no array of integers or of entries in braces, nor a list of "
+            "numbers, for the layout 'Byte array without code'" },
         { "a name and no braces", "1, 2", Layout(efWordArray, true, 0, "font"), false, 0, 0,
             "No array 'font' in the file" },
         { "code-data of two lengths",
@@ -167,23 +172,22 @@ TEST(CTableImport, ErrorsNameTheirLineAndColumn)
         { "code-data without its second array", "const uint8_t f_code[] = { 1 };",
             Layout(efCodeAndDataArrays), false, 0, 0, "No array 'f_data' in the file" },
         { "code-data named otherwise", "const uint8_t font[] = { 1 };", Layout(efCodeAndDataArrays),
-            false, 1, 24,
-            "Array 'font' is not named NAME_code or NAME_data, as this layout needs" },
+            false, 0, 0,
+            "No table found: no arrays NAME_code and NAME_data, nor an array of entries in "
+            "braces, for the layout '2 arrays: code = byte[]; data = word[]'" },
         { "code-data as a plain list", "1 2", Layout(efCodeAndDataArrays), false, 0, 0,
             "The code-and-data layout needs two arrays, and the file has none" },
         { "a macro in the table", "uint16_t w[] = {\n\tSEG_A | SEG_B };", Layout(efWordArray),
-            false, 2, 2, "Unexpected 'SEG_A' in array 'w'" },
-        { "a sign", "uint16_t w[] = { -1 };", Layout(efWordArray), false, 1, 18,
-            "Unexpected '-' in array 'w'" },
-        { "a cast", "uint16_t w[] = { (uint16_t)1 };", Layout(efWordArray), false, 1, 18,
-            "Unexpected '(' in array 'w'" },
-        { "nested braces", "uint8_t w[][2] = { { 1, 2 } };", Layout(efByteArray), false, 1, 20,
-            "Unexpected '{' in array 'w'" },
+            false, 2, 2,
+            "'SEG_A' is not defined: give the header that defines it with --include (quoted "
+            "#include lines are not followed)" },
+        { "nested braces", "uint8_t w[][1][2] = { { { 1, 2 } } };",
+            Layout(efByteArray, true, 0, "w"), false, 1, 25, "Unexpected '{' in array 'w'" },
         { "a comma missing", "uint16_t w[] = { 1\n 2 };", Layout(efWordArray), false, 2, 2,
             "A ',' is missing before '2'" },
         { "two commas", "uint16_t w[] = { 1,, 2 };", Layout(efWordArray), false, 1, 20,
             "A number is missing before ','" },
-        { "a leading comma in a list", ", 1", Layout(efWordArray), false, 1, 1,
+        { "a leading comma in a list", "1, , 1", Layout(efWordArray), false, 1, 4,
             "Unexpected ',' in a list of numbers" },
         { "a preprocessor line in the table", "uint16_t w[] = {\n#if 1\n 1\n#endif\n};",
             Layout(efWordArray), false, 2, 1, "Preprocessor line inside the array" },
@@ -240,7 +244,8 @@ TEST(CTableImport, ReadsAFileAndStopsAfterItsTables)
     // What follows the table is never read: here it would be an error.
     WriteBytes(dir / "font.h",
         "const uint16_t font[] = { 0x0477 };\n/* unterminated comment after the table");
-    const CTableImport result = ImportCTable(dir / "font.h", Layout(efWordArray, true, 'A'));
+    const CTableImport result
+        = ImportCTable(dir / "font.h", Layout(efWordArray, true, 'A', "font"));
     EXPECT_EQ(result.charset.entries(), (std::vector<TCharEntry> { { 'A', 0x0477 } }));
 }
 
@@ -396,7 +401,7 @@ TEST(CTableImport, WhatTheWriterWroteReadsBackAsTheSameCharset)
             ASSERT_EQ(result.charset[i].Code, c.charset[i].Code) << "entry " << i;
             ASSERT_EQ(result.charset[i].Data, c.charset[i].Data & AllSegments) << "entry " << i;
         }
-        EXPECT_EQ(result.notes, std::vector<std::string> {});
+        EXPECT_EQ(result.notes.empty(), !c.charset.empty()) << "a note on an empty table";
 
         // And back out: the same numbers as the first export.
         EXPECT_EQ(WrittenNumbers(WriteCSource(result.charset, write)), WrittenNumbers(text));

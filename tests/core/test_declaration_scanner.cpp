@@ -4,9 +4,11 @@
 
 #include "../PieceSource.h"
 #include "DeclarationScanner.h"
+#include "Errors.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -101,4 +103,73 @@ TEST(DeclarationScanner, AnUnclosedBlockEndsTheFile)
     const Scanned scanned = Scan("void f(void) { int a[] = { 1 };\nint g[] = { 2 };");
     EXPECT_TRUE(scanned.arrays.empty());
     EXPECT_TRUE(scanned.after.empty());
+}
+
+namespace {
+
+// The declaration of the file's first array initializer.
+ArrayDeclaration FirstArray(const std::string& text)
+{
+    PieceSource source(text, 3);
+    CLexer lexer(source);
+    NameTable names;
+    DeclarationScanner scanner(lexer, &names);
+    for (Token token = scanner.next(); token.kind != TokenKind::End; token = scanner.next()) {
+        if (token.is('{'))
+            return scanner.array();
+    }
+    ADD_FAILURE() << "no array in " << text;
+    return {};
+}
+
+} // namespace
+
+TEST(DeclarationScanner, TellsWhichLayoutsAnArrayFits)
+{
+    struct Case {
+        std::string text;
+        // byte, byte-code, word, code-data
+        std::array<bool, 4> fits;
+    };
+    const Case cases[] = {
+        { "static const uint16_t font[] PROGMEM = { 1 };", { true, true, true, true } },
+        { "const uint16_t sized[2 * COUNT] = { 1 };", { true, true, true, true } },
+        { "const uint8_t pairs[][2] = { { 1, 2 } };", { true, true, false, true } },
+        { "const uint8_t rows[64][3] = { { 1, 2, 3 } };", { false, true, false, true } },
+        { "const uint8_t rows[][4] = { { 1, 2, 3, 4 } };", { false, false, false, false } },
+        { "const struct glyph font[] = { { 'A', 1 } };", { true, true, false, true } },
+        { "const char *names[] = { \"a\" };", { false, false, false, false } },
+        { "const float k[] = { 1.5 };", { false, false, false, false } },
+        { "int cube[2][2][2] = { 0 };", { false, false, false, false } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const ArrayDeclaration array = FirstArray(c.text);
+        for (int format = 0; format < 4; ++format)
+            EXPECT_EQ(ArrayFitsLayout(array, static_cast<TExportFormat>(format)), c.fits[format])
+                << "layout " << format;
+    }
+    const ArrayDeclaration font = FirstArray("#ifndef F_H\n#define F_H\n#if defined(BIG) && 1\n"
+                                             "static const unsigned char f[96][2] = {");
+    EXPECT_EQ(font.name, "f");
+    EXPECT_EQ(font.elementType, (IntegerType { 8, false }));
+    EXPECT_EQ(font.dimensions, 2u);
+    EXPECT_EQ(font.innerSize, 2u);
+    EXPECT_EQ(font.branch, "'#if defined(BIG) && 1' branch at line 3");
+}
+
+TEST(DeclarationScanner, EndlessWordsAndBracesEndAtOnce)
+{
+    // A brace that opens no declaration, blocks nested without end.
+    EXPECT_THROW(Scan("{ 1 }"), FormatError);
+    EXPECT_THROW(Scan("void f() " + std::string(2000, '{')), FormatError);
+    std::string words;
+    for (int i = 0; i < 100'001; ++i)
+        words += "y\n";
+    try {
+        Scan(words);
+        ADD_FAILURE() << "no error";
+    } catch (const FormatError& error) {
+        EXPECT_EQ(error.line, 100'001u);
+    }
 }

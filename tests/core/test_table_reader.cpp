@@ -135,7 +135,7 @@ TableEntries ReadInitializerOf(const std::string& text, TExportFormat format = e
     TableEntries into;
     const ExportLayout& layout = LayoutOf(format);
     TableReader table(layout.tables[0], LayoutHasCodes(layout), Settings(), into);
-    ReadInitializer(lexer, table, "t", { 1, 1 });
+    ReadInitializer(lexer, NameTable {}, table, "t", { 1, 1 });
     return into;
 }
 
@@ -152,7 +152,7 @@ TEST(TableReader, AnInitializerIsNumbersBetweenCommas)
     ExpectError([] { ReadInitializerOf(" 1,, 2 }"); }, "A number is missing before ','", 1, 4);
     ExpectError([] { ReadInitializerOf(" , 2 }"); }, "A number is missing before ','", 1, 2);
     ExpectError([] { ReadInitializerOf(" 1 2 }"); }, "A ',' is missing before '2'", 1, 4);
-    ExpectError([] { ReadInitializerOf(" 1, x }"); }, "Unexpected 'x' in array 't'", 1, 5);
+    ExpectError([] { ReadInitializerOf(" 1, ; }"); }, "Unexpected ';' in array 't'", 1, 5);
     ExpectError([] { ReadInitializerOf(" 1, \"a\" }"); }, "Unexpected '\"' in array 't'", 1, 5);
     ExpectError(
         [] { ReadInitializerOf(" 1, 0x }"); }, "'0x' is not an integer constant", 1, 5, true);
@@ -190,7 +190,7 @@ TEST(PlainListReader, NumbersSeparatedByCommasOrBlanks)
         "3 numbers do not divide into entries of 2", 2, 3);
 }
 
-TEST(PlainListReader, TheFirstErrorIsKeptUntilTheEnd)
+TEST(PlainListReader, StopsAtTheFirstError)
 {
     TableEntries into;
     PlainListReader list(LayoutOf(efWordArray), Settings(), into);
@@ -199,12 +199,7 @@ TEST(PlainListReader, TheFirstErrorIsKeptUntilTheEnd)
     word.kind = TokenKind::Identifier;
     word.text = "x";
     word.at = { 1, 3 };
-    EXPECT_NO_THROW(list.add(word));
-    // Nothing after the first error counts: not a number, nor a later error.
-    list.add(Number(0x10000, 5));
-    list.add(Number(2, 7));
-    EXPECT_EQ(into.entries.size(), 1u);
-    ExpectError([&] { list.finish({ 1, 9 }); }, "Unexpected 'x' in a list of numbers", 1, 3);
+    ExpectError([&] { list.add(word); }, "Unexpected 'x' in a list of numbers", 1, 3);
 
     ExpectError([] { ReadList(", 1"); }, "Unexpected ',' in a list of numbers", 1, 1);
     ExpectError([] { ReadList("1,, 2"); }, "Unexpected ',' in a list of numbers", 1, 3);
@@ -212,4 +207,25 @@ TEST(PlainListReader, TheFirstErrorIsKeptUntilTheEnd)
         [] { ReadList("1 0x1G 0x10000"); }, "'0x1G' is not an integer constant", 1, 3, true);
     ExpectError([] { ReadList("1 0x10000 0x1G"); },
         "'0x10000' is too large for 16 bits, which hold up to 0xFFFF", 1, 3);
+}
+
+TEST(TableReader, TooManyEntriesNamesTheirPlace)
+{
+    const std::string message
+        = "Too many entries: a charset holds at most " + std::to_string(Charset::MaxEntries);
+    TableEntries codes;
+    codes.codes.assign(Charset::MaxEntries, 0x41);
+    const ExportLayout& pair = LayoutOf(efCodeAndDataArrays);
+    TableReader codeTable(pair.tables[0], true, Settings(), codes);
+    ExpectError([&] { codeTable.add(Number(0x42, 7)); }, message, 1, 7);
+
+    TableEntries entries;
+    entries.entries.reserve(Charset::MaxEntries);
+    for (std::size_t i = 0; i < Charset::MaxEntries; ++i)
+        entries.entries.append({ 0x41, 1 });
+    const ExportLayout& byteCode = LayoutOf(efByteArrayWithCode);
+    TableReader table(byteCode.tables[0], true, Settings(), entries);
+    table.add(Number('B', 1));
+    table.add(Number(0, 3));
+    ExpectError([&] { table.add(Number(1, 5)); }, message, 1, 5);
 }
