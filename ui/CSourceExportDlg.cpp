@@ -34,22 +34,27 @@
 
 namespace {
 
-// A bit field takes any number while it is typed, so that no keystroke is lost;
-// leaving the field puts a number past either bound on the nearer bound, and the
-// field then shows what the export uses.
+// A bit field takes every form of the integer syntax while it is typed (decimal,
+// "$" and "0x" hex), so that no keystroke is lost; leaving the field puts a
+// number past either bound on the nearer bound, and the field then shows what
+// the export uses.
 class BitSpinBox : public QSpinBox {
 public:
     using QSpinBox::QSpinBox;
 
 protected:
-    QValidator::State validate(QString& text, int& position) const override
+    QValidator::State validate(QString& text, int&) const override
     {
-        const QValidator::State state = QSpinBox::validate(text, position);
-        if (state != QValidator::Invalid)
-            return state;
-        const bool sign = text == QLatin1String("-") || text == QLatin1String("+");
-        return sign || vexil::TryParseInteger(text.toStdString()) ? QValidator::Intermediate
-                                                                  : QValidator::Invalid;
+        const std::string typed = text.toStdString();
+        if (const auto value = vexil::TryParseInteger(typed))
+            return *value >= minimum() && *value <= maximum() ? QValidator::Acceptable
+                                                              : QValidator::Intermediate;
+        return vexil::IsIntegerStart(typed) ? QValidator::Intermediate : QValidator::Invalid;
+    }
+    int valueFromText(const QString& text) const override
+    {
+        return std::clamp(
+            vexil::TryParseInteger(text.toStdString()).value_or(0), minimum(), maximum());
     }
     void fixup(QString& input) const override
     {

@@ -430,12 +430,16 @@ TEST_F(ExportDialogTest, LoadOfAMissingFileReportsItAndKeepsTheLabel)
 
 namespace {
 
+// Every form of the integer syntax is taken as typed and read when the field is
+// left; a text that can begin no number loses its keys.
 TEST_F(ExportDialogTest, TypedBitPastEitherBoundBecomesTheNearerBoundWhenLeft)
 {
     const struct {
         const char* typed;
         const char* shown;
-    } cases[] = { { "20", "15" }, { "16", "15" }, { "99", "15" }, { "-3", "0" }, { "7", "7" } };
+    } cases[] = { { "20", "15" }, { "16", "15" }, { "99", "15" }, { "-3", "0" }, { "7", "7" },
+        { "0x0F", "15" }, { "$F", "15" }, { "X0a", "10" }, { "0X1f", "15" }, { "$0", "0" },
+        { "0x", "0" }, { "+4", "4" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         QSpinBox* spin = Spin(1);
@@ -447,6 +451,9 @@ TEST_F(ExportDialogTest, TypedBitPastEitherBoundBecomesTheNearerBoundWhenLeft)
         SaveAssignment("bits.sea");
         EXPECT_EQ(CrLfLines(ReadBytes(m_dir.filePath("bits.sea")))[2], "b=" + std::string(c.shown));
     }
+    QSpinBox* spin = Spin(1);
+    TypeInto(spin, "1q.z");
+    EXPECT_EQ(spin->cleanText(), "1");
 }
 
 TEST_F(ExportDialogTest, FocusStartsOnTheCheckedLayoutSoSpaceKeepsIt)
