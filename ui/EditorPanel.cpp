@@ -320,11 +320,10 @@ EditorFields EditorPanel::editorFields() const
 
 void EditorPanel::showEditorFields(const EditorFields& fields)
 {
-    // Only a different text is set: the field keeps its own undo otherwise.
-    if (labed_codeHex->text() != fields.codeText) {
-        labed_codeHex->setText(fields.codeText);
-        labed_codeHex->setCursorPosition(0);
-    }
+    // Set also when the text is the same: the field's own typing history ends
+    // here, so that the undo keys go on with the window's history.
+    labed_codeHex->setText(fields.codeText);
+    labed_codeHex->setCursorPosition(0);
     SetCurrentData(fields.data);
 }
 
