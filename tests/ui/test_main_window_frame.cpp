@@ -1,10 +1,12 @@
 // The main window's frame: start-up state, layout, menu, commands, file dialogs,
 // the close question and the error box.
 
+#include "ScopedEnvironment.h"
 #include "UserDialogs.h"
 #include "test_main_window.h"
 
 #include <QScreen>
+#include <QSettings>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -630,7 +632,10 @@ template <class T> void WhenModal(std::function<void(T*)> step, int triesLeft = 
         } else if (triesLeft > 0) {
             WhenModal<T>(step, triesLeft - 1);
         } else {
-            ADD_FAILURE() << "the modal window never came up";
+            ADD_FAILURE() << "the modal window never came up"
+                          << (QApplication::activeModalWidget()
+                                     ? QApplication::activeModalWidget()->metaObject()->className()
+                                     : "");
             while (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
                 open->reject();
         }
@@ -638,6 +643,53 @@ template <class T> void WhenModal(std::function<void(T*)> step, int triesLeft = 
 }
 
 } // namespace
+
+// The real file dialogs write nothing of their own: a cancelled Ctrl+O leaves the
+// home and settings folders empty and Qt's settings file unmade; a dialog with no
+// file of its own yet starts in the folder the last one was accepted in.
+TEST_F(Frame, FileDialogsWriteNoSettingsAndStartInTheFolderLastUsed)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const ScopedEnvironment homeFolder("HOME", home.path().toLocal8Bit());
+    const ScopedEnvironment configFolder("XDG_CONFIG_HOME", home.filePath(".config").toLocal8Bit());
+    QtUserDialogs realDialogs;
+    TForm1 form(charset, realDialogs);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+    QString started;
+    const auto answer = [&started](const QString& file) {
+        WhenModal<QFileDialog>([&started, file](QFileDialog* dialog) {
+            started = QDir(dialog->directory()).canonicalPath();
+            if (file.isEmpty()) {
+                QTest::keyClick(dialog, Qt::Key_Escape);
+                return;
+            }
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            name->setText(file);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+    };
+    answer(QString());
+    QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_FALSE(started.isEmpty());
+    EXPECT_TRUE(QDir(home.path())
+                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                    .isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(QSettings(QSettings::UserScope, "QtProject").fileName()));
+
+    const QString chosen = writeFile("chosen.chs", "VexilCharsetFile_V1.0\r\n[START]\r\n[END]\r\n");
+    answer(chosen);
+    form.findChild<QAction*>("act_FileOpen")->trigger();
+    answer(QString());
+    form.findChild<QAction*>("act_FileImport")->trigger();
+    EXPECT_EQ(started, QDir(folder.path()).canonicalPath());
+    EXPECT_TRUE(QDir(home.path())
+                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                    .isEmpty());
+}
 
 TEST(QtBoxes, SaveDialogStaysOpenForAMissingFolder)
 {
