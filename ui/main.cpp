@@ -5,6 +5,7 @@
 #include "CharsetDocument.h"
 #include "CharsetPanel.h"
 #include "EditorPanel.h"
+#include "Errors.h"
 #include "ExportText.h"
 #include "ExportWindow.h"
 #include "FileAccess.h"
@@ -550,11 +551,12 @@ void TForm1::ImportTable(const std::filesystem::path& path)
     // engineer must not miss, and the window has no status line.
     if (notes.empty())
         return;
+    // Each note a sentence of its own, ended as the error boxes end theirs.
     std::string text = "Not every bit of the table could be taken over:\n";
     for (std::size_t i = 0; i < std::min(notes.size(), ShownNotes); ++i)
-        text += '\n' + notes[i];
+        text += '\n' + vexil::UserMessage(notes[i]);
     if (notes.size() > ShownNotes)
-        text += "\n... and " + std::to_string(notes.size() - ShownNotes) + " more";
+        text += "\n... and " + std::to_string(notes.size() - ShownNotes) + " more.";
     m_dialogs.showNotice(this, ErrorMessageText(text));
 }
 
