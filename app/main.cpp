@@ -87,34 +87,37 @@ constexpr QtOption QtOptions[] = { { "platform", true }, { "platformpluginpath",
     { "testability", false }, { "qmljsdebugger", false } };
 
 // The arguments as the editor reads them once QApplication has taken its own.
-QStringList EditorArguments(int argc, char** argv)
+QStringList EditorArguments(const QStringList& all)
 {
     QStringList arguments;
-    for (int i = 0; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (i > 0 && argument.size() > 1 && argument.front() == '-') {
-            std::string_view name = argument.substr(argument.starts_with("--") ? 2 : 1);
-            const std::size_t equals = name.find('=');
-            name = name.substr(0, equals);
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const QString& argument = all[i];
+        if (i > 0 && argument.size() > 1 && argument.front() == u'-') {
+            const QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1)
+                                     .section(u'=', 0, 0);
             const auto qt = std::find_if(std::begin(QtOptions), std::end(QtOptions),
-                [name](const QtOption& option) { return name == option.name; });
+                [&name](const QtOption& option) { return name == QLatin1String(option.name); });
             if (qt != std::end(QtOptions)) {
-                if (qt->value && equals == std::string_view::npos)
+                if (qt->value && !argument.contains(u'='))
                     ++i;
                 continue;
             }
         }
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+        arguments.append(argument);
     }
     return arguments;
 }
 
-// True when the program ends with an answer to its command line.
+// True when the program ends with an answer to its command line. Read from argv
+// before any application object exists; only whether it is an answer counts.
 bool AnswersCommandLine(int argc, char** argv)
 {
+    QStringList all;
+    for (int i = 0; i < argc; ++i)
+        all.append(QString::fromLocal8Bit(argv[i]));
     QCommandLineParser parser;
     DescribeCommandLine(parser);
-    return !OpensWindow(parser, EditorArguments(argc, argv));
+    return !OpensWindow(parser, EditorArguments(all));
 }
 
 } // namespace
@@ -127,7 +130,8 @@ int main(int argc, char** argv)
         QCoreApplication application(argc, argv);
         QCommandLineParser parser;
         DescribeCommandLine(parser);
-        return AnswerCommandLine(parser, EditorArguments(argc, argv)).value_or(0);
+        return AnswerCommandLine(parser, EditorArguments(QCoreApplication::arguments()))
+            .value_or(0);
     }
 
     // The charset exists, empty and unchanged, before any window.
