@@ -323,7 +323,10 @@ void EditorPanel::showEditorFields(const EditorFields& fields)
     // Set also when the text is the same: the field's own typing history ends
     // here, so that the undo keys go on with the window's history.
     labed_codeHex->setText(fields.codeText);
-    labed_codeHex->setCursorPosition(0);
+    // Left alone it shows the beginning, as after leaving it; in use, the caret
+    // stays at the end to type on.
+    if (!labed_codeHex->hasFocus())
+        labed_codeHex->setCursorPosition(0);
     SetCurrentData(fields.data);
 }
 
