@@ -116,6 +116,19 @@ namespace {
 
 } // namespace
 
+std::string AssignmentBoardName(std::string_view bytes)
+{
+    constexpr std::string_view Label = "Board:";
+    while (!bytes.empty()) {
+        const std::size_t end = bytes.find('\n');
+        const std::string_view line = bytes.substr(0, end);
+        if (line.starts_with(Label))
+            return std::string(TrimControl(line.substr(Label.size())));
+        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+    }
+    return {};
+}
+
 void ApplyAssignmentFile(std::string_view bytes, Assignment& values)
 {
     LineReader reader(bytes);

@@ -8,9 +8,9 @@
 //   r=13
 //
 // Every line ends with CR LF. The reader applies the lines in order: lines
-// without "=" are skipped; name and value are trimmed of codes 0..32; the value
-// is read in the integer text syntax and limited to 0..15; the name is a segment
-// letter in either case.
+// without "=" are skipped, such as the "Board: NAME" line of a preset; name and value are trimmed
+// of codes 0..32; the value is read in the integer text syntax and limited to 0..15; the name is a
+// segment letter in either case.
 
 #include "FileAccess.h"
 #include "SegmentsUnit.h"
@@ -88,6 +88,12 @@ struct ClampedBit {
 // ConversionError, carrying the line's number) the lines before the failing
 // one stay applied.
 void ApplyAssignmentFile(std::string_view bytes, Assignment& values);
+
+// The board a preset file is made for: the text of its first line
+// "Board: NAME", trimmed of codes 0..32. Such a line has no "=", so every reader
+// skips it and a preset stays an ordinary assignment file. Empty when the file
+// names no board.
+std::string AssignmentBoardName(std::string_view bytes);
 
 // File versions of the two above; the writer is atomic, the reader reads the
 // file piece by piece and keeps none of its lines.

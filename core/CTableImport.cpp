@@ -381,7 +381,7 @@ std::uint32_t ParseFirstCode(std::string_view text)
     const auto value = TryParseInteger(text);
     if (!value || *value < 0 || *value > 0xFF)
         throw ConversionError(
-            "the first code " + QuoteText(text) + " is not a code from 0 to 0xFF");
+            "The first code " + QuoteText(text) + " is not a code from 0 to 0xFF");
     return static_cast<std::uint32_t>(*value);
 }
 

@@ -51,7 +51,7 @@ CTableImport ImportCTable(const std::filesystem::path& path, const CTableSetting
 CTableImport ImportCTable(ByteSource& source, const CTableSettings& settings);
 
 // The first code as a user gives it, a code from 0 to 0xFF in the integer text
-// syntax; anything else throws ConversionError "the first code 'TEXT' is not a
+// syntax; anything else throws ConversionError "The first code 'TEXT' is not a
 // code from 0 to 0xFF" (the text quoted by QuoteText).
 std::uint32_t ParseFirstCode(std::string_view text);
 

@@ -241,6 +241,13 @@ std::optional<std::int32_t> TryParseInteger(std::string_view text)
     return parser.value();
 }
 
+bool IsIntegerStart(std::string_view text)
+{
+    IntegerParser parser;
+    parser.feed(text);
+    return parser.viable();
+}
+
 std::int32_t ParseInteger(std::string_view text)
 {
     if (const auto value = TryParseInteger(text))

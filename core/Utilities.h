@@ -62,6 +62,8 @@ public:
     void feed(std::string_view bytes);
     // The value of all the bytes fed so far; nullopt when they are no number.
     std::optional<std::int32_t> value() const;
+    // False once the bytes fed so far can no longer begin a number, whatever follows.
+    bool viable() const { return m_state != State::Invalid; }
 
 private:
     enum class State : std::uint8_t { Start, Sign, Zero, HexPrefix, Hex, Decimal, Invalid };
@@ -77,6 +79,10 @@ private:
 };
 
 std::optional<std::int32_t> TryParseInteger(std::string_view text);
+
+// True when the text is a number of the integer text syntax or the start of one
+// ("", "-", "$", "0x"), so that a field can take it while it is typed.
+bool IsIntegerStart(std::string_view text);
 
 // As TryParseInteger; an invalid text throws ConversionError
 // "'TEXT' is not a valid integer value" with the text as passed, quoted by QuoteText.

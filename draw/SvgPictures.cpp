@@ -3,6 +3,7 @@
 #include "SegmentPainter.h"
 
 #include <QPainter>
+#include <QPen>
 #include <QSvgRenderer>
 
 QImage ReferenceImage(qreal devicePixelRatio)
@@ -14,7 +15,22 @@ QImage ReferenceImage(qreal devicePixelRatio)
     QSvgRenderer renderer(QStringLiteral(":/reference.svg"));
     if (renderer.isValid()) {
         QPainter painter(&image);
-        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+        if (ratio == 1.0) {
+            renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+        } else {
+            // For a denser screen the outlines are drawn as the editor draws a lit
+            // segment's, a pen of one device pixel along each polygon, rather than
+            // enlarged with their pixels; the letters come from the picture.
+            painter.scale(ratio, ratio);
+            for (const char letter : vexil::SegmentLetters) {
+                const QString id = QStringLiteral("letter-") + QLatin1Char(letter);
+                if (renderer.elementExists(id))
+                    renderer.render(&painter, id, renderer.boundsOnElement(id));
+            }
+            painter.setPen(QPen(Qt::black, 0));
+            painter.setBrush(Qt::NoBrush);
+            DrawSegments(painter, vexil::FillSegments(), 0, 0, 1.0);
+        }
     }
     // The picture is a grey-level drawing; keeping it in grey levels makes every
     // pixel a plain level from black to white.

@@ -1,7 +1,34 @@
 #include "BoardPresets.h"
 
+#include "AssignmentFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// A preset's name lies near its top; a stray large file is not read whole.
+constexpr qint64 NameSearchBytes = 4096;
+
+QString PresetName(const QFileInfo& file)
+{
+    QFile in(file.filePath());
+    if (in.open(QIODevice::ReadOnly)) {
+        const QByteArray top = in.read(NameSearchBytes);
+        const std::string name
+            = vexil::AssignmentBoardName(std::string_view(top.constData(), top.size()));
+        if (!name.empty())
+            return QString::fromStdString(vexil::MessageTextUtf8(name));
+    }
+    return file.fileName();
+}
+
+} // namespace
 
 QList<BoardPreset> BoardPresets()
 {
@@ -17,7 +44,10 @@ QList<BoardPreset> BoardPresets()
         QList<BoardPreset> presets;
         for (const QFileInfo& file : dir.entryInfoList(
                  { QStringLiteral("*.sea") }, QDir::Files | QDir::Readable, QDir::Name))
-            presets.append({ file.fileName(), file.filePath() });
+            presets.append({ PresetName(file), file.filePath() });
+        std::sort(presets.begin(), presets.end(), [](const BoardPreset& a, const BoardPreset& b) {
+            return a.name.localeAwareCompare(b.name) < 0;
+        });
         return presets;
     }
     return {};

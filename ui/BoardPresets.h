@@ -8,7 +8,7 @@
 #include <QString>
 
 struct BoardPreset {
-    QString name; // the file name, as the export dialog shows a loaded file
+    QString name; // the board's name the file gives, else its file name
     QString path;
 };
 

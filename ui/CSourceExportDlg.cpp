@@ -18,15 +18,18 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QStylePainter>
 
 #include <algorithm>
@@ -34,22 +37,27 @@
 
 namespace {
 
-// A bit field takes any number while it is typed, so that no keystroke is lost;
-// leaving the field puts a number past either bound on the nearer bound, and the
-// field then shows what the export uses.
+// A bit field takes every form of the integer syntax while it is typed (decimal,
+// "$" and "0x" hex), so that no keystroke is lost; leaving the field puts a
+// number past either bound on the nearer bound, and the field then shows what
+// the export uses.
 class BitSpinBox : public QSpinBox {
 public:
     using QSpinBox::QSpinBox;
 
 protected:
-    QValidator::State validate(QString& text, int& position) const override
+    QValidator::State validate(QString& text, int&) const override
     {
-        const QValidator::State state = QSpinBox::validate(text, position);
-        if (state != QValidator::Invalid)
-            return state;
-        const bool sign = text == QLatin1String("-") || text == QLatin1String("+");
-        return sign || vexil::TryParseInteger(text.toStdString()) ? QValidator::Intermediate
-                                                                  : QValidator::Invalid;
+        const std::string typed = text.toStdString();
+        if (const auto value = vexil::TryParseInteger(typed))
+            return *value >= minimum() && *value <= maximum() ? QValidator::Acceptable
+                                                              : QValidator::Intermediate;
+        return vexil::IsIntegerStart(typed) ? QValidator::Intermediate : QValidator::Invalid;
+    }
+    int valueFromText(const QString& text) const override
+    {
+        return std::clamp(
+            vexil::TryParseInteger(text.toStdString()).value_or(0), minimum(), maximum());
     }
     void fixup(QString& input) const override
     {
@@ -61,6 +69,68 @@ protected:
         if (const auto value = vexil::TryParseInteger(cleanText().toStdString()))
             setValue(std::clamp(*value, minimum(), maximum()));
         QSpinBox::focusOutEvent(event);
+    }
+};
+
+// A code box whose frame lines are filled pixels in the style's colour, not the
+// style's pen: where a scale such as 1.5 puts the box's top between two device
+// pixels, a pen's line there falls outside the box and the text area covers the
+// bottom one.
+class CodeBox : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || frameShape() == QFrame::NoFrame)
+            return QPlainTextEdit::event(event);
+        const QColor line = FrameColour();
+        if (!line.isValid())
+            return QPlainTextEdit::event(event);
+        QPainter painter(this);
+        const int w = width();
+        const int h = height();
+        for (const QRect& edge :
+            { QRect(0, 0, w, 1), QRect(0, h - 1, w, 1), QRect(0, 0, 1, h), QRect(w - 1, 0, 1, h) })
+            painter.fillRect(edge, line);
+        return true;
+    }
+
+private:
+    // The colour the style outlines such a box with, as it draws it at the
+    // ordinary density.
+    QColor FrameColour() const
+    {
+        QImage sample(8, 8, QImage::Format_ARGB32_Premultiplied);
+        sample.fill(Qt::transparent);
+        QStyleOptionFrame option;
+        option.initFrom(this);
+        option.rect = sample.rect();
+        option.lineWidth = lineWidth();
+        option.midLineWidth = midLineWidth();
+        option.frameShape = frameShape();
+        QPainter painter(&sample);
+        style()->drawPrimitive(QStyle::PE_Frame, &option, &painter, this);
+        painter.end();
+        const QColor colour = sample.pixelColor(4, 0);
+        return colour.alpha() == 255 ? colour : QColor();
+    }
+};
+
+// The reference picture, drawn from the one rendered for the density of the
+// screen it is shown on.
+class ReferencePicture : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        const qreal ratio = devicePixelRatioF();
+        if (pixmap().isNull() || pixmap().devicePixelRatio() != ratio)
+            setPixmap(ReferencePixmap(ratio));
+        QLabel::paintEvent(event);
     }
 };
 
@@ -242,7 +312,7 @@ void Tdlg_cSourceFileExport::createFormatControls()
 
     Label21 = AddLabel(this, "preceding code", 8, 151);
     Label21->setObjectName("Label21");
-    memo_preceding = new QPlainTextEdit(this);
+    memo_preceding = new CodeBox(this);
     memo_preceding->setObjectName("memo_preceding");
     memo_preceding->setGeometry(8, 165, 241, 55);
     memo_preceding->setToolTip("Code that is placed in front of the table definition (e.g. "
@@ -260,7 +330,7 @@ void Tdlg_cSourceFileExport::createFormatControls()
 
     Label20 = AddLabel(this, "succeeding code", 8, 262);
     Label20->setObjectName("Label20");
-    memo_succeeding = new QPlainTextEdit(this);
+    memo_succeeding = new CodeBox(this);
     memo_succeeding->setObjectName("memo_succeeding");
     memo_succeeding->setGeometry(8, 276, 241, 55);
     memo_succeeding->setToolTip("Code that is placed after the table definition (e.g. __text "
@@ -281,10 +351,11 @@ void Tdlg_cSourceFileExport::createAssignmentControls()
     grbx_assignment->setGeometry(256, 8, 249, 329);
     grbx_assignment->setToolTip("Assignment of segments to bit in output data.");
 
-    Image1 = new QLabel(grbx_assignment);
+    Image1 = new ReferencePicture(grbx_assignment);
     Image1->setObjectName("Image1");
-    Image1->setGeometry(8, 16, vexil::ReferenceWidth, vexil::ReferenceHeight);
-    Image1->setPixmap(ReferencePixmap(devicePixelRatioF()));
+    // In the group's contents, below its top frame line wherever the style draws it.
+    Image1->setGeometry(8, std::max(16, grbx_assignment->contentsRect().top()),
+        vexil::ReferenceWidth, vexil::ReferenceHeight);
 
     AddLabel(grbx_assignment, "Segment", 8, 160, 49);
     AddLabel(grbx_assignment, "Bit No.", 72, 160);

@@ -11,12 +11,12 @@
 
 namespace {
 
-// A step of the charset: redo() makes the edit, also the first time, when the
-// document pushes it; undo() takes it back. Each selects its row afterwards.
-class CharsetStep : public QUndoCommand {
+// A step of the charset: redoStep() makes the edit, also the first time, when
+// the document pushes it; undoStep() takes it back. Each selects its row afterwards.
+class CharsetStep : public HistoryStep {
 public:
     CharsetStep(CharsetDocument& document, const QString& text, bool marksUnsaved, int rowBefore)
-        : QUndoCommand(text)
+        : HistoryStep(document, text)
         , m_document(document)
         , m_marksUnsaved(marksUnsaved)
         , m_rowBefore(rowBefore)
@@ -24,14 +24,14 @@ public:
     }
     bool marksUnsaved() const { return m_marksUnsaved; }
 
-    void undo() override
+protected:
+    void undoStep() override
     {
         revert();
         m_document.requestRow(m_rowBefore);
     }
-    void redo() override { m_document.requestRow(apply()); }
+    void redoStep() override { m_document.requestRow(apply()); }
 
-protected:
     // Both return the row to select.
     virtual int apply() = 0;
     virtual void revert() = 0;
@@ -130,6 +130,28 @@ bool MarksUnsaved(const QUndoCommand* command)
 
 } // namespace
 
+HistoryStep::HistoryStep(CharsetDocument& document, const QString& text)
+    : QUndoCommand(text)
+    , m_document(document)
+    , m_before(document.editorFields())
+{
+}
+
+void HistoryStep::undo()
+{
+    undoStep();
+    m_document.showEditorFields(m_before);
+}
+
+void HistoryStep::redo()
+{
+    redoStep();
+    if (m_after)
+        m_document.showEditorFields(*m_after);
+    else
+        m_after = m_document.editorFields();
+}
+
 CharsetDocument::CharsetDocument(vexil::Charset& charset, QObject* parent)
     : QObject(parent)
     , m_charset(charset)
@@ -176,9 +198,20 @@ void CharsetDocument::moveDown(std::size_t position, int row)
     m_undoStack.push(new ExchangeStep(*this, QStringLiteral("Move down"), position, row, row + 1));
 }
 
-void CharsetDocument::pushEditorStep(QUndoCommand* command)
+void CharsetDocument::pushEditorStep(HistoryStep* step)
 {
-    m_undoStack.push(command);
+    m_undoStack.push(step);
+}
+
+EditorFields CharsetDocument::editorFields() const
+{
+    return m_editor ? m_editor->editorFields() : EditorFields();
+}
+
+void CharsetDocument::showEditorFields(const EditorFields& fields)
+{
+    if (m_editor)
+        m_editor->showEditorFields(fields);
 }
 
 void CharsetDocument::clear()

@@ -10,15 +10,57 @@
 #include "CharsetModel.h"
 
 #include <QObject>
+#include <QString>
 #include <QUndoStack>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace vexil {
 class FileOps;
 }
+
+// What the editor shows beside the charset: the code text and the segment word,
+// from which its other fields follow.
+struct EditorFields {
+    QString codeText;
+    vexil::SegmentWord data = 0;
+};
+
+// The editor as the history sees it: read before and after each step, and shown
+// again as it was when a step is undone or redone.
+class EditorState {
+public:
+    virtual EditorFields editorFields() const = 0;
+    virtual void showEditorFields(const EditorFields& fields) = 0;
+
+protected:
+    ~EditorState() = default;
+};
+
+class CharsetDocument;
+
+// A step of the history. undo() and redo() do the step's own work, then bring
+// the editor's fields back as they were before or after it, so that text typed
+// into them since is replaced by what they held at that step.
+class HistoryStep : public QUndoCommand {
+public:
+    HistoryStep(CharsetDocument& document, const QString& text);
+    void undo() final;
+    void redo() final;
+
+protected:
+    virtual void undoStep() = 0;
+    // Also the first time, when the step is pushed.
+    virtual void redoStep() = 0;
+
+private:
+    CharsetDocument& m_document;
+    EditorFields m_before;
+    std::optional<EditorFields> m_after;
+};
 
 class CharsetDocument : public QObject {
     Q_OBJECT
@@ -64,8 +106,13 @@ public:
     std::vector<std::string> importTable(
         const std::filesystem::path& path, const vexil::CTableSettings& settings);
 
-    // Pushes a command of the editor, which leaves the charset as it is.
-    void pushEditorStep(QUndoCommand* command);
+    // Pushes a step of the editor, which leaves the charset as it is.
+    void pushEditorStep(HistoryStep* step);
+
+    // The editor whose fields every step keeps; it lives as long as the document.
+    void setEditor(EditorState* editor) { m_editor = editor; }
+    EditorFields editorFields() const;
+    void showEditorFields(const EditorFields& fields);
 
     // For the commands: the raw edits with their model signals.
     void insertEntry(std::size_t position, vexil::TCharEntry entry);
@@ -91,6 +138,7 @@ private:
     CharsetModel m_model;
     QUndoStack m_undoStack;
     vexil::FileOps* m_fileOps = nullptr;
+    EditorState* m_editor = nullptr;
     std::filesystem::path m_fileName;
     int m_count;
     bool m_unsaved = false;

@@ -9,6 +9,8 @@
 #include <QFocusEvent>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -107,18 +109,20 @@ private:
 };
 
 // A change of the segment word: a click on the picture, fill, clear or inv.
-class EditorStep : public QUndoCommand {
+class EditorStep : public HistoryStep {
 public:
-    EditorStep(EditorPanel& editor, vexil::SegmentWord before, vexil::SegmentWord after,
-        const QString& text)
-        : QUndoCommand(text)
+    EditorStep(CharsetDocument& document, EditorPanel& editor, vexil::SegmentWord before,
+        vexil::SegmentWord after, const QString& text)
+        : HistoryStep(document, text)
         , m_editor(editor)
         , m_before(before)
         , m_after(after)
     {
     }
-    void undo() override { m_editor.SetCurrentData(m_before); }
-    void redo() override { m_editor.SetCurrentData(m_after); }
+
+protected:
+    void undoStep() override { m_editor.SetCurrentData(m_before); }
+    void redoStep() override { m_editor.SetCurrentData(m_after); }
 
 private:
     EditorPanel& m_editor;
@@ -155,6 +159,7 @@ EditorPanel::EditorPanel(QWidget* surface, CharsetDocument& document)
     FitText(labed_dataBin, labed_dataBin->text());
     labed_codeAscii->setMaxLength(1);
     labed_codeHex->installEventFilter(this);
+    labed_codeAscii->installEventFilter(this);
     const struct {
         const char* name;
         const char* glyph;
@@ -200,6 +205,7 @@ EditorPanel::EditorPanel(QWidget* surface, CharsetDocument& document)
 
     // The code field starts at 0x00; its change rule fills the other two fields.
     labed_codeHex->setText(QStringLiteral("0x00"));
+    m_document.setEditor(this);
     // The editing surface is the picture plus the bevel; the paint box inside it
     // then has the picture's coordinates.
     const int bevel = PaintPanel->frameWidth();
@@ -233,7 +239,7 @@ void EditorPanel::ChangeData(vexil::SegmentWord data, const QString& step)
         SetCurrentData(data);
         return;
     }
-    m_document.pushEditorStep(new EditorStep(*this, m_currentData, data, step));
+    m_document.pushEditorStep(new EditorStep(m_document, *this, m_currentData, data, step));
 }
 
 void EditorPanel::PaintBoxPaint(QPainter& painter)
@@ -307,8 +313,38 @@ void EditorPanel::UpdateDataDisplay()
     labed_dataBin->setText(FromUtf8(vexil::SegmentWordBinary(m_currentData)));
 }
 
+EditorFields EditorPanel::editorFields() const
+{
+    return { labed_codeHex->text(), m_currentData };
+}
+
+void EditorPanel::showEditorFields(const EditorFields& fields)
+{
+    // Set also when the text is the same: the field's own typing history ends
+    // here, so that the undo keys go on with the window's history.
+    labed_codeHex->setText(fields.codeText);
+    // Left alone it shows the beginning, as after leaving it; in use, the caret
+    // stays at the end to type on.
+    if (!labed_codeHex->hasFocus())
+        labed_codeHex->setCursorPosition(0);
+    SetCurrentData(fields.data);
+}
+
+bool EditorPanel::PassesUndoKeyOn(const QLineEdit* field, const QKeyEvent& key)
+{
+    return (key.matches(QKeySequence::Undo) && !field->isUndoAvailable())
+        || (key.matches(QKeySequence::Redo) && !field->isRedoAvailable());
+}
+
 bool EditorPanel::eventFilter(QObject* watched, QEvent* event)
 {
+    // Refusing the override leaves the keys to the window's shortcuts.
+    if ((watched == labed_codeHex || watched == labed_codeAscii)
+        && event->type() == QEvent::ShortcutOverride
+        && PassesUndoKeyOn(static_cast<QLineEdit*>(watched), *static_cast<QKeyEvent*>(event))) {
+        event->ignore();
+        return true;
+    }
     if (watched == labed_codeHex && event->type() == QEvent::FocusOut) {
         // Only a move to another control of this window leaves the field; opening a
         // menu or switching to another window does not.
@@ -342,6 +378,8 @@ void EditorPanel::labed_codeHexExit()
     const auto value = vexil::TryParseInteger(labed_codeHex->text().toStdString());
     if (value)
         labed_codeHex->setText(FromUtf8(vexil::CodeHexText(*value)));
+    // A number longer than the field shows its beginning, as the decimal field does.
+    labed_codeHex->setCursorPosition(0);
 }
 
 void EditorPanel::labed_codeAsciiChange()

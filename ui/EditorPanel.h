@@ -4,6 +4,7 @@
 // clear and inv., the data fields, the code fields with their rules, the preview
 // and its zoom. Changes of the segment word are steps of the document's history.
 
+#include "CharsetDocument.h"
 #include "CharsetUnit.h"
 #include "SegmentsUnit.h"
 
@@ -12,9 +13,9 @@
 
 #include <array>
 
-class CharsetDocument;
 class QFrame;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPainter;
@@ -23,7 +24,7 @@ class QToolButton;
 class QWidget;
 class TPaintBox;
 
-class EditorPanel : public QObject {
+class EditorPanel : public QObject, public EditorState {
     Q_OBJECT
 public:
     // Creates its controls on the surface, at their places.
@@ -38,10 +39,16 @@ public:
     // whether or not the word changed.
     void SetCurrentData(vexil::SegmentWord data);
 
+    EditorFields editorFields() const override;
+    void showEditorFields(const EditorFields& fields) override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Ctrl+Z and the redo keys in a code field undo its typing while it has any
+    // to undo; then they are the Edit menu's, as everywhere else in the window.
+    static bool PassesUndoKeyOn(const QLineEdit* field, const QKeyEvent& key);
     // A change of the word by the user, which Undo takes back.
     void ChangeData(vexil::SegmentWord data, const QString& step);
 

@@ -2,20 +2,37 @@
 
 #include "Errors.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QSettings>
 
 namespace {
 
 const QString Caption = QStringLiteral("Vexilmark");
 
+// Qt's file dialog writes its folder history, last folder and view to the user's
+// settings whenever one closes, and reads them when one opens; the program keeps
+// nothing between runs. Those settings go where no file can be made: under the
+// program file, which is no folder. The dialogs still start in the folder last
+// used in the run, which the windows pass on and Qt keeps in memory.
+void KeepNoDialogSettings()
+{
+    const QString nowhere = QCoreApplication::applicationFilePath();
+    for (const QSettings::Format format : { QSettings::NativeFormat, QSettings::IniFormat }) {
+        for (const QSettings::Scope scope : { QSettings::UserScope, QSettings::SystemScope })
+            QSettings::setPath(format, scope, nowhere);
+    }
+}
+
 } // namespace
 
 QString QtUserDialogs::askFileName(QWidget* parent, const FileRequest& request)
 {
+    KeepNoDialogSettings();
     // Qt's own dialog everywhere, so that the title, the filters and the default
     // suffix behave the same on every platform.
     QFileDialog dialog(parent, request.title);
@@ -34,6 +51,8 @@ QString QtUserDialogs::askFileName(QWidget* parent, const FileRequest& request)
         const QFileInfo last(request.initialPath);
         dialog.setDirectory(last.absolutePath());
         dialog.selectFile(last.fileName());
+    } else if (!m_lastFolder.isEmpty()) {
+        dialog.setDirectory(m_lastFolder);
     }
     // Qt's dialog takes a name in a folder that is not there; the file could never
     // be written, so the dialog stays open until the folder exists.
@@ -44,8 +63,10 @@ QString QtUserDialogs::askFileName(QWidget* parent, const FileRequest& request)
         if (files.isEmpty())
             return {};
         const QFileInfo chosen(files.first());
-        if (chosen.absoluteDir().exists())
+        if (chosen.absoluteDir().exists()) {
+            m_lastFolder = chosen.absolutePath();
             return files.first();
+        }
         QMessageBox box(QMessageBox::Warning, request.title,
             QStringLiteral("The folder %1 does not exist.")
                 .arg(QDir::toNativeSeparators(chosen.absolutePath())),

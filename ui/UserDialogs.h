@@ -36,11 +36,16 @@ public:
 
 class QtUserDialogs : public UserDialogs {
 public:
+    // A request without a file of its own starts in the folder of the file last
+    // chosen in any dialog of this run.
     QString askFileName(QWidget* parent, const FileRequest& request) override;
     void showError(QWidget* parent, const QString& message) override;
     void showNotice(QWidget* parent, const QString& message) override;
     bool askYesCancel(QWidget* parent, const QString& message) override;
     void openUrl(const QUrl& url) override;
+
+private:
+    QString m_lastFolder;
 };
 
 // Asks for a file through the seam, starting from the name last accepted in

@@ -5,6 +5,7 @@
 #include "CharsetDocument.h"
 #include "CharsetPanel.h"
 #include "EditorPanel.h"
+#include "Errors.h"
 #include "ExportText.h"
 #include "ExportWindow.h"
 #include "FileAccess.h"
@@ -311,7 +312,7 @@ void TForm1::CreateMenu()
     mi_Edit->addAction(act_EditUndo);
     mi_Edit->addAction(act_EditRedo);
 
-    QMenu* mi_character = MainMenu->addMenu(QStringLiteral("&Character"));
+    QMenu* mi_character = MainMenu->addMenu(QStringLiteral("C&haracter"));
     mi_character->setObjectName(QStringLiteral("mi_character"));
     mi_character->addAction(act_charAdd);
     mi_character->addAction(act_charChange);
@@ -327,6 +328,14 @@ void TForm1::CreateMenu()
     QAction* mi_about = N3->addAction(QStringLiteral("About"));
     mi_about->setObjectName(QStringLiteral("mi_about"));
     connect(mi_about, &QAction::triggered, this, &TForm1::mi_aboutClick);
+
+    // F10 opens the menu bar at its first menu, as on Windows.
+    auto* act_MenuBar = new QAction(this);
+    act_MenuBar->setObjectName(QStringLiteral("act_MenuBar"));
+    act_MenuBar->setShortcut(QKeySequence(Qt::Key_F10));
+    connect(act_MenuBar, &QAction::triggered, MainMenu,
+        [MainMenu] { MainMenu->setActiveAction(MainMenu->actions().first()); });
+    addAction(act_MenuBar);
 }
 
 void TForm1::JoinPanels()
@@ -341,15 +350,10 @@ void TForm1::JoinPanels()
         { "bbtn_saveAs", act_FileSaveAs }, { "bbtn_export", act_FileExport } };
     for (const auto& binding : bindings)
         BindButton(surface->findChild<QPushButton*>(QLatin1String(binding.button)), binding.action);
-    // Alt and a letter opens the menu of that letter, as on Windows, also where a
-    // button's caption marks the same letter.
-    for (QPushButton* button : surface->findChildren<QPushButton*>()) {
-        for (QAction* menu : menuBar()->actions()) {
-            if (!button->shortcut().isEmpty()
-                && button->shortcut() == QKeySequence::mnemonic(menu->text()))
-                button->setShortcut(QKeySequence());
-        }
-    }
+    // Each marked letter of the window does one thing: Add and Change keep A and C,
+    // the Character menu takes h, and the Save as button, whose a is Add's, v.
+    surface->findChild<QPushButton*>(QStringLiteral("bbtn_saveAs"))
+        ->setText(QStringLiteral("Sa&ve as..."));
 
     const char* const tabOrder[] = { "bbtn_decZoom", "bbtn_incZoom", "labed_dataHex",
         "labed_dataBin", "bbtn_AddCharacter", "labed_codeHex", "bbtn_changeCharacter",
@@ -558,11 +562,12 @@ void TForm1::ImportTable(const std::filesystem::path& path)
     // engineer must not miss, and the window has no status line.
     if (notes.empty())
         return;
+    // Each note a sentence of its own, ended as the error boxes end theirs.
     std::string text = "Not every bit of the table could be taken over:\n";
     for (std::size_t i = 0; i < std::min(notes.size(), ShownNotes); ++i)
-        text += '\n' + notes[i];
+        text += '\n' + vexil::UserMessage(notes[i]);
     if (notes.size() > ShownNotes)
-        text += "\n... and " + std::to_string(notes.size() - ShownNotes) + " more";
+        text += "\n... and " + std::to_string(notes.size() - ShownNotes) + " more.";
     m_dialogs.showNotice(this, ErrorMessageText(text));
 }
 

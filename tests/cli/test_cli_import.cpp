@@ -125,9 +125,9 @@ TEST_F(CliTest, ImportUsageErrorsExitWithTwo)
         { { "import", table, "-o", "x.chs", "--layout", "long" },
             "unknown layout 'long' (byte, byte-code, word or code-data)" },
         { { "import", table, "-o", "x.chs", "--first-code", "0x100" },
-            "the first code '0x100' is not a code from 0 to 0xFF" },
+            "The first code '0x100' is not a code from 0 to 0xFF" },
         { { "import", table, "-o", "x.chs", "--first-code", "A" },
-            "the first code 'A' is not a code from 0 to 0xFF" },
+            "The first code 'A' is not a code from 0 to 0xFF" },
         { { "import", table, "-o", "x.chs", "--name", "1font" },
             "the array name '1font' is not a C identifier" },
         { { "import", table, "-o", "x.chs", "--preceding", "x" }, "unknown option --preceding" },
@@ -261,17 +261,20 @@ TEST_F(CliTest, ImportRefusesToGuess)
     EXPECT_EQ(named.out, CharsetFileBytes({ { 0, 2 } }));
 }
 
-// Each preset is written exactly as the editor writes assignment files and
-// reads back to the bits it states.
+// Each preset is written exactly as the editor writes assignment files, with
+// the board's name on a line of its own after the first, and reads back to the
+// bits it states.
 TEST(BoardPresets, ReadBackToTheAssignmentTheyState)
 {
     const struct {
         const char* file;
+        const char* board;
         vexil::Assignment bits;
     } presets[] = {
         // A B C D E F G1 G2 H J K L M N on bits 0..13: in our letters a b c d
         // e f g m h j k r p n (L is the lower left diagonal, our r).
-        { "ht16k33-backpack.sea", { 0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 7, 13, 12, 11 } },
+        { "ht16k33-backpack.sea", "HT16K33 14-segment backpack",
+            { 0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 7, 13, 12, 11 } },
     };
     for (const auto& preset : presets) {
         SCOPED_TRACE(preset.file);
@@ -279,7 +282,11 @@ TEST(BoardPresets, ReadBackToTheAssignmentTheyState)
         vexil::Assignment read {};
         ASSERT_NO_THROW(vexil::ReadAssignmentFile(path.toStdString(), read));
         EXPECT_EQ(read, preset.bits);
-        EXPECT_EQ(ReadBytes(path), vexil::FormatAssignmentFile(preset.bits));
+        std::string expected = vexil::FormatAssignmentFile(preset.bits);
+        const std::size_t header = expected.find("\r\n") + 2;
+        expected.insert(header, std::string("Board: ") + preset.board + "\r\n");
+        EXPECT_EQ(ReadBytes(path), expected);
+        EXPECT_EQ(vexil::AssignmentBoardName(expected), preset.board);
     }
     EXPECT_EQ(QDir(Boards).entryList(QDir::Files).size(), std::size(presets));
 }

@@ -63,15 +63,22 @@ TEST_F(CliTest, TheEditorAnswersHelpAndVersionAndRefusesUnknownOptions)
     } refused[] = {
         { { "--frobnicate" }, "vexilpad: Unknown option 'frobnicate'.\nUsage: " },
         { { "-x", Path("a.chs") }, "vexilpad: Unknown option 'x'.\nUsage: " },
-        { { Path("a.chs"), Path("b.chs") }, "vexilpad: more than one file given\nUsage: " },
+        { { Path("a.chs"), Path("b.chs") }, "vexilpad: More than one file given.\nUsage: " },
+        // Qt's own options are no mistake, but do not hide one.
+        { { "-style", "Fusion", "--bogus" }, "vexilpad: Unknown option 'bogus'.\nUsage: " },
+        { { "--platform=offscreen", "-reverse", Path("a.chs"), Path("b.chs") },
+            "vexilpad: More than one file given.\nUsage: " },
     };
-    for (const auto& c : refused) {
-        SCOPED_TRACE(c.arguments.join(' ').toStdString());
-        const CliResult result = RunEditor(c.arguments);
-        ASSERT_TRUE(result.ended) << "a window was shown";
-        EXPECT_EQ(result.status, 2);
-        EXPECT_EQ(result.out, "");
-        EXPECT_TRUE(Contains(result.err, c.message)) << result.err;
+    for (bool withDisplay : { true, false }) {
+        for (const auto& c : refused) {
+            SCOPED_TRACE(c.arguments.join(' ').toStdString()
+                + (withDisplay ? " with a display" : " without a display"));
+            const CliResult result = RunEditor(c.arguments, withDisplay);
+            ASSERT_TRUE(result.ended) << "a window was shown";
+            EXPECT_EQ(result.status, 2);
+            EXPECT_EQ(result.out, "");
+            EXPECT_TRUE(Contains(result.err, c.message)) << result.err;
+        }
     }
 }
 

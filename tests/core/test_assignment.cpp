@@ -218,6 +218,28 @@ TEST(Assignment, FileRoundTripInTheWritersForm)
     EXPECT_EQ(values, Reversed);
 }
 
+// A preset names its board on a line that every reader skips.
+TEST(Assignment, BoardNameOfAPreset)
+{
+    const struct {
+        std::string bytes;
+        std::string name;
+    } cases[] = {
+        { Header + "Board: HT16K33 backpack\r\na=3\r\n", "HT16K33 backpack" },
+        { Header + "a=3\nBoard:\tWide  name \t\nBoard: second\n", "Wide  name" },
+        { Header + "a=3\r\n", "" },
+        { Header + "board: lower case\r\n", "" },
+        { "", "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AssignmentBoardName(c.bytes), c.name) << c.bytes;
+    Assignment named = DefaultAssignment;
+    ApplyAssignmentFile(Header + "Board: x\r\na=3\r\n", named);
+    Assignment plain = DefaultAssignment;
+    ApplyAssignmentFile(Header + "a=3\r\n", plain);
+    EXPECT_EQ(named, plain);
+}
+
 TEST(Assignment, EndlessAndLongFiles)
 {
     Assignment values = Start;

@@ -84,6 +84,27 @@ TEST(IntegerSyntax, TryParseInteger)
     }
 }
 
+// What a field may hold while a number is typed into it: every number, and
+// every text that more characters can still make one.
+TEST(IntegerSyntax, IsIntegerStartTakesEveryBeginningOfANumber)
+{
+    for (const IntegerCase& c : IntegerCases) {
+        if (c.value) {
+            EXPECT_TRUE(IsIntegerStart(c.text)) << "text '" << c.text << "'";
+        }
+    }
+    const struct {
+        const char* text;
+        bool start;
+    } cases[] = { { "", true }, { "  ", true }, { "-", true }, { "+", true }, { "$", true },
+        { "x", true }, { "0", true }, { "0x", true }, { " 0X", true }, { "0x0", true },
+        { "$00000000000F", true }, { "-$", false }, { "0xG", false }, { "1x", false },
+        { "00x", false }, { "15 ", false }, { "$123456789", false }, { "2147483648", false },
+        { "--", false }, { "q", false } };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsIntegerStart(c.text), c.start) << "text '" << c.text << "'";
+}
+
 TEST(IntegerSyntax, ParseIntegerAgreesAndQuotesTheTextAsPassed)
 {
     for (const IntegerCase& c : IntegerCases) {

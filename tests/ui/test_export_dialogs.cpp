@@ -7,6 +7,7 @@
 #include "DateLine.h"
 #include "ScopedEnvironment.h"
 #include "ScriptedDialogs.h"
+#include "SegmentPainter.h"
 #include "SelectFormatDlg.h"
 #include "WidgetInput.h"
 
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -513,12 +515,16 @@ TEST_F(ExportDialogTest, LoadOfAMissingFileReportsItAndKeepsTheLabel)
 
 namespace {
 
+// Every form of the integer syntax is taken as typed and read when the field is
+// left; a text that can begin no number loses its keys.
 TEST_F(ExportDialogTest, TypedBitPastEitherBoundBecomesTheNearerBoundWhenLeft)
 {
     const struct {
         const char* typed;
         const char* shown;
-    } cases[] = { { "20", "15" }, { "16", "15" }, { "99", "15" }, { "-3", "0" }, { "7", "7" } };
+    } cases[] = { { "20", "15" }, { "16", "15" }, { "99", "15" }, { "-3", "0" }, { "7", "7" },
+        { "0x0F", "15" }, { "$F", "15" }, { "X0a", "10" }, { "0X1f", "15" }, { "$0", "0" },
+        { "0x", "0" }, { "+4", "4" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         QSpinBox* spin = Spin(1);
@@ -530,6 +536,9 @@ TEST_F(ExportDialogTest, TypedBitPastEitherBoundBecomesTheNearerBoundWhenLeft)
         SaveAssignment("bits.sea");
         EXPECT_EQ(CrLfLines(ReadBytes(m_dir.filePath("bits.sea")))[2], "b=" + std::string(c.shown));
     }
+    QSpinBox* spin = Spin(1);
+    TypeInto(spin, "1q.z");
+    EXPECT_EQ(spin->cleanText(), "1");
 }
 
 TEST_F(ExportDialogTest, FocusStartsOnTheCheckedLayoutSoSpaceKeepsIt)
@@ -544,6 +553,59 @@ TEST_F(ExportDialogTest, FocusStartsOnTheCheckedLayoutSoSpaceKeepsIt)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         EXPECT_EQ(m_dialog->GetExportFormat(), format);
     }
+}
+
+} // namespace
+
+namespace {
+
+// How the dialog looks at the scale it runs at; ctest also runs these at 1.5 and
+// 2, where a line of one device-independent pixel falls between device pixels.
+using ExportDialogLooks = ExportDialogTest;
+
+// Whether a device row between two device-independent rows holds a line darker
+// than the boxes and the dialog's background, at device column x.
+bool DarkRowBetween(const QImage& shown, qreal ratio, int x, qreal from, qreal to)
+{
+    for (int y = static_cast<int>(std::floor(from * ratio)); y < std::ceil(to * ratio); ++y) {
+        if (y >= 0 && y < shown.height() && qGray(shown.pixel(x, y)) < 230)
+            return true;
+    }
+    return false;
+}
+
+TEST_F(ExportDialogLooks, CodeBoxesKeepAllFourFrameLines)
+{
+    const QImage shown = m_dialog->grab().toImage();
+    const qreal ratio = m_dialog->devicePixelRatioF();
+    for (const char* name : { "memo_preceding", "memo_succeeding" }) {
+        SCOPED_TRACE(name);
+        const QRect box = Child<QWidget>(name)->geometry();
+        const int middle = static_cast<int>(box.center().x() * ratio);
+        EXPECT_TRUE(DarkRowBetween(shown, ratio, middle, box.top(), box.top() + 1)) << "top";
+        EXPECT_TRUE(DarkRowBetween(shown, ratio, middle, box.bottom(), box.bottom() + 1))
+            << "bottom";
+    }
+}
+
+TEST_F(ExportDialogLooks, AssignmentPictureIsForTheScreenAndLeavesTheFrameLine)
+{
+    const qreal ratio = m_dialog->devicePixelRatioF();
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
+        EXPECT_EQ(ratio, qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+    }
+    auto* picture = Child<QLabel>("Image1");
+    QApplication::processEvents();
+    EXPECT_EQ(picture->pixmap().devicePixelRatio(), ratio);
+    EXPECT_EQ(picture->pixmap().size(), ReferencePixelSize(ratio));
+
+    const QImage shown = m_dialog->grab().toImage();
+    auto* group = Child<QWidget>("grbx_assignment");
+    const QPoint at = picture->geometry().translated(group->pos()).topLeft();
+    const int column = static_cast<int>((at.x() + picture->width() / 2) * ratio);
+    EXPECT_TRUE(DarkRowBetween(
+        shown, ratio, column, group->y() + group->fontMetrics().height() + 1, at.y()))
+        << "the group's top frame line is covered";
 }
 
 } // namespace

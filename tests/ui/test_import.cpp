@@ -254,7 +254,7 @@ TEST_F(ImportTest, ErrorShowsTheCommandLinesLocatedMessageAndKeepsTheCharset)
         dialogs.errors.clear();
         importWords(writeFile("font.h", WordTable), firstCode);
         EXPECT_EQ(dialogs.errors,
-            QStringList { QStringLiteral("the first code '%1' is not a code from 0 to 0xFF.")
+            QStringList { QStringLiteral("The first code '%1' is not a code from 0 to 0xFF.")
                               .arg(firstCode) });
         EXPECT_EQ(charset.entries(), (Entries { { 0x30, 0x003F } }));
     }
@@ -366,7 +366,7 @@ TEST_F(ImportTest, ImportWithTheOfferedAssignmentsEqualsTheCommandLine)
         QString sea;
     } cases[] = {
         { "Export dialog's assignment (reversed.sea)", reversed },
-        { "ht16k33-backpack.sea", VEXIL_EXAMPLES_DIR "/boards/ht16k33-backpack.sea" },
+        { "HT16K33 14-segment backpack", VEXIL_EXAMPLES_DIR "/boards/ht16k33-backpack.sea" },
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.choice.toStdString());
@@ -383,7 +383,7 @@ TEST_F(ImportTest, ImportWithTheOfferedAssignmentsEqualsTheCommandLine)
         choose(assignments, test.choice);
     });
     EXPECT_EQ(offered.first(), "Export dialog's assignment (reversed.sea)");
-    EXPECT_TRUE(offered.contains("ht16k33-backpack.sea"));
+    EXPECT_TRUE(offered.contains("HT16K33 14-segment backpack"));
     ASSERT_TRUE(dialogs.errors.isEmpty()) << errors().toStdString();
     ASSERT_EQ(charset.size(), 3u);
     const QString editorFile = folder.filePath("editor.chs");
@@ -398,8 +398,11 @@ TEST_F(ImportTest, ImportWithTheOfferedAssignmentsEqualsTheCommandLine)
     ASSERT_EQ(dialogs.notices.size(), 1);
     const QStringList noteLines = dialogs.notices.first().split('\n').mid(2);
     ASSERT_FALSE(noteLines.isEmpty());
-    for (const QString& note : noteLines)
-        EXPECT_NE(cli.err.find(note.toStdString()), std::string::npos) << note.toStdString();
+    for (const QString& note : noteLines) {
+        ASSERT_TRUE(note.endsWith('.')) << note.toStdString();
+        EXPECT_NE(cli.err.find(note.chopped(1).toStdString()), std::string::npos)
+            << note.toStdString();
+    }
 }
 }
 
@@ -416,7 +419,7 @@ TEST_F(ImportTest, BoardPresetFromLoadsMenuInTwoClicksSetsTheFields)
         QAction* preset = nullptr;
         for (QAction* item : menu->actions()) {
             offered << item->text();
-            if (item->text() == "ht16k33-backpack.sea")
+            if (item->text() == "HT16K33 14-segment backpack")
                 preset = item;
         }
         if (!preset) {
@@ -430,7 +433,7 @@ TEST_F(ImportTest, BoardPresetFromLoadsMenuInTwoClicksSetsTheFields)
 
     ASSERT_GE(offered.size(), 3);
     EXPECT_EQ(offered.first(), "From file...");
-    EXPECT_TRUE(offered.contains("ht16k33-backpack.sea"));
+    EXPECT_TRUE(offered.contains("HT16K33 14-segment backpack"));
     EXPECT_TRUE(dialogs.fileRequests.isEmpty());
     EXPECT_TRUE(dialogs.errors.isEmpty()) << errors().toStdString();
     // The fields show the file as the core reads it.

@@ -183,3 +183,19 @@ TEST_F(CodeFields, TheDecimalFieldShowsTheBeginningOfALongNumber)
     dec->setCursorPosition(dec->text().size());
     EXPECT_NE(dec->grab().toImage(), shown) << "the field was scrolled to the end";
 }
+
+// Once left, the code field shows the start of what it holds, rewritten or not.
+TEST_F(CodeFields, TheCodeFieldShowsTheBeginningOfALongValueWhenLeft)
+{
+    for (const char* typed : { "-2147483648", "-1", "zzzzzzzzzzzz" }) {
+        SCOPED_TRACE(typed);
+        typeInto("labed_codeHex", typed);
+        QLineEdit* hex = edit("labed_codeHex");
+        pressTab();
+        ASSERT_NE(QApplication::focusWidget(), hex);
+        EXPECT_EQ(hex->cursorPosition(), 0);
+        const QImage shown = hex->grab().toImage();
+        hex->setCursorPosition(hex->text().size());
+        EXPECT_NE(hex->grab().toImage(), shown) << "the field was scrolled to the end";
+    }
+}

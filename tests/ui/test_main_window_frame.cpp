@@ -1,10 +1,12 @@
 // The main window's frame: start-up state, layout, menu, commands, file dialogs,
 // the close question and the error box.
 
+#include "ScopedEnvironment.h"
 #include "UserDialogs.h"
 #include "test_main_window.h"
 
 #include <QScreen>
+#include <QSettings>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -174,7 +176,7 @@ TEST_F(Frame, CaptionsAndHints)
         { "bbtn_moveUp", "Move &up", "Move current entry one position up" },
         { "bbtn_moveDown", "Move dow&n", "Move current entry one position down" },
         { "bbtn_deleteCharacter", "&Delete", "" },
-        { "bbtn_saveAs", "Save &as...", "Save as" },
+        { "bbtn_saveAs", "Sa&ve as...", "Save as" },
         { "bbtn_export", "E&xport", "Export charset to special file format" },
         { "spbtn_code", "", "" },
     };
@@ -253,7 +255,7 @@ TEST_F(Frame, MainMenu)
     EXPECT_EQ(menus[1]->text(), "&Edit");
     EXPECT_EQ(menus[1]->menu()->objectName(), "mi_Edit");
     EXPECT_EQ(names(menus[1]->menu()), QStringList({ "act_EditUndo", "act_EditRedo" }));
-    EXPECT_EQ(menus[2]->text(), "&Character");
+    EXPECT_EQ(menus[2]->text(), "C&haracter");
     EXPECT_EQ(menus[2]->menu()->objectName(), "mi_character");
     EXPECT_EQ(names(menus[2]->menu()),
         QStringList({ "act_charAdd", "act_charChange", "act_charDelete", "N2", "act_charMoveUp",
@@ -563,26 +565,55 @@ TEST(QtBoxes, SaveDialogAddsTheDefaultSuffix)
     EXPECT_EQ(QFileInfo(chosen).fileName(), "fresh.chs");
 }
 
-// Alt and a caption's marked letter: the menus open, the buttons run their command.
+// Alt and a caption's marked letter: every letter marked in the window is marked
+// once, the menus open and the buttons run their command; F10 opens the menu bar.
 TEST_F(Frame, AcceleratorLetters)
 {
+    QStringList marked;
+    for (QAction* menu : window->menuBar()->actions())
+        marked << QKeySequence::mnemonic(menu->text()).toString();
+    for (QAbstractButton* button : window->centralWidget()->findChildren<QAbstractButton*>()) {
+        if (!QKeySequence::mnemonic(button->text()).isEmpty())
+            marked << QKeySequence::mnemonic(button->text()).toString();
+    }
+    marked.removeAll(QString());
+    for (const QString& letter : marked)
+        EXPECT_EQ(marked.count(letter), 1)
+            << letter.toStdString() << " of " << marked.join(' ').toStdString();
+
     open(writeFile("three.chs",
         "VexilCharsetFile_V1.0\r\n[START]\r\n0x41, 1\r\n0x42, 2\r\n0x43, 4\r\n[END]\r\n"));
     clickCell(0, 1);
-
+    typeInto("labed_codeHex", "0x5A");
     // A button shows itself pressed for a moment, then clicks.
-    QTest::keyClick(window.get(), Qt::Key_N, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return charset[1].Code == 0x41; }));
-    EXPECT_EQ(window->SelectedRow(), 2);
-    QTest::keyClick(window.get(), Qt::Key_U, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return charset[0].Code == 0x41; }));
-    QTest::keyClick(window.get(), Qt::Key_D, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return charset.size() == 2u; }));
-    EXPECT_EQ(charset[0].Code, 0x42);
+    const struct {
+        Qt::Key key;
+        std::function<bool()> done;
+    } buttons[] = {
+        { Qt::Key_N, [&] { return charset[1].Code == 0x41 && window->SelectedRow() == 2; } },
+        { Qt::Key_U, [&] { return charset[0].Code == 0x41; } },
+        { Qt::Key_D, [&] { return charset.size() == 2u && charset[0].Code == 0x42; } },
+        { Qt::Key_A, [&] { return charset.size() == 3u && charset[2].Code == 0x5A; } },
+        { Qt::Key_C, [&] { return charset[0].Code == 0x5A; } },
+        { Qt::Key_V,
+            [&] {
+                return !dialogs.fileRequests.isEmpty()
+                    && dialogs.fileRequests.last().title == "Save charset as";
+            } },
+    };
+    for (const auto& button : buttons) {
+        SCOPED_TRACE(QKeySequence(button.key).toString().toStdString());
+        QTest::keyClick(window.get(), button.key, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor(button.done));
+    }
 
-    for (const auto& [key, menuName] :
-        { std::pair { Qt::Key_F, "mi_File" }, { Qt::Key_C, "mi_character" } }) {
-        QTest::keyClick(window.get(), key, Qt::AltModifier);
+    for (const auto& [keys, menuName] :
+        { std::pair { QKeySequence(Qt::ALT | Qt::Key_F), "mi_File" },
+            { QKeySequence(Qt::ALT | Qt::Key_E), "mi_Edit" },
+            { QKeySequence(Qt::ALT | Qt::Key_H), "mi_character" },
+            { QKeySequence(Qt::Key_F10), "mi_File" } }) {
+        SCOPED_TRACE(keys.toString().toStdString());
+        QTest::keySequence(window.get(), keys);
         QWidget* popup = QApplication::activePopupWidget();
         ASSERT_NE(popup, nullptr) << menuName;
         EXPECT_EQ(popup->objectName(), menuName);
@@ -601,7 +632,10 @@ template <class T> void WhenModal(std::function<void(T*)> step, int triesLeft = 
         } else if (triesLeft > 0) {
             WhenModal<T>(step, triesLeft - 1);
         } else {
-            ADD_FAILURE() << "the modal window never came up";
+            ADD_FAILURE() << "the modal window never came up"
+                          << (QApplication::activeModalWidget()
+                                     ? QApplication::activeModalWidget()->metaObject()->className()
+                                     : "");
             while (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
                 open->reject();
         }
@@ -609,6 +643,53 @@ template <class T> void WhenModal(std::function<void(T*)> step, int triesLeft = 
 }
 
 } // namespace
+
+// The real file dialogs write nothing of their own: a cancelled Ctrl+O leaves the
+// home and settings folders empty and Qt's settings file unmade; a dialog with no
+// file of its own yet starts in the folder the last one was accepted in.
+TEST_F(Frame, FileDialogsWriteNoSettingsAndStartInTheFolderLastUsed)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const ScopedEnvironment homeFolder("HOME", home.path().toLocal8Bit());
+    const ScopedEnvironment configFolder("XDG_CONFIG_HOME", home.filePath(".config").toLocal8Bit());
+    QtUserDialogs realDialogs;
+    TForm1 form(charset, realDialogs);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+    QString started;
+    const auto answer = [&started](const QString& file) {
+        WhenModal<QFileDialog>([&started, file](QFileDialog* dialog) {
+            started = QDir(dialog->directory()).canonicalPath();
+            if (file.isEmpty()) {
+                QTest::keyClick(dialog, Qt::Key_Escape);
+                return;
+            }
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            name->setText(file);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+    };
+    answer(QString());
+    QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_FALSE(started.isEmpty());
+    EXPECT_TRUE(QDir(home.path())
+                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                    .isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(QSettings(QSettings::UserScope, "QtProject").fileName()));
+
+    const QString chosen = writeFile("chosen.chs", "VexilCharsetFile_V1.0\r\n[START]\r\n[END]\r\n");
+    answer(chosen);
+    form.findChild<QAction*>("act_FileOpen")->trigger();
+    answer(QString());
+    form.findChild<QAction*>("act_FileImport")->trigger();
+    EXPECT_EQ(started, QDir(folder.path()).canonicalPath());
+    EXPECT_TRUE(QDir(home.path())
+                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                    .isEmpty());
+}
 
 TEST(QtBoxes, SaveDialogStaysOpenForAMissingFolder)
 {

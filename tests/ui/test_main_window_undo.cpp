@@ -138,6 +138,75 @@ TEST_F(UndoTest, EachStepIsUndoneAndRedoneByMenuAndKeys)
     }
 }
 
+// Typing into the code field is no step of its own: an undo or redo brings the
+// code back as it was at that step, and the fields that follow it with it.
+TEST_F(UndoTest, UndoAndRedoBringBackTheCodeFieldsOfTheirStep)
+{
+    const struct {
+        const char* name;
+        const char* button;
+    } steps[] = { { "Segment", nullptr }, { "Add", "bbtn_AddCharacter" },
+        { "Change", "bbtn_changeCharacter" }, { "Delete", "bbtn_deleteCharacter" },
+        { "Move up", "bbtn_moveUp" } };
+    prepare();
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        typeInto("labed_codeHex", "0x43");
+        const Shown before = shown();
+        if (step.button)
+            click(step.button);
+        else
+            clickPicture(SegmentPoint(3));
+        const Shown after = shown();
+        typeInto("labed_codeHex", "$7A");
+        ASSERT_EQ(text("labed_codeAscii"), "z");
+        clickEditMenu("act_EditUndo");
+        EXPECT_EQ(shown(), before);
+        EXPECT_EQ(text("labed_codeDec"), "67");
+        EXPECT_EQ(text("labed_codeAscii"), "C");
+        typeInto("labed_codeAscii", "q");
+        clickEditMenu("act_EditRedo");
+        EXPECT_EQ(shown(), after);
+        EXPECT_EQ(text("labed_codeAscii"), "C");
+    }
+}
+
+// In a code field the undo keys first take back the field's own typing; once it
+// has none left they are the Edit menu's, in the hex and the ASCII field alike.
+TEST_F(UndoTest, UndoKeysInTheCodeFieldsReachTheEditMenuOnceTheFieldHasNothingToUndo)
+{
+    typeInto("labed_codeHex", "0x41");
+    pressTab();
+    click("bbtn_AddCharacter");
+    ASSERT_EQ(charset.size(), 1u);
+
+    // Typed since the Add: the first Ctrl+Z is the field's, the second the menu's.
+    QLineEdit* hex = edit("labed_codeHex");
+    QTest::mouseClick(hex, Qt::LeftButton);
+    hex->end(false);
+    QTest::keyClicks(hex, "2");
+    ASSERT_EQ(hex->text(), "0x412");
+    windowKey(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(hex->text(), "0x41");
+    EXPECT_EQ(charset.size(), 1u);
+    windowKey(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(charset.size(), 0u);
+    windowKey(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(charset.size(), 1u);
+    windowKey(Qt::Key_Z, Qt::ControlModifier);
+    windowKey(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(charset.size(), 1u);
+
+    QLineEdit* ascii = edit("labed_codeAscii");
+    QTest::mouseClick(ascii, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), ascii);
+    windowKey(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(charset.size(), 0u);
+    windowKey(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(charset.size(), 1u);
+    EXPECT_EQ(QApplication::focusWidget(), ascii);
+}
+
 TEST_F(UndoTest, UndoingToTheSavedStateClearsNotSavedAndTheCloseQuestion)
 {
     prepare();

@@ -139,13 +139,14 @@ struct Model {
 
     // The history: a step of the editor changes the word, a step of the charset
     // the entries and the selected row; only Add, Change and Delete mark the
-    // charset as not saved.
+    // charset as not saved. Each brings back the code text and the word it had.
     struct Step {
         bool editor;
         std::uint16_t dataBefore, dataAfter;
         std::vector<vexil::TCharEntry> entriesBefore, entriesAfter;
         int rowBefore, rowAfter;
         bool marks;
+        QString hex;
     };
     std::vector<Step> history;
     std::size_t index = 0;
@@ -233,11 +234,11 @@ struct Model {
     void editorStep(std::uint16_t before)
     {
         if (before != data)
-            push({ true, before, data, {}, {}, 0, 0, false });
+            push({ true, before, data, {}, {}, 0, 0, false, hex });
     }
     void charsetStep(std::vector<vexil::TCharEntry> before, int rowBefore, bool marks)
     {
-        push({ false, 0, 0, std::move(before), entries, rowBefore, row, marks });
+        push({ false, data, data, std::move(before), entries, rowBefore, row, marks, hex });
     }
     // Not saved: a marking step lies between here and the saved state.
     void followHistory()
@@ -254,12 +255,12 @@ struct Model {
         if (index == 0)
             return;
         const Step& step = history[--index];
-        if (step.editor) {
-            data = step.dataBefore;
-        } else {
+        data = step.dataBefore;
+        if (!step.editor) {
             entries = step.entriesBefore;
             row = step.rowBefore;
         }
+        setHex(step.hex);
         followHistory();
     }
     void redo()
@@ -267,12 +268,12 @@ struct Model {
         if (index == history.size())
             return;
         const Step& step = history[index++];
-        if (step.editor) {
-            data = step.dataAfter;
-        } else {
+        data = step.dataAfter;
+        if (!step.editor) {
             entries = step.entriesAfter;
             row = step.rowAfter;
         }
+        setHex(step.hex);
         followHistory();
     }
     void freshHistory()

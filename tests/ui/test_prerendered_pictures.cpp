@@ -82,6 +82,25 @@ TEST(PrerenderedPictures, IconsAreTheSvgInEveryModeAtEachDensity)
     }
 }
 
+// For a denser screen the outlines are one device pixel thin, not the ordinary
+// picture's pixels enlarged; its letters are there at that size.
+TEST(PrerenderedPictures, DenserReferencePicturesDrawThinOutlines)
+{
+    const QImage ordinary = ReferenceImage(1.0);
+    // The top edge of segment a, and a pixel of its letter.
+    ASSERT_EQ(qGray(ordinary.pixel(50, 9)), 0);
+    ASSERT_EQ(qGray(ordinary.pixel(50, 10)), 255);
+    ASSERT_EQ(qGray(ordinary.pixel(53, 2)), 0);
+    for (const int density : { 2, 3 }) {
+        SCOPED_TRACE(density);
+        const QImage dense = ReferenceImage(density);
+        EXPECT_EQ(qGray(dense.pixel(50 * density, 9 * density)), 0);
+        for (int below = 1; below < density; ++below)
+            EXPECT_EQ(qGray(dense.pixel(50 * density, 9 * density + below)), 255) << below;
+        EXPECT_EQ(qGray(dense.pixel(53 * density, 2 * density)), 0);
+    }
+}
+
 TEST(PrerenderedPictures, ReferencePictureIsTheDrawnOneAtEachDensity)
 {
     ASSERT_TRUE(QFile::exists(QStringLiteral(":/prerendered/reference-97x141.grey")));
@@ -116,8 +135,10 @@ TEST(PrerenderedPictures, BetweenDensitiesTheDenserPictureIsScaledDownBeyondThem
         EXPECT_EQ(Grey(shown.toImage()),
             Grey(denser.convertToFormat(QImage::Format_RGB32)
                      .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+        // The thin outlines of a denser picture turn grey when scaled down, so
+        // the two differ somewhat more than two enlargements of one picture would.
         if (!beyond) {
-            EXPECT_LT(MeanDifference(Grey(shown.toImage()), ReferenceImage(c.density)), 12.0);
+            EXPECT_LT(MeanDifference(Grey(shown.toImage()), ReferenceImage(c.density)), 16.0);
         }
 
         // The icons likewise, keeping their proportions (a glyph of 7 x 4 pixels
