@@ -90,8 +90,8 @@ namespace {
 
     // A refusal that is the folder's, not the file's: "Cannot replace file
     // "x": Operation not permitted in the folder "/tmp"".
-    [[noreturn]] void FailInFolder(const char* action, const std::filesystem::path& path,
-        int error, const std::filesystem::path& folder)
+    [[noreturn]] void FailInFolder(const char* action, const std::filesystem::path& path, int error,
+        const std::filesystem::path& folder)
     {
         throw IoError(std::string("Cannot ") + action + " file \"" + DisplayPath(path)
             + "\": " + SystemErrorText(error) + " in the folder \"" + DisplayPath(folder) + "\"");

@@ -274,7 +274,8 @@ namespace {
 
     // The old file's extended attributes (user.*, and security.* where the
     // saver may set them), as cp -a keeps them. The ACL is KeepAcl's.
-    void KeepAttributes([[maybe_unused]] const std::filesystem::path& target, [[maybe_unused]] int fd)
+    void KeepAttributes(
+        [[maybe_unused]] const std::filesystem::path& target, [[maybe_unused]] int fd)
     {
 #ifdef __linux__
         std::vector<char> names;
@@ -301,7 +302,8 @@ namespace {
             if (size < 0)
                 continue;
             value.resize(static_cast<std::size_t>(size));
-            const ssize_t got = ::getxattr(target.c_str(), name.c_str(), value.data(), value.size());
+            const ssize_t got
+                = ::getxattr(target.c_str(), name.c_str(), value.data(), value.size());
             // One that may not be set (security.* for most users) stays behind.
             if (got >= 0)
                 ::fsetxattr(fd, name.c_str(), value.data(), static_cast<std::size_t>(got), 0);
@@ -348,8 +350,8 @@ namespace {
     // Gives the new file the old one's ACL and returns the mode it may have:
     // when the ACL cannot be kept, nobody but the owner gets more than the
     // ACL's narrowest entry allowed, so that a user the ACL kept out stays out.
-    mode_t KeepAcl([[maybe_unused]] const std::filesystem::path& target, [[maybe_unused]] int fd,
-        mode_t mode)
+    mode_t KeepAcl(
+        [[maybe_unused]] const std::filesystem::path& target, [[maybe_unused]] int fd, mode_t mode)
     {
 #ifdef VEXIL_WITH_LIBACL
         acl_t acl = acl_get_file(target.c_str(), ACL_TYPE_ACCESS);
@@ -360,8 +362,8 @@ namespace {
         const bool extended = acl_equiv_mode(acl, nullptr) != 0;
         if (acl_set_fd(fd, acl) != 0 && extended) {
             const mode_t allowed = LeastAllowed(acl);
-            mode = static_cast<mode_t>((mode & ~(S_IRWXG | S_IRWXO)) | (mode & S_IRWXG & (allowed << 3))
-                | (mode & S_IRWXO & allowed));
+            mode = static_cast<mode_t>((mode & ~(S_IRWXG | S_IRWXO))
+                | (mode & S_IRWXG & (allowed << 3)) | (mode & S_IRWXO & allowed));
         }
         acl_free(acl);
 #endif

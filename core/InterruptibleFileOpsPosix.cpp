@@ -13,8 +13,8 @@ namespace {
 // time; faults such as SIGSEGV are left alone, a handler could not go on.
 std::vector<int> EndingSignals()
 {
-    std::vector<int> signals { SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM,
-        SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF };
+    std::vector<int> signals { SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
+        SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF };
 #ifdef __linux__
     signals.insert(signals.end(), { SIGIO, SIGPWR, SIGSTKFLT });
 #endif
