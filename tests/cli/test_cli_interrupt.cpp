@@ -123,7 +123,7 @@ TEST_F(CliInterruptTest, AFileSizeLimitIsNamedAndLeavesNoTemporaryFile)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "wait status " << status;
     EXPECT_EQ(ReadBytes(Path("err.txt")),
         "vexilpad-cli: Cannot write file \"" + Path("font.c").toStdString()
-            + "\": File too large (files are limited to 100000 bytes here).\n");
+            + "\": File too large (files are limited to 100000 bytes here)\n");
     EXPECT_EQ(ReadBytes(Path("font.c")), "old content\r\n");
     EXPECT_EQ(FolderContents(), (QStringList { "err.txt", "font.c", "font.chs" }));
 }
