@@ -1,5 +1,6 @@
 #include "CSourceExportDlg.h"
 #include "BoardPresets.h"
+#include "EditorFileOps.h"
 #include "LocalPath.h"
 
 #include "DateLine.h"
@@ -417,7 +418,7 @@ void Tdlg_cSourceFileExport::bbtn_startExportClick()
 
     try {
         const vexil::CSourceSettings settings = CurrentSettings();
-        vexil::FileOps systemOps;
+        EditorFileOps systemOps;
         vexil::WriteCSourceFile(
             LocalPath(fileName), m_charset, settings, m_fileOps ? *m_fileOps : systemOps);
     } catch (const std::exception& error) {
@@ -434,7 +435,7 @@ void Tdlg_cSourceFileExport::bbtn_assignmentSaveClick()
 
     ReadAssignment();
     try {
-        vexil::FileOps systemOps;
+        EditorFileOps systemOps;
         vexil::WriteAssignmentFile(
             LocalPath(fileName), Assignment, m_fileOps ? *m_fileOps : systemOps);
     } catch (const std::exception& error) {
