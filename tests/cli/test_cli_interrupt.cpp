@@ -104,6 +104,38 @@ TEST_F(CliInterruptTest, AnInterruptedRenderEndsByItsSignalAndLeavesNoTemporaryF
     ExpectCleanInterrupts({ "render", Path("font.chs"), "-o", Path("pic.svg") }, "pic.svg", 1000);
 }
 
+// Signals are held only while the file is written: Ctrl-C while a large PNG is
+// drawn ends the program at once, not once the picture is done.
+TEST_F(CliInterruptTest, ARenderEndsAtOnceWhileItDraws)
+{
+    using Clock = std::chrono::steady_clock;
+    const QStringList command { "render", Path("font.chs"), "-o", Path("pic.png") };
+    // A picture that takes three seconds or more to make, drawing the first
+    // quarter or so of that time, encoding the rest.
+    std::size_t entries = 1000;
+    Clock::duration whole {};
+    while (whole < std::chrono::seconds(3) && entries < (1u << 18)) {
+        entries *= 2;
+        File("font.chs", LargeCharsetBytes(entries));
+        const auto start = Clock::now();
+        const pid_t pid = StartCli(command, Path("err.txt"));
+        ASSERT_GT(pid, 0);
+        ASSERT_EQ(WaitForCli(pid), 0) << ReadBytes(Path("err.txt"));
+        whole = Clock::now() - start;
+    }
+    QFile::remove(Path("pic.png"));
+    const pid_t pid = StartCli(command, Path("err.txt"));
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(whole / 10);
+    const auto sent = Clock::now();
+    ::kill(pid, SIGINT);
+    const int status = WaitForCli(pid);
+    EXPECT_LT(Clock::now() - sent, whole / 6) << "held back while drawing";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "wait status " << status;
+    EXPECT_EQ(ReadBytes(Path("err.txt")), "");
+    EXPECT_EQ(FolderContents(), (QStringList { "err.txt", "font.chs" }));
+}
+
 // A file size limit ("ulimit -f") that the export passes: the temporary is
 // removed and the message names the file and the limit, instead of an end by
 // SIGXFSZ without a word.

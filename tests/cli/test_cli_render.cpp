@@ -209,6 +209,22 @@ TEST_F(CliRenderTest, ABrokenCharsetIsReportedAndNoPictureWritten)
     EXPECT_FALSE(QFile::exists(Path("bad.png")));
 }
 
+// A picture that cannot be written says why once, in our words, whatever the
+// encoder would have said about it.
+TEST_F(CliRenderTest, AFailedWriteIsOneMessageOfOurOwn)
+{
+    const QString chs = File("font.chs", CharsetFileBytes({ { 0x41, 0x0477 }, { 0x42, 0x150F } }));
+    for (const char* name : { "full.png", "full.svg" }) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(QFile::link("/dev/full", Path(name)));
+        const CliResult result = RunCli({ "render", chs, "-o", Path(name) });
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err,
+            "vexilpad-cli: Cannot write file \"" + Path(name).toStdString()
+                + "\": No space left on device.\n");
+    }
+}
+
 // A charset of count entries whose odd entries have every segment lit and whose
 // even entries only segment a.
 std::string Alternating(int count)
