@@ -196,6 +196,12 @@ int RunRender(int argc, char** argv)
     }
     RefuseOutputOverInputs(*output, { { "input file", input } });
 
+    // Read before Qt opens descriptors of its own: with standard input
+    // closed, one of them would be descriptor 0.
+    Charset charset;
+    if (const auto error = ReadInput(input, charset))
+        return Fail(*error);
+
     // The PNG's captions need fonts, and fonts a GUI application, but no
     // display. Qt's own notices about the session would only clutter a build
     // log. The SVG needs no Qt.
@@ -206,10 +212,6 @@ int RunRender(int argc, char** argv)
         qInstallMessageHandler(QuietQtMessages);
         app.emplace(qtArgc, argv);
     }
-
-    Charset charset;
-    if (const auto error = ReadInput(input, charset))
-        return Fail(*error);
 
     SheetLayout layout;
     layout.scale = scale;

@@ -3,6 +3,7 @@
 
 #include "CliFiles.h"
 #include "RunCli.h"
+#include "SpawnCli.h"
 
 #include <QImage>
 #include <QPainter>
@@ -222,6 +223,23 @@ TEST_F(CliRenderTest, AFailedWriteIsOneMessageOfOurOwn)
         EXPECT_EQ(result.err,
             "vexilpad-cli: Cannot write file \"" + Path(name).toStdString()
                 + "\": No space left on device.\n");
+    }
+}
+
+// With standard input closed, "-" is a closed descriptor, not one that Qt
+// opened meanwhile for its own use.
+TEST_F(CliRenderTest, AClosedStandardInputIsSaidToBeClosed)
+{
+    for (const char* picture : { "pic.png", "pic.svg" }) {
+        SCOPED_TRACE(picture);
+        const pid_t pid = StartCli(
+            { "render", "-", "-o", Path(picture) }, Path("err.txt"), [] { ::close(STDIN_FILENO); });
+        ASSERT_GT(pid, 0);
+        const int status = WaitForCli(pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "wait status " << status;
+        EXPECT_EQ(ReadBytes(Path("err.txt")),
+            "vexilpad-cli: Cannot read standard input: Bad file descriptor.\n");
+        EXPECT_FALSE(QFile::exists(Path(picture)));
     }
 }
 
