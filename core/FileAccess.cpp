@@ -229,8 +229,7 @@ void AtomicFileWriter::commit()
     if ((error = m_ops.close(std::exchange(m_fd, -1))) != 0)
         failAndRemove("write", error);
     if ((error = m_ops.rename(m_temporary, m_path)) != 0) {
-        // A folder such as /tmp lets only a file's owner replace it.
-        if (platform::IsPermissionError(error)) {
+        if (platform::IsFolderRefusingReplace(error, FolderOf(m_path))) {
             platform::RemoveFile(m_temporary);
             m_committed = true;
             FailInFolder("replace", m_requested, error, FolderOf(m_path));

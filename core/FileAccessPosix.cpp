@@ -466,6 +466,12 @@ namespace platform {
         return error == EACCES || error == EPERM;
     }
 
+    bool IsFolderRefusingReplace(int error, const std::filesystem::path& folder)
+    {
+        struct stat info { };
+        return error == EPERM && ::stat(folder.c_str(), &info) == 0 && (info.st_mode & S_ISVTX);
+    }
+
     int SetFinalPermissions(int fd, const std::filesystem::path& target,
         const std::optional<AtomicFileWriter::OldFile>& old)
     {

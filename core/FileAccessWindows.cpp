@@ -384,6 +384,11 @@ namespace platform {
         return error == ERROR_ACCESS_DENIED;
     }
 
+    bool IsFolderRefusingReplace(int, const std::filesystem::path&)
+    {
+        return false;
+    }
+
     int SetFinalPermissions(
         int fd, const std::filesystem::path&, const std::optional<AtomicFileWriter::OldFile>& old)
     {

@@ -42,6 +42,11 @@ int MayWrite(const std::filesystem::path& path);
 // A refusal of creating the temporary that is the folder's.
 bool IsPermissionError(int error);
 
+// A refusal of the rename that is the folder's: a sticky folder lets only the
+// file's owner replace it. On Windows a refused rename is the file's (held open,
+// read-only).
+bool IsFolderRefusingReplace(int error, const std::filesystem::path& folder);
+
 // Gives the complete temporary what the old file at target had (or what a new
 // file gets); 0 or the error.
 int SetFinalPermissions(int fd, const std::filesystem::path& target,
