@@ -419,9 +419,11 @@ TEST(WriteTargets, AReplacedFileKeepsItsAclAndExtendedAttributes)
     EXPECT_EQ(ReadBytes(file), NewBytes);
     EXPECT_EQ(ToolOutput("getfacl -cp " + quoted), acl);
     EXPECT_NE(acl.find("user:nobody:---"), std::string::npos) << acl;
-    EXPECT_EQ(ToolOutput("getfattr --absolute-names --only-values -n user.origin " + quoted), "board7");
+    EXPECT_EQ(
+        ToolOutput("getfattr --absolute-names --only-values -n user.origin " + quoted), "board7");
     if (security) {
-        EXPECT_EQ(ToolOutput("getfattr --absolute-names --only-values -n security.vexil " + quoted), "label");
+        EXPECT_EQ(ToolOutput("getfattr --absolute-names --only-values -n security.vexil " + quoted),
+            "label");
     }
     EXPECT_EQ(LinkStat(file).st_mode & 07777, 0664u); // the mask shows as the group's
 
