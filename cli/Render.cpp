@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QIODevice>
 #include <QImage>
+#include <QImageWriter>
 #include <QPainter>
 
 #include <algorithm>
@@ -76,11 +77,14 @@ QSize DrawableSize(SheetExtent size, bool raster)
 
 // Qt's image writers hand their bytes to a QIODevice; this one passes them
 // straight on to the file. A failure to write is kept for rethrowFailure(), as
-// an exception must not unwind through the C code of libpng.
+// an exception must not unwind through the C code of libpng. The bytes after a
+// failure are taken and dropped: refused, libpng would print its own "libpng
+// error" besides our message.
 class AtomicFileDevice final : public QIODevice {
 public:
-    explicit AtomicFileDevice(AtomicFileWriter& file)
+    AtomicFileDevice(AtomicFileWriter& file, InterruptibleFileOps& ops)
         : m_file(file)
+        , m_ops(ops)
     {
         open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     }
@@ -95,18 +99,21 @@ protected:
     qint64 writeData(const char* data, qint64 size) override
     {
         if (m_failure)
-            return -1;
+            return size;
         try {
             m_file.write({ data, static_cast<std::size_t>(size) });
         } catch (...) {
             m_failure = std::current_exception();
-            return -1;
+            // The temporary is gone: a signal that cancelled the write ends the
+            // program now, not after the rest of the picture is encoded.
+            m_ops.release();
         }
         return size;
     }
 
 private:
     AtomicFileWriter& m_file;
+    InterruptibleFileOps& m_ops;
     std::exception_ptr m_failure;
 };
 
@@ -134,26 +141,29 @@ void PaintSheet(QPainter& painter, const std::vector<SheetCell>& cells, const Sh
     }
 }
 
-void RenderPng(
-    const std::vector<SheetCell>& cells, SheetLayout layout, QSize size, AtomicFileWriter& file)
+QImage DrawPng(const std::vector<SheetCell>& cells, SheetLayout layout, QSize size)
 {
     QImage image(size, QImage::Format_RGB32);
     if (image.isNull())
         CannotDraw({ size.width(), size.height() }, "Not enough memory");
     image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        // Antialiased pixels have their centres at half coordinates: without the
-        // half-pixel shift every straight 1-pixel outline would smear over two rows.
-        painter.translate(0.5, 0.5);
-        PaintSheet(painter, cells, layout);
-    }
-    AtomicFileDevice device(file);
-    const bool saved = image.save(&device, "PNG");
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // Antialiased pixels have their centres at half coordinates: without the
+    // half-pixel shift every straight 1-pixel outline would smear over two rows.
+    painter.translate(0.5, 0.5);
+    PaintSheet(painter, cells, layout);
+    return image;
+}
+
+void WritePng(const QImage& image, AtomicFileWriter& file, InterruptibleFileOps& ops)
+{
+    AtomicFileDevice device(file, ops);
+    QImageWriter writer(&device, "png");
+    const bool saved = writer.write(image);
     device.rethrowFailure();
     if (!saved)
-        throw VexilError("Cannot encode the picture as PNG");
+        throw VexilError("Cannot encode the picture as PNG: " + writer.errorString().toStdString());
 }
 
 } // namespace
@@ -179,6 +189,12 @@ int RunRender(int argc, char** argv)
     }
     RefuseOutputOverInputs(*output, { { "input file", input } });
 
+    // Read before Qt opens descriptors of its own: with standard input
+    // closed, one of them would be descriptor 0.
+    Charset charset;
+    if (const auto error = ReadInput(input, charset))
+        return Fail(*error);
+
     // The PNG's captions need fonts, and fonts a GUI application, but no
     // display. Qt's own notices about the session would only clutter a build
     // log. The SVG needs no Qt.
@@ -189,10 +205,6 @@ int RunRender(int argc, char** argv)
         qInstallMessageHandler(QuietQtMessages);
         app.emplace(qtArgc, argv);
     }
-
-    Charset charset;
-    if (const auto error = ReadInput(input, charset))
-        return Fail(*error);
 
     SheetLayout layout;
     layout.scale = scale;
@@ -213,12 +225,15 @@ int RunRender(int argc, char** argv)
         // Only now: a charset may hold millions of entries.
         if (!text)
             cells = CharsetSheet(charset);
+        // Drawn before the file is made: until then a signal ends the program
+        // at once, with nothing to remove. An SVG is drawn as it is written.
+        const QImage image = svg ? QImage() : DrawPng(cells, layout, size);
         InterruptibleFileOps ops;
         AtomicFileWriter file(PathFromUtf8(*output), ops);
         if (svg)
             WriteSheetSvg(cells, layout, [&](std::string_view bytes) { file.write(bytes); });
         else
-            RenderPng(cells, layout, size, file);
+            WritePng(image, file, ops);
         file.commit();
     } catch (const VexilError& error) {
         return Fail(error);

@@ -507,11 +507,16 @@ std::optional<std::int64_t> ParseSourceDateEpoch(std::string_view text)
     std::int64_t seconds = 0;
     const bool digitsOnly
         = std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-    if (!digitsOnly || error != std::errc() || end != text.data() + text.size()
-        || seconds > LatestDateLineSecond) {
+    if (!digitsOnly) {
         throw ConversionError(
             "SOURCE_DATE_EPOCH must be a number of seconds since 1970, not " + QuoteText(text));
+    }
+    // Digits alone, too many for a number, are a moment too late as well.
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (error != std::errc() || end != text.data() + text.size()
+        || seconds > LatestDateLineSecond) {
+        throw ConversionError("SOURCE_DATE_EPOCH " + QuoteText(text)
+            + " is after the year 9999, the last that a date line shows");
     }
     return seconds;
 }

@@ -107,8 +107,9 @@ inline constexpr std::int64_t LatestDateLineSecond = 253402300799;
 // SOURCE_DATE_EPOCH as reproducible builds set it: nothing when the text is
 // empty, otherwise a decimal number of seconds since 1970, digits only, up to
 // LatestDateLineSecond. Anything else throws ConversionError
-// "SOURCE_DATE_EPOCH must be a number of seconds since 1970, not 'TEXT'" (the
-// text quoted by QuoteText): a
+// "SOURCE_DATE_EPOCH must be a number of seconds since 1970, not 'TEXT'", or
+// for a later moment "SOURCE_DATE_EPOCH 'TEXT' is after the year 9999, the last
+// that a date line shows" (the text quoted by QuoteText): a
 // build that set it wants its moment, not quietly the current one.
 std::optional<std::int64_t> ParseSourceDateEpoch(std::string_view text);
 

@@ -88,6 +88,15 @@ namespace {
         return folder.empty() ? std::filesystem::path(".") : folder;
     }
 
+    // A refusal that is the folder's, not the file's: "Cannot replace file
+    // "x": Operation not permitted in the folder "/tmp"".
+    [[noreturn]] void FailInFolder(const char* action, const std::filesystem::path& path, int error,
+        const std::filesystem::path& folder)
+    {
+        throw IoError(std::string("Cannot ") + action + " file \"" + DisplayPath(path)
+            + "\": " + SystemErrorText(error) + " in the folder \"" + DisplayPath(folder) + "\"");
+    }
+
 } // namespace
 
 std::string ReadWholeFile(const std::filesystem::path& path)
@@ -119,9 +128,13 @@ AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& requested, FileO
     m_path = target.path;
     if (target.kind == TargetKind::Folder)
         Fail("create", requested, SystemError::IsFolder);
+    if (target.kind == TargetKind::Pipe && !m_ops.mayWaitForReader()) {
+        throw IoError("Cannot write file \"" + DisplayPath(requested)
+            + "\": It is a FIFO (named pipe), which would wait for a program to read it");
+    }
     // A device, FIFO or socket is written into, never replaced by a file:
     // replacing /dev/null would break every program of the machine.
-    if (target.kind == TargetKind::Other) {
+    if (target.kind == TargetKind::Other || target.kind == TargetKind::Pipe) {
         m_direct = true;
         m_committed = true; // no temporary to remove
         if (const int error = m_ops.open(m_path, m_fd); error != 0) {
@@ -146,11 +159,8 @@ AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& requested, FileO
         m_committed = true; // nothing of ours to remove
         // A save makes its new version beside the file, so a file that may be
         // written in a folder that may not be written still cannot be saved.
-        if (platform::IsPermissionError(error)) {
-            throw IoError("Cannot create file \"" + DisplayPath(requested)
-                + "\": " + SystemErrorText(error) + " in the folder \""
-                + DisplayPath(FolderOf(m_path)) + "\"");
-        }
+        if (platform::IsPermissionError(error))
+            FailInFolder("create", requested, error, FolderOf(m_path));
         Fail("create", requested, error);
     }
 }
@@ -212,14 +222,20 @@ void AtomicFileWriter::commit()
     }
     // The content is complete: now the file may get its final owner and mode,
     // before the flush makes them durable with it.
-    if ((error = platform::SetFinalPermissions(m_fd, m_replaced)) != 0)
+    if ((error = platform::SetFinalPermissions(m_fd, m_path, m_replaced)) != 0)
         failAndRemove("write", error);
     if ((error = m_ops.flush(m_fd)) != 0)
         failAndRemove("write", error);
     if ((error = m_ops.close(std::exchange(m_fd, -1))) != 0)
         failAndRemove("write", error);
-    if ((error = m_ops.rename(m_temporary, m_path)) != 0)
+    if ((error = m_ops.rename(m_temporary, m_path)) != 0) {
+        if (platform::IsFolderRefusingReplace(error, FolderOf(m_path))) {
+            platform::RemoveFile(m_temporary);
+            m_committed = true;
+            FailInFolder("replace", m_requested, error, FolderOf(m_path));
+        }
         failAndRemove("replace", error);
+    }
     m_committed = true;
     // A failure here changes nothing the user sees.
     platform::MakeRenameDurable(FolderOf(m_path));

@@ -92,6 +92,9 @@ public:
     virtual int flush(int fd);
     virtual int close(int fd);
     virtual int rename(const std::filesystem::path& from, const std::filesystem::path& to);
+    // False refuses a FIFO as a target: opening one waits until a program reads
+    // it, which a window cannot do without hanging.
+    virtual bool mayWaitForReader() const { return true; }
 };
 
 // A file written piece by piece to a temporary file beside the target, which
@@ -105,9 +108,13 @@ public:
 //   the mode the umask gives.
 // - A symbolic link stays: the file it leads to is replaced, or created when the
 //   link dangles. A link that another user planted in a sticky, world-writable
-//   folder is refused, as the kernel refuses to follow it.
+//   folder is refused, as the kernel refuses to follow it, wherever it is in
+//   the path. On Linux the ACL and the extended attributes are kept too; when
+//   the ACL cannot be, nobody but the owner gets more than its narrowest entry.
 // - A device, FIFO or socket is written into directly, as a shell redirect
-//   does: there is nothing to replace, flush or rename.
+//   does: there is nothing to replace, flush or rename. So is a name for an
+//   open descriptor (/dev/stdout, /dev/fd/3, /proc/self/fd/3): in its mode,
+//   appending when it was opened for appending.
 // - On Windows the temporary is shared with no other program until it is
 //   complete; it then gets the old file's hidden, system, archive and
 //   not-indexed attributes and replaces it with MoveFileExW, write-through.

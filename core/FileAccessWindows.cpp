@@ -384,7 +384,13 @@ namespace platform {
         return error == ERROR_ACCESS_DENIED;
     }
 
-    int SetFinalPermissions(int fd, const std::optional<AtomicFileWriter::OldFile>& old)
+    bool IsFolderRefusingReplace(int, const std::filesystem::path&)
+    {
+        return false;
+    }
+
+    int SetFinalPermissions(
+        int fd, const std::filesystem::path&, const std::optional<AtomicFileWriter::OldFile>& old)
     {
         // The permissions come from the folder, as the old file's did, unless
         // someone gave that one its own; the attributes a user sets (hidden,

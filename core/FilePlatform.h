@@ -19,7 +19,9 @@ namespace vexil::platform {
 // Mixed into the names of temporary files, so that two processes differ.
 unsigned ProcessId();
 
-enum class TargetKind { Missing, Regular, Folder, Other };
+// Other is a device, a socket or an open descriptor named as a file
+// (/dev/stdout); Pipe a FIFO, which waits for its reader when opened.
+enum class TargetKind { Missing, Regular, Folder, Pipe, Other };
 
 // Where a write lands: the file itself, or what its links lead to.
 struct WriteTarget {
@@ -28,7 +30,8 @@ struct WriteTarget {
     AtomicFileWriter::OldFile old {};
 };
 
-// Follows symbolic links; errors name the requested file.
+// Follows symbolic links, in the folders of the path too; errors name the
+// requested file.
 WriteTarget ResolveWriteTarget(const std::filesystem::path& requested);
 
 // 0 when the user may write the existing regular file: renaming over a file
@@ -39,9 +42,15 @@ int MayWrite(const std::filesystem::path& path);
 // A refusal of creating the temporary that is the folder's.
 bool IsPermissionError(int error);
 
-// Gives the complete temporary what the old file had (or what a new file
-// gets); 0 or the error.
-int SetFinalPermissions(int fd, const std::optional<AtomicFileWriter::OldFile>& old);
+// A refusal of the rename that is the folder's: a sticky folder lets only the
+// file's owner replace it. On Windows a refused rename is the file's (held open,
+// read-only).
+bool IsFolderRefusingReplace(int error, const std::filesystem::path& folder);
+
+// Gives the complete temporary what the old file at target had (or what a new
+// file gets); 0 or the error.
+int SetFinalPermissions(int fd, const std::filesystem::path& target,
+    const std::optional<AtomicFileWriter::OldFile>& old);
 
 void RemoveFile(const std::filesystem::path& path);
 

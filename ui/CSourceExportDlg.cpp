@@ -1,5 +1,6 @@
 #include "CSourceExportDlg.h"
 #include "BoardPresets.h"
+#include "EditorFileOps.h"
 #include "LocalPath.h"
 
 #include "DateLine.h"
@@ -502,7 +503,7 @@ void Tdlg_cSourceFileExport::bbtn_startExportClick()
 
     try {
         vexil::CSourceSettings settings = CurrentSettings();
-        vexil::FileOps systemOps;
+        EditorFileOps systemOps;
         vexil::FileOps& ops = m_fileOps ? *m_fileOps : systemOps;
         const std::filesystem::path source = LocalPath(fileName);
         if (!withHeader) {
@@ -557,7 +558,7 @@ void Tdlg_cSourceFileExport::bbtn_assignmentSaveClick()
 
     ReadAssignment();
     try {
-        vexil::FileOps systemOps;
+        EditorFileOps systemOps;
         vexil::WriteAssignmentFile(
             LocalPath(fileName), Assignment, m_fileOps ? *m_fileOps : systemOps);
     } catch (const std::exception& error) {

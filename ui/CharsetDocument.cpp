@@ -1,6 +1,7 @@
 #include "CharsetDocument.h"
 
 #include "CharsetFile.h"
+#include "EditorFileOps.h"
 #include "Errors.h"
 #include "FileAccess.h"
 
@@ -239,7 +240,7 @@ void CharsetDocument::open(const std::filesystem::path& path)
 
 void CharsetDocument::saveAs(const std::filesystem::path& path)
 {
-    vexil::FileOps systemOps;
+    EditorFileOps systemOps;
     vexil::WriteCharsetFile(path, m_charset, m_fileOps ? *m_fileOps : systemOps);
     m_fileName = path;
     m_savedStateLost = false;

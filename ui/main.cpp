@@ -413,8 +413,7 @@ void TForm1::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
-#if QT_CONFIG(sessionmanager)
-void TForm1::commitDataRequest(QSessionManager& manager)
+void TForm1::AnswerSessionEnd(SessionEnd& manager)
 {
     if (!CharsetChanged() || m_discardConfirmed)
         return;
@@ -427,6 +426,25 @@ void TForm1::commitDataRequest(QSessionManager& manager)
         m_discardConfirmed = true;
     else
         manager.cancel();
+}
+
+#if QT_CONFIG(sessionmanager)
+void TForm1::commitDataRequest(QSessionManager& manager)
+{
+    class QtSessionEnd final : public SessionEnd {
+    public:
+        explicit QtSessionEnd(QSessionManager& manager)
+            : m_manager(manager)
+        {
+        }
+        bool allowsInteraction() override { return m_manager.allowsInteraction(); }
+        void release() override { m_manager.release(); }
+        void cancel() override { m_manager.cancel(); }
+
+    private:
+        QSessionManager& m_manager;
+    } session(manager);
+    AnswerSessionEnd(session);
 }
 #endif
 

@@ -28,6 +28,16 @@ namespace vexil {
 class FileOps;
 }
 
+// The calls of the session manager that the end of a session (logging out)
+// makes; QSessionManager's in the program, a script's in tests.
+class SessionEnd {
+public:
+    virtual ~SessionEnd() = default;
+    virtual bool allowsInteraction() = 0;
+    virtual void release() = 0;
+    virtual void cancel() = 0;
+};
+
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
@@ -52,6 +62,10 @@ public:
 
     // The steps Save and Save as write their file with; nullptr means the system's.
     void setFileOps(vexil::FileOps* ops);
+
+    // The session is ending: unsaved changes ask as closing does, and Cancel
+    // cancels the end of the session.
+    void AnswerSessionEnd(SessionEnd& manager);
 
     // The segment word being edited.
     vexil::SegmentWord CurrentData() const;

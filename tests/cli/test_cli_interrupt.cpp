@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstring>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -31,6 +32,14 @@ std::string LargeCharsetBytes(std::size_t count)
     return bytes + "[END]\r\n";
 }
 
+void NoCoreDump()
+{
+    const struct rlimit none {
+        0, 0
+    };
+    ::setrlimit(RLIMIT_CORE, &none);
+}
+
 class CliInterruptTest : public CliTest {
 protected:
     // Runs the command on a charset of entries (doubled whenever the program
@@ -41,13 +50,16 @@ protected:
     {
         const std::string old = "old content\r\n";
         const QString temporaryStart = '.' + target + '.';
-        for (const int signal : { SIGINT, SIGTERM, SIGHUP }) {
+        // Every signal that ends a program by default and may come from
+        // outside; SIGQUIT's core dump is turned off for the test.
+        for (const int signal : { SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+                 SIGPIPE, SIGXCPU, SIGVTALRM, SIGPROF, SIGRTMIN + 3 }) {
             SCOPED_TRACE(strsignal(signal));
             bool interruptedWhileWriting = false;
             for (int attempt = 0; attempt < 5 && !interruptedWhileWriting; ++attempt) {
                 File("font.chs", LargeCharsetBytes(entries));
                 File(target, old);
-                const pid_t pid = StartCli(command, Path("err.txt"));
+                const pid_t pid = StartCli(command, Path("err.txt"), NoCoreDump);
                 ASSERT_GT(pid, 0);
                 int status = 0;
                 bool ended = false;
@@ -90,6 +102,62 @@ TEST_F(CliInterruptTest, AnInterruptedRenderEndsByItsSignalAndLeavesNoTemporaryF
 {
     // SVG: the most bytes to write for the time spent drawing.
     ExpectCleanInterrupts({ "render", Path("font.chs"), "-o", Path("pic.svg") }, "pic.svg", 1000);
+}
+
+// Signals are held only while the file is written: Ctrl-C while a large PNG is
+// drawn ends the program at once, not once the picture is done.
+TEST_F(CliInterruptTest, ARenderEndsAtOnceWhileItDraws)
+{
+    using Clock = std::chrono::steady_clock;
+    const QStringList command { "render", Path("font.chs"), "-o", Path("pic.png") };
+    // A picture that takes three seconds or more to make, drawing the first
+    // quarter or so of that time, encoding the rest.
+    std::size_t entries = 1000;
+    Clock::duration whole {};
+    while (whole < std::chrono::seconds(3) && entries < (1u << 18)) {
+        entries *= 2;
+        File("font.chs", LargeCharsetBytes(entries));
+        const auto start = Clock::now();
+        const pid_t pid = StartCli(command, Path("err.txt"));
+        ASSERT_GT(pid, 0);
+        ASSERT_EQ(WaitForCli(pid), 0) << ReadBytes(Path("err.txt"));
+        whole = Clock::now() - start;
+    }
+    QFile::remove(Path("pic.png"));
+    const pid_t pid = StartCli(command, Path("err.txt"));
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(whole / 10);
+    const auto sent = Clock::now();
+    ::kill(pid, SIGINT);
+    const int status = WaitForCli(pid);
+    EXPECT_LT(Clock::now() - sent, whole / 6) << "held back while drawing";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "wait status " << status;
+    EXPECT_EQ(ReadBytes(Path("err.txt")), "");
+    EXPECT_EQ(FolderContents(), (QStringList { "err.txt", "font.chs" }));
+}
+
+// A file size limit ("ulimit -f") that the export passes: the temporary is
+// removed and the message names the file and the limit, instead of an end by
+// SIGXFSZ without a word.
+TEST_F(CliInterruptTest, AFileSizeLimitIsNamedAndLeavesNoTemporaryFile)
+{
+    File("font.chs", LargeCharsetBytes(1 << 14));
+    File("font.c", "old content\r\n");
+    const pid_t pid
+        = StartCli({ "export", Path("font.chs"), "-o", Path("font.c") }, Path("err.txt"), [] {
+              const struct rlimit limit {
+                  100000, 100000
+              };
+              ::setrlimit(RLIMIT_FSIZE, &limit);
+          });
+    ASSERT_GT(pid, 0);
+    const int status = WaitForCli(pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "wait status " << status;
+    EXPECT_EQ(ReadBytes(Path("err.txt")),
+        "vexilpad-cli: Cannot write file \"" + Path("font.c").toStdString()
+            + "\": File too large (files are limited to 100000 bytes here)\n");
+    EXPECT_EQ(ReadBytes(Path("font.c")), "old content\r\n");
+    EXPECT_EQ(FolderContents(), (QStringList { "err.txt", "font.c", "font.chs" }));
 }
 
 // A FIFO is written into with no temporary file, and opening it waits for a

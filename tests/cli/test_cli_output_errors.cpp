@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <string>
 #include <sys/resource.h>
@@ -85,6 +86,64 @@ TEST_F(CliOutputTest, AFailedStandardOutputNamesItsRealCause)
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << "wait status " << status;
         EXPECT_EQ(ReadBytes(Path("err.txt")), "");
     }
+}
+
+// "-o /dev/stdout >> all.c", "-o /dev/fd/3 3>&1 | ..." and "-o >(...)" name a
+// descriptor the shell opened: the output goes into it as into a redirect,
+// appended where the shell appends, and the file behind it is never replaced.
+TEST_F(CliOutputTest, AnOutputNamedByItsDescriptorGoesWhereTheShellOpenedIt)
+{
+    const QString chs = Charset();
+    // Dated as StartCli dates it.
+    const pid_t reference = StartCli({ "export", chs, "-o", Path("font.c") }, Path("err.txt"));
+    ASSERT_GT(reference, 0);
+    ASSERT_EQ(WaitForCli(reference), 0);
+    ASSERT_EQ(RunCli({ "import", Path("font.c"), "-o", Path("plain.chs") }).status, 0);
+    const std::string exported = ReadBytes(Path("font.c"));
+    const std::string imported = ReadBytes(Path("plain.chs"));
+    const struct {
+        QStringList command;
+        std::string made;
+    } cases[] = {
+        { { "export", chs, "-o", "/dev/stdout" }, exported },
+        { { "import", Path("font.c"), "-o", "/dev/stdout" }, imported },
+        { { "export", chs, "-o", "/proc/self/fd/1" }, exported },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command.join(' ').toStdString());
+        WriteBytes(Path("all.c"), "// keep\n");
+        const std::string all = Path("all.c").toStdString();
+        const pid_t pid = StartCli(c.command, Path("err.txt"), [&all] {
+            const int appending = ::open(all.c_str(), O_WRONLY | O_APPEND);
+            ::dup2(appending, STDOUT_FILENO);
+            ::close(appending);
+        });
+        ASSERT_GT(pid, 0);
+        const int status = WaitForCli(pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+        EXPECT_EQ(ReadBytes(Path("err.txt")).find("Cannot"), std::string::npos);
+        EXPECT_EQ(ReadBytes(Path("all.c")), "// keep\n" + c.made);
+    }
+
+    // A pipe on descriptor 3, as a process substitution gives it.
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const int writeEnd = ends[1];
+    const pid_t pid = StartCli(
+        { "export", chs, "-o", "/dev/fd/3" }, Path("err.txt"), [writeEnd] { ::dup2(writeEnd, 3); });
+    ASSERT_GT(pid, 0);
+    ::close(ends[1]);
+    std::string received;
+    char buffer[4096];
+    for (ssize_t count; (count = ::read(ends[0], buffer, sizeof buffer)) > 0;)
+        received.append(buffer, static_cast<std::size_t>(count));
+    ::close(ends[0]);
+    const int status = WaitForCli(pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "wait status " << status << ": " << ReadBytes(Path("err.txt"));
+    EXPECT_EQ(received, exported);
+    EXPECT_EQ(
+        FolderContents(), (QStringList { "all.c", "err.txt", "font.c", "font.chs", "plain.chs" }));
 }
 
 TEST_F(CliOutputTest, RunningOutOfMemorySaysSoAsTheEditorDoes)

@@ -3,6 +3,7 @@
 
 #include "CliFiles.h"
 #include "RunCli.h"
+#include "SpawnCli.h"
 
 #include "CSourceWriter.h"
 
@@ -214,6 +215,39 @@ TEST_F(CliRenderTest, ABrokenCharsetIsReportedAndNoPictureWritten)
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "vexilpad-cli: " + chs.toStdString() + ": Wrong file format.\n");
     EXPECT_FALSE(QFile::exists(Path("bad.png")));
+}
+
+// A picture that cannot be written says why once, in our words, whatever the
+// encoder would have said about it.
+TEST_F(CliRenderTest, AFailedWriteIsOneMessageOfOurOwn)
+{
+    const QString chs = File("font.chs", CharsetFileBytes({ { 0x41, 0x0477 }, { 0x42, 0x150F } }));
+    for (const char* name : { "full.png", "full.svg" }) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(QFile::link("/dev/full", Path(name)));
+        const CliResult result = RunCli({ "render", chs, "-o", Path(name) });
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err,
+            "vexilpad-cli: Cannot write file \"" + Path(name).toStdString()
+                + "\": No space left on device.\n");
+    }
+}
+
+// With standard input closed, "-" is a closed descriptor, not one that Qt
+// opened meanwhile for its own use.
+TEST_F(CliRenderTest, AClosedStandardInputIsSaidToBeClosed)
+{
+    for (const char* picture : { "pic.png", "pic.svg" }) {
+        SCOPED_TRACE(picture);
+        const pid_t pid = StartCli(
+            { "render", "-", "-o", Path(picture) }, Path("err.txt"), [] { ::close(STDIN_FILENO); });
+        ASSERT_GT(pid, 0);
+        const int status = WaitForCli(pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "wait status " << status;
+        EXPECT_EQ(ReadBytes(Path("err.txt")),
+            "vexilpad-cli: Cannot read standard input: Bad file descriptor.\n");
+        EXPECT_FALSE(QFile::exists(Path(picture)));
+    }
 }
 
 // A charset of count entries whose odd entries have every segment lit and whose

@@ -13,7 +13,9 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -188,6 +190,33 @@ TEST_F(FirmwareExample, ReadmesLinesRunAfterScriptsRunsBuildAlone)
     ASSERT_NE(first, std::string::npos) << recipes.out;
     EXPECT_NE(recipes.out.find(ran, first + 1), std::string::npos) << recipes.out;
     EXPECT_TRUE(QFileInfo::exists(checkout + "/examples/firmware/build/cmake/firmware"));
+}
+
+// The script's arguments are names, whatever they look like; and a checkout
+// that git will not read (another user's, not a safe.directory) is said to be
+// the reason for the current time.
+TEST_F(FirmwareExample, TheScriptTakesAnyNameAndSaysWhyItUsesTheCurrentTime)
+{
+    ASSERT_TRUE(QFile::copy(m_project + "/font/display.chs", m_project + "/--help"));
+    const std::vector<std::pair<QString, QString>> environment { { "VEXILPAD_CLI", VEXIL_CLI_PATH },
+        { "GIT_CONFIG_GLOBAL", "/dev/null" }, { "GIT_CONFIG_NOSYSTEM", "1" } };
+    QString why = "not in a git checkout";
+    if (::geteuid() == 0) {
+        ASSERT_EQ(RunTool("git", { "init", "-q" }, m_project).status, 0);
+        Commit("@1268670067 +0000");
+        ASSERT_EQ(RunTool("chown", { "-R", "nobody", m_project }, m_project).status, 0);
+        why = "git does not read this checkout of another user (see git's safe.directory)";
+    } else {
+        std::printf("  as root, the checkout of another user is tried too\n");
+    }
+    const CliResult table = RunTool(
+        m_project + "/font-table", { "--help", "font/board.sea", "out.c" }, m_project, environment);
+    ASSERT_EQ(table.status, 0) << table.err;
+    EXPECT_EQ(table.out, "");
+    EXPECT_EQ(
+        table.err, "font-table: " + why.toStdString() + ": out.c is dated with the current time\n");
+    EXPECT_NE(DateLine(m_project + "/out.c").find(" UTC"), std::string::npos);
+    EXPECT_NE(ReadBytes(m_project + "/out.c").find("font14[] ="), std::string::npos);
 }
 
 // README shows the example's build files as they are, so its recipes build.

@@ -174,13 +174,17 @@ TEST(CSourceWriter, SourceDateEpochIsDecimalSecondsOnly)
 
     for (const char* text : { "$10", "x10", "0x10", "-1", "+5", " 5", "5 ", "1e9", "10.5",
              "yesterday", "253402300800", "99999999999999999999999" }) {
+        const bool late = text[0] == '2' || text[0] == '9';
         try {
             ParseSourceDateEpoch(text);
             ADD_FAILURE() << "accepted " << text;
         } catch (const ConversionError& error) {
             EXPECT_EQ(std::string(error.what()),
-                std::string("SOURCE_DATE_EPOCH must be a number of seconds since 1970, not '")
-                    + text + "'");
+                late
+                    ? std::string("SOURCE_DATE_EPOCH '") + text
+                        + "' is after the year 9999, the last that a date line shows"
+                    : std::string("SOURCE_DATE_EPOCH must be a number of seconds since 1970, not '")
+                        + text + "'");
         }
     }
     // A long value is quoted as every text from outside is: short, controls escaped.

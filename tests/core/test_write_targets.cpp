@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
@@ -296,6 +298,149 @@ TEST(WriteTargets, ALinkOfAnotherUserInAStickyFolderIsNotFollowed)
     EXPECT_EQ(ReadBytes(secret), "again");
 }
 
+// The same rule for a link among the folders of the path: shared/sub leading
+// into root's private folder would let its maker choose where root writes.
+TEST(WriteTargets, APlantedLinkToAFolderOnTheWayIsNotFollowed)
+{
+    if (!IsRoot())
+        GTEST_SKIP() << "needs root to make a link of another user";
+    TempDir dir;
+    const auto shared = dir / "shared";
+    fs::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    fs::create_directory(dir / "private");
+    const auto sub = shared / "sub";
+    fs::create_symlink(dir / "private", sub);
+    ASSERT_EQ(::lchown(sub.c_str(), Nobody, NoGroup), 0);
+    // Reached also through a link of root's own and a ".." on the way.
+    fs::create_symlink("shared", dir / "via");
+    for (const fs::path& requested :
+        { sub / "font.c", dir / "via" / ".." / "via" / "sub" / "font.c" }) {
+        SCOPED_TRACE(requested);
+        EXPECT_EQ(TryWrite(requested),
+            "Cannot create file " + Quoted(requested) + ": " + std::strerror(EACCES) + " (the link "
+                + Quoted(sub) + " that another user made in a shared folder is not followed)");
+        EXPECT_FALSE(fs::exists(dir / "private" / "font.c"));
+    }
+    // The folder's owner's own link on the way is followed.
+    ASSERT_EQ(::lchown(sub.c_str(), 0, 0), 0);
+    EXPECT_EQ(TryWrite(sub / "font.c"), "");
+    EXPECT_EQ(ReadBytes(dir / "private" / "font.c"), NewBytes);
+}
+
+// A name for an open descriptor (the shell's redirect, a pipe, a process
+// substitution) is written into as it is open: appended to when it appends,
+// and never replaced by a file of the name its link shows.
+TEST(WriteTargets, ADescriptorNamedAsAFileIsWrittenIntoAsItIsOpen)
+{
+    for (const std::string prefix : { "/dev/fd/", "/proc/self/fd/" }) {
+        SCOPED_TRACE(prefix);
+        TempDir dir;
+        // Opened for appending, as ">> all.c" opens it.
+        const auto all = dir / "all.c";
+        WriteBytes(all, "// keep\n");
+        const ino_t inode = LinkStat(all).st_ino;
+        const int appending = ::open(all.c_str(), O_WRONLY | O_APPEND);
+        ASSERT_GE(appending, 0);
+        EXPECT_EQ(TryWrite(prefix + std::to_string(appending)), "");
+        EXPECT_EQ(TryWrite(prefix + std::to_string(appending), "more\n"), "");
+        ::close(appending);
+        EXPECT_EQ(ReadBytes(all), "// keep\n" + NewBytes + "more\n");
+        EXPECT_EQ(LinkStat(all).st_ino, inode);
+
+        // A pipe, whose link names no file at all.
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        EXPECT_EQ(TryWrite(prefix + std::to_string(pipeFds[1])), "");
+        ::close(pipeFds[1]);
+        char buffer[64] {};
+        EXPECT_EQ(::read(pipeFds[0], buffer, sizeof buffer), static_cast<ssize_t>(NewBytes.size()));
+        EXPECT_EQ(std::string(buffer), NewBytes);
+        ::close(pipeFds[0]);
+
+        // A deleted file: its link shows "gone.c (deleted)", which must not be made.
+        const auto gone = dir / "gone.c";
+        const int deleted = ::open(gone.c_str(), O_RDWR | O_CREAT, 0644);
+        ASSERT_GE(deleted, 0);
+        ASSERT_EQ(::unlink(gone.c_str()), 0);
+        EXPECT_EQ(TryWrite(prefix + std::to_string(deleted)), "");
+        char back[64] {};
+        EXPECT_EQ(::pread(deleted, back, sizeof back, 0), static_cast<ssize_t>(NewBytes.size()));
+        EXPECT_EQ(std::string(back), NewBytes);
+        ::close(deleted);
+        EXPECT_EQ(dir.list(), std::vector<std::string> { "all.c" });
+
+        // A number that is no open descriptor, and one open for reading only.
+        const int reading = ::open("/dev/null", O_RDONLY);
+        ASSERT_GE(reading, 0);
+        const std::string name = prefix + std::to_string(reading);
+        EXPECT_EQ(TryWrite(name), "Cannot write file \"" + name + "\": " + std::strerror(EBADF));
+        ::close(reading);
+        EXPECT_EQ(TryWrite(name), "Cannot open file \"" + name + "\": " + std::strerror(EBADF));
+    }
+}
+
+// Runs a command of the acl or attr packages; false when it is not there.
+bool Tool(const std::string& command)
+{
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string ToolOutput(const std::string& command)
+{
+    std::string output;
+    if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (const std::size_t count = std::fread(buffer, 1, sizeof buffer, pipe))
+            output.append(buffer, count);
+        ::pclose(pipe);
+    }
+    return output;
+}
+
+// A file's ACL and extended attributes are part of who may read it and what
+// it is: a replaced file keeps them as cp -a would.
+TEST(WriteTargets, AReplacedFileKeepsItsAclAndExtendedAttributes)
+{
+    if (!Tool("command -v setfacl && command -v getfacl && command -v setfattr"))
+        GTEST_SKIP() << "needs setfacl, getfacl and setfattr (packages acl and attr)";
+    TempDir dir;
+    const auto file = dir / "font.c";
+    WriteBytes(file, OldBytes);
+    ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+    const std::string quoted = "'" + file.native() + "'";
+    if (!Tool("setfacl -m u:nobody:---,g:nogroup:rw " + quoted))
+        GTEST_SKIP() << "the temporary folder's file system keeps no ACLs";
+    ASSERT_TRUE(Tool("setfattr -n user.origin -v board7 " + quoted));
+    const bool security = IsRoot() && Tool("setfattr -n security.vexil -v label " + quoted);
+    const std::string acl = ToolOutput("getfacl -cp " + quoted);
+
+    EXPECT_EQ(TryWrite(file), "");
+    EXPECT_EQ(ReadBytes(file), NewBytes);
+    EXPECT_EQ(ToolOutput("getfacl -cp " + quoted), acl);
+    EXPECT_NE(acl.find("user:nobody:---"), std::string::npos) << acl;
+    EXPECT_EQ(
+        ToolOutput("getfattr --absolute-names --only-values -n user.origin " + quoted), "board7");
+    if (security) {
+        EXPECT_EQ(ToolOutput("getfattr --absolute-names --only-values -n security.vexil " + quoted),
+            "label");
+    }
+    EXPECT_EQ(LinkStat(file).st_mode & 07777, 0664u); // the mask shows as the group's
+
+    // The user the ACL keeps out still may not read it, though others may.
+    if (IsRoot()) {
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+        EXPECT_EQ(AsNobody([&] {
+            const int fd = ::open(file.c_str(), O_RDONLY);
+            const std::string result = fd < 0 ? std::strerror(errno) : "read";
+            if (fd >= 0)
+                ::close(fd);
+            return result;
+        }),
+            std::strerror(EACCES));
+    }
+}
+
 // The rules root is exempt from, checked as an ordinary user.
 TEST(WriteTargets, PermissionsOfAnOrdinaryUser)
 {
@@ -340,4 +485,18 @@ TEST(WriteTargets, PermissionsOfAnOrdinaryUser)
     EXPECT_EQ(info.st_mode & 07777, 0666u);
     EXPECT_EQ(ReadBytes(rootFile), NewBytes);
     EXPECT_EQ(std::distance(fs::directory_iterator(open), fs::directory_iterator()), 2);
+
+    // In a sticky folder only a file's owner may replace it: the refusal is
+    // the folder's, though the file may be written, and says so.
+    const auto sticky = dir / "sticky";
+    fs::create_directory(sticky);
+    ASSERT_EQ(::chmod(sticky.c_str(), 01777), 0);
+    const auto others = sticky / "others.chs";
+    WriteBytes(others, OldBytes);
+    ASSERT_EQ(::chmod(others.c_str(), 0666), 0);
+    EXPECT_EQ(AsNobody([&] { return TryWrite(others); }),
+        "Cannot replace file " + Quoted(others) + ": " + std::strerror(EPERM) + " in the folder "
+            + Quoted(sticky));
+    EXPECT_EQ(ReadBytes(others), OldBytes);
+    EXPECT_EQ(std::distance(fs::directory_iterator(sticky), fs::directory_iterator()), 1);
 }

@@ -450,6 +450,55 @@ INSTANTIATE_TEST_SUITE_P(EveryWay, Closing,
         CloseWay { "Close", [](TForm1& form) { form.close(); } }),
     [](const ::testing::TestParamInfo<CloseWay>& info) { return std::string(info.param.name); });
 
+// Logging out with unsaved changes asks as closing does; Cancel cancels the
+// end of the session, so that the changes are not lost.
+class ScriptedSessionEnd : public SessionEnd {
+public:
+    bool interaction = true;
+    bool released = false;
+    bool cancelled = false;
+    bool allowsInteraction() override { return interaction; }
+    void release() override { released = true; }
+    void cancel() override { cancelled = true; }
+};
+
+TEST_F(Frame, TheEndOfASessionAsksForUnsavedChangesAndCancelKeepsThem)
+{
+    const struct {
+        const char* name;
+        bool change;
+        bool interaction;
+        std::deque<bool> answers;
+        bool asked;
+        bool cancelled;
+    } cases[] = {
+        { "Cancel", true, true, { false }, true, true },
+        { "no leave to ask", true, false, {}, false, false },
+        { "nothing changed", false, true, {}, false, false },
+        { "Yes", true, true, { true }, true, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->findChild<QAction*>("act_FileNew")->trigger();
+        if (c.change)
+            click("bbtn_AddCharacter");
+        dialogs.questions.clear();
+        dialogs.questionAnswers = c.answers;
+        ScriptedSessionEnd session;
+        session.interaction = c.interaction;
+        window->AnswerSessionEnd(session);
+        EXPECT_EQ(dialogs.questions, c.asked ? QStringList({ CloseQuestion }) : QStringList());
+        EXPECT_EQ(session.cancelled, c.cancelled);
+        EXPECT_EQ(session.released, c.asked);
+        EXPECT_EQ(window->CharsetChanged(), c.change);
+    }
+    // Once the user let the changes go, the window closes without asking again.
+    dialogs.questions.clear();
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(dialogs.questions.isEmpty());
+}
+
 // The rule of the full stop is the core's; the box shows its result, once.
 TEST(ErrorBox, ShowsTheMessageWithTheCoresFullStop)
 {

@@ -1,17 +1,8 @@
 #include "InterruptibleFileOps.h"
 
 // The steps that give up once an interruption is pending, on every system; how
-// one is held back and noticed is in InterruptibleFileOpsPosix.cpp and
-// InterruptibleFileOpsWindows.cpp.
-
-int InterruptibleFileOps::write(int fd, const char* data, std::size_t size, std::size_t& written)
-{
-    if (interrupted()) {
-        written = 0;
-        return vexil::SystemError::Cancelled;
-    }
-    return FileOps::write(fd, data, size, written);
-}
+// one is caught, noticed and let through is in InterruptibleFileOpsPosix.cpp
+// and InterruptibleFileOpsWindows.cpp.
 
 int InterruptibleFileOps::flush(int fd)
 {

@@ -21,17 +21,29 @@ BOOL WINAPI HoldCtrlC(DWORD event)
     return TRUE;
 }
 
+// The one console event that the handler stands for while it is set.
+constexpr int ConsoleEvent = 1;
+
 } // namespace
 
 InterruptibleFileOps::InterruptibleFileOps()
 {
     CtrlCPending() = false;
-    ::SetConsoleCtrlHandler(HoldCtrlC, TRUE);
+    if (::SetConsoleCtrlHandler(HoldCtrlC, TRUE))
+        m_caught.push_back(ConsoleEvent);
 }
 
 InterruptibleFileOps::~InterruptibleFileOps()
 {
+    release();
+}
+
+void InterruptibleFileOps::release()
+{
+    if (m_caught.empty())
+        return;
     ::SetConsoleCtrlHandler(HoldCtrlC, FALSE);
+    m_caught.clear();
     // The status a program ended by Ctrl-C has on Windows.
     if (CtrlCPending())
         ::ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
@@ -39,12 +51,21 @@ InterruptibleFileOps::~InterruptibleFileOps()
 
 bool InterruptibleFileOps::interrupted() const
 {
-    return CtrlCPending();
+    return !m_caught.empty() && CtrlCPending();
 }
 
 int InterruptibleFileOps::open(const std::filesystem::path& path, int& fd)
 {
     // A device or pipe is written into: nothing to remove, so Ctrl-C acts at once.
-    ::SetConsoleCtrlHandler(HoldCtrlC, FALSE);
+    release();
     return FileOps::open(path, fd);
+}
+
+int InterruptibleFileOps::write(int fd, const char* data, std::size_t size, std::size_t& written)
+{
+    if (interrupted()) {
+        written = 0;
+        return vexil::SystemError::Cancelled;
+    }
+    return FileOps::write(fd, data, size, written);
 }
