@@ -20,6 +20,7 @@ TEST(PortableFolder, PresetsAreTheOnesBesideTheProgram)
         EXPECT_EQ(QFileInfo(preset.path).absolutePath(), beside.absolutePath())
             << preset.path.toStdString();
     }
-    EXPECT_EQ(presets.first().name, QStringLiteral("ht16k33-backpack.sea"));
+    EXPECT_EQ(presets.first().name, QStringLiteral("HT16K33 14-segment backpack"));
+    EXPECT_EQ(QFileInfo(presets.first().path).fileName(), QStringLiteral("ht16k33-backpack.sea"));
 }
 #endif
