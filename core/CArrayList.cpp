@@ -165,8 +165,9 @@ std::string MisfitText(Misfit misfit, const CArrayInfo& array, TExportFormat for
     case Misfit::UnevenGroups:
         return "its entries in braces differ in size, or values stand beside them";
     case Misfit::GroupSize:
-        return format == efWordArray ? "its entries are in braces, and the layout takes words"
-                                     : "its entries in braces are of a size the layout does not take";
+        return format == efWordArray
+            ? "its entries are in braces, and the layout takes words"
+            : "its entries in braces are of a size the layout does not take";
     case Misfit::NotInBraces:
         return "the layout takes NAME_code and NAME_data, or one array of entries in braces";
     case Misfit::NotWholeEntries:

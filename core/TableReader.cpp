@@ -246,7 +246,8 @@ namespace {
                 if (m_token.is('}')) {
                     if (!m_row.empty()) {
                         ThrowAt<FormatError>(m_token.at,
-                            std::to_string(m_rowValuesRead) + " numbers do not divide into entries of "
+                            std::to_string(m_rowValuesRead)
+                                + " numbers do not divide into entries of "
                                 + std::to_string(m_rowValues));
                     }
                     m_table.finish(m_token.at);
