@@ -281,7 +281,9 @@ namespace {
             return plain;
         }
 
-        ReadArray read(const ArrayDeclaration& declaration, std::size_t table)
+        // Without evaluate, its shape alone: once two tables fit, the file
+        // holds several, and the values of the rest are of no use.
+        ReadArray read(const ArrayDeclaration& declaration, std::size_t table, bool evaluate)
         {
             // One array of whole entries in the code-and-data layout: a code
             // and a word each.
@@ -296,6 +298,11 @@ namespace {
                 ? declared.lastDimension
                 : 0;
             ShapedTokens tokens(m_lexer, m_shapes);
+            if (!evaluate) {
+                tokens.drain();
+                result.shape = m_shapes.take();
+                return result;
+            }
             try {
                 TableReader reader(table == WholeEntries ? CodeAndWord : m_layout.tables[table],
                     m_layoutHasCodes, m_settings, result.entries,
@@ -357,7 +364,7 @@ namespace {
                 m_shapes.skipped();
                 return true;
             }
-            ReadArray table = read(declaration, role.table);
+            ReadArray table = read(declaration, role.table, named || m_candidateCount < 2);
             const Misfit misfit = FitOf(table.shape, m_settings.format, role.table);
             if (named) {
                 if (const std::exception_ptr error = problem(table, misfit, true))
