@@ -52,12 +52,35 @@ namespace {
 
 } // namespace
 
-bool FitsTable(const CArrayInfo& array, TExportFormat format, std::size_t table)
+ArrayRole RoleOf(const CArrayInfo& array, TExportFormat format)
 {
     const ExportLayout& layout = Layouts.at(static_cast<std::size_t>(format));
-    if (table >= layout.tableCount || !array.complete || array.element == ElementType::Other)
-        return false;
-    const TableLayout& columns = layout.tables[table];
+    const std::string_view name = array.name;
+    if (layout.tableCount == 1)
+        return { name, 0 };
+    if (array.dimensions < 2 && !array.structType) {
+        for (std::size_t t = 0; t < layout.tableCount; ++t) {
+            const std::string_view suffix = layout.tables[t].suffix;
+            if (name.size() > suffix.size() && name.ends_with(suffix))
+                return { name.substr(0, name.size() - suffix.size()), t };
+        }
+    }
+    return { name, WholeEntries };
+}
+
+Misfit FitOf(const CArrayInfo& array, TExportFormat format, std::size_t table)
+{
+    const ExportLayout& layout = Layouts.at(static_cast<std::size_t>(format));
+    if (!array.branch.empty())
+        return Misfit::InBranch;
+    if (!array.complete)
+        return Misfit::Incomplete;
+    if (array.element == ElementType::Other)
+        return Misfit::NotIntegers;
+    const bool whole = table == WholeEntries && layout.tableCount > 1;
+    // One array of whole entries takes them as the byte array with code does.
+    const TableLayout& columns = whole ? Layouts[efByteArrayWithCode].tables[0]
+                                       : layout.tables.at(std::min(table, layout.tableCount - 1));
     std::size_t perEntry = 0;
     bool words = false;
     bool dataBytes = false;
@@ -69,38 +92,88 @@ bool FitsTable(const CArrayInfo& array, TExportFormat format, std::size_t table)
     const ElementType wanted = words ? ElementType::Word : ElementType::Byte;
     const bool typeFits = array.element == wanted || array.element == ElementType::Unsized;
     // The code comes from the index or from the table, never both.
-    if (array.designated && LayoutWithCodes(layout))
-        return false;
+    if (array.designated && (whole || LayoutWithCodes(layout)))
+        return Misfit::DesignatedWithCodes;
+    if (array.dimensions > 2 || array.depth > 2)
+        return Misfit::TooDeep;
 
     // Values in braces, or a last dimension with the braces left out.
     std::size_t groupSize = 0;
     std::size_t entries = array.elements;
     if (array.depth == 2) {
         if (array.groupValues == 0)
-            return false;
+            return Misfit::UnevenGroups;
         groupSize = array.groupValues;
-    } else if (array.depth == 1 && array.dimensions >= 2 && array.lastDimension > 0) {
-        if (array.designated || array.elements % array.lastDimension != 0)
-            return false;
+    } else if (array.dimensions == 2 && array.lastDimension > 0) {
+        if (array.designated)
+            return Misfit::DesignatedRows;
+        if (array.elements % array.lastDimension != 0)
+            return Misfit::NotWholeEntries;
         groupSize = array.lastDimension;
         entries = array.elements / array.lastDimension;
-    } else if (array.depth != 1) {
-        return false;
     }
-    if (entries == 0)
-        return false;
     if (groupSize == 0) {
-        // A designated element is one entry, so it must be one value.
-        return typeFits && (array.designated ? perEntry == 1 : entries % perEntry == 0);
+        if (whole)
+            return Misfit::NotInBraces;
+        if (!typeFits)
+            return Misfit::WrongType;
+        // A designated element is one entry, or a pair of bytes at an even index.
+        if (array.designated && perEntry > 1 && !(perEntry == 2 && array.designatedInPairs))
+            return Misfit::DesignatedInEntry;
+        return entries % perEntry == 0 ? Misfit::None : Misfit::NotWholeEntries;
     }
-    // Groups of an unsized type are structs, which hold a code.
-    if (array.element == ElementType::Unsized && !HasCodeColumn(columns))
-        return false;
     if (groupSize == perEntry && perEntry > 1)
-        return typeFits;
+        return typeFits ? Misfit::None : Misfit::WrongType;
     // A code beside a word in place of the two data bytes: (code, word) pairs.
-    return dataBytes && HasCodeColumn(columns) && groupSize == perEntry - 1
-        && array.element != ElementType::Byte;
+    if (dataBytes && HasCodeColumn(columns) && groupSize == perEntry - 1)
+        return array.element != ElementType::Byte ? Misfit::None : Misfit::WrongType;
+    return Misfit::GroupSize;
+}
+
+bool FitsPair(const CArrayInfo& code, const CArrayInfo& data)
+{
+    return FitsTable(code, efCodeAndDataArrays, 0) && FitsTable(data, efCodeAndDataArrays, 1)
+        && code.elements == data.elements;
+}
+
+std::string MisfitText(Misfit misfit, const CArrayInfo& array, TExportFormat format)
+{
+    const bool codeData = Layouts.at(static_cast<std::size_t>(format)).tableCount > 1;
+    const ArrayRole role = RoleOf(array, format);
+    const bool wordsWanted = format == efWordArray || (codeData && role.table == 1);
+    switch (misfit) {
+    case Misfit::None:
+    case Misfit::InBranch:
+        return {};
+    case Misfit::Incomplete:
+        return "a preprocessor line is inside it, or its '}' is missing";
+    case Misfit::NotIntegers:
+        return "its elements are no integers";
+    case Misfit::WrongType:
+        if (codeData && role.table == WholeEntries)
+            return "its entries in braces hold bytes, and a code and a word need a wider type";
+        return wordsWanted ? "its elements are bytes, and the layout takes words"
+                           : "its elements are wider than bytes, and the layout takes bytes";
+    case Misfit::DesignatedWithCodes:
+        return "its designators give codes, and the layout holds its own";
+    case Misfit::DesignatedInEntry:
+        return "a designator places a value inside an entry";
+    case Misfit::DesignatedRows:
+        return "designators place its rows without their braces";
+    case Misfit::TooDeep:
+        return "it nests deeper than entries in braces";
+    case Misfit::UnevenGroups:
+        return "its entries in braces differ in size, or values stand beside them";
+    case Misfit::GroupSize:
+        return format == efWordArray
+            ? "its entries are in braces, and the layout takes words"
+            : "its entries in braces are of a size the layout does not take";
+    case Misfit::NotInBraces:
+        return "the layout takes NAME_code and NAME_data, or one array of entries in braces";
+    case Misfit::NotWholeEntries:
+        return "its values do not divide into whole entries";
+    }
+    return {};
 }
 
 void CArrayList::add(CArrayInfo array)
@@ -112,24 +185,16 @@ void CArrayList::add(CArrayInfo array)
         return;
     for (std::size_t f = 0; f < Layouts.size(); ++f) {
         const auto format = static_cast<TExportFormat>(f);
-        const ExportLayout& layout = Layouts[f];
-        if (layout.tableCount == 1) {
-            if (FitsTable(added, format, 0))
+        const ArrayRole role = RoleOf(added, format);
+        if (Layouts[f].tableCount == 1 || role.table == WholeEntries) {
+            if (FitsTable(added, format, role.table))
                 m_choices[f].push_back({ index, added.name.size() });
             continue;
         }
-        for (std::size_t t = 0; t < layout.tableCount; ++t) {
-            const std::string_view suffix = layout.tables[t].suffix;
-            const std::string_view name = added.name;
-            if (name.size() <= suffix.size() || !name.ends_with(suffix))
-                continue;
-            const std::string_view base = name.substr(0, name.size() - suffix.size());
-            Pair& pair = m_pairs[base];
-            (t == 0 ? pair.code : pair.data) = &added;
-            if (pair.code && pair.data && FitsTable(*pair.code, format, 0)
-                && FitsTable(*pair.data, format, 1) && pair.code->elements == pair.data->elements)
-                m_choices[f].push_back({ index, base.size() });
-        }
+        Pair& pair = m_pairs[role.base];
+        (role.table == 0 ? pair.code : pair.data) = &added;
+        if (pair.code && pair.data && FitsPair(*pair.code, *pair.data))
+            m_choices[f].push_back({ index, role.base.size() });
     }
 }
 
@@ -153,22 +218,13 @@ std::optional<std::size_t> CArrayList::findChoice(TExportFormat format, std::str
     return std::nullopt;
 }
 
-struct CArrayReader::State {
-    explicit State(ByteSource& source)
-        : lexer(source)
-        , scanner(lexer)
-    {
-    }
-
-    CLexer lexer;
-    DeclarationScanner scanner;
-    bool ended = false;
-
+struct ArrayShapeReader::State {
     // The declaration read so far, up to its initializer.
     ElementType type = ElementType::Unsized;
     bool typeKnown = false; // from a type word, not guessed from a name
     bool typeGuessed = false; // from a name that may be a typedef
     bool tagNext = false; // the name after struct, union, class or enum
+    bool tagged = false; // struct, union or class
     bool pointer = false;
     std::string pending; // the last name, which may be the array's
     bool havePending = false;
@@ -183,12 +239,13 @@ struct CArrayReader::State {
     int parens = 0;
 
     // The initializer being read.
-    bool inArray = false;
     CArrayInfo array;
     std::size_t depth = 0;
     int valueParens = 0;
     bool designator = false;
     std::size_t designatorBrackets = 0;
+    std::size_t designatorTokens = 0; // of a value's [index]
+    bool valueDesignator = false;
     bool atElementStart = true;
     bool elementValue = false; // depth 1: a value since the last ','
     bool elementGroup = false; // depth 1: a group since the last ','
@@ -196,12 +253,13 @@ struct CArrayReader::State {
     std::size_t groupCount = 0; // the values of the group being read
     std::size_t groups = 0;
     std::size_t flatValues = 0;
+    std::size_t runStart = 0; // the flat values before the last designator
     bool groupsDiffer = false;
 
     void resetType()
     {
         type = ElementType::Unsized;
-        typeKnown = typeGuessed = tagNext = pointer = false;
+        typeKnown = typeGuessed = tagNext = tagged = pointer = false;
         resetDeclarator();
     }
 
@@ -228,16 +286,16 @@ struct CArrayReader::State {
         } else if (TagKeywords.contains(word)) {
             type = ElementType::Unsized;
             typeKnown = tagNext = true;
+            tagged = tagged || word != "enum";
         } else if (!Qualifiers.contains(word) && !typeKnown && !typeGuessed) {
             type = ElementType::Unsized;
             typeGuessed = true;
         }
     }
 
-    // A token of the file's level, before an initializer.
     void declaration(const Token& token)
     {
-        if (token.is('[') && !named && havePending && brackets == 0) {
+        if (token.is('[') && !named && havePending && brackets == 0 && parens == 0) {
             named = true;
             havePending = false;
             element = pointer ? ElementType::Other : type;
@@ -284,12 +342,13 @@ struct CArrayReader::State {
         }
     }
 
-    void startArray()
+    void start(const ArrayDeclaration& declared)
     {
-        inArray = true;
         array = CArrayInfo {};
-        array.name = scanner.arrayName();
+        array.name = declared.name;
+        array.branch = declared.branch;
         array.element = named ? element : ElementType::Unsized;
+        array.structType = tagged;
         array.dimensions = dimensions;
         array.lastDimension = dimensions >= 2 ? lastDimension : 0;
         array.depth = 1;
@@ -298,7 +357,7 @@ struct CArrayReader::State {
         designator = false;
         atElementStart = true;
         elementValue = elementGroup = groupValue = false;
-        groupCount = groups = flatValues = 0;
+        groupCount = groups = flatValues = runStart = 0;
         groupsDiffer = false;
     }
 
@@ -317,7 +376,18 @@ struct CArrayReader::State {
         atElementStart = true;
     }
 
-    // A token inside the initializer; true once its '}' is read.
+    // A value's designator ends at its '=': [N] with N even, after values in pairs.
+    void endValueDesignator(const Token& last)
+    {
+        if (!valueDesignator)
+            return;
+        valueDesignator = false;
+        const bool even = designatorTokens == 1 && last.kind == TokenKind::Number
+            && last.value % 2 == 0 && (flatValues - runStart) % 2 == 0;
+        array.designatedInPairs = array.designatedInPairs && even;
+        runStart = flatValues;
+    }
+
     bool initializer(const Token& token)
     {
         if (designator) {
@@ -327,10 +397,15 @@ struct CArrayReader::State {
                 --designatorBrackets;
             else if (token.is('=') && designatorBrackets == 0)
                 designator = false;
+            else if (designatorBrackets > 0)
+                ++designatorTokens;
+            if (!designator)
+                endValueDesignator(m_lastIndex);
+            else if (designatorBrackets > 0 && !token.is('[') && !token.is(']'))
+                m_lastIndex = token;
             return false;
         }
         if (token.kind == TokenKind::Directive) {
-            lexer.skipDirective();
             array.complete = false;
             return false;
         }
@@ -343,7 +418,10 @@ struct CArrayReader::State {
                 // [index] = or .field =: the place of the value, not a value.
                 designator = true;
                 designatorBrackets = token.is('[') ? 1 : 0;
-                array.designated = array.designated || (depth == 1 && token.is('['));
+                designatorTokens = 0;
+                const bool top = depth == 1 && token.is('[');
+                array.designated = array.designated || top;
+                valueDesignator = top;
                 return false;
             }
             atElementStart = false;
@@ -385,9 +463,71 @@ struct CArrayReader::State {
                 array.groupValues = 0;
         } else {
             array.elements = flatValues;
+            if (array.designated && (flatValues - runStart) % 2 != 0)
+                array.designatedInPairs = false;
         }
+        // The declaration goes on: ", next[] = { ... }" or ";".
+        initializing = false;
         return true;
     }
+
+    Token m_lastIndex;
+};
+
+ArrayShapeReader::ArrayShapeReader()
+    : m_state(std::make_unique<State>())
+{
+}
+
+ArrayShapeReader::~ArrayShapeReader() = default;
+
+void ArrayShapeReader::declaration(const Token& token)
+{
+    m_state->declaration(token);
+}
+
+void ArrayShapeReader::start(const ArrayDeclaration& array)
+{
+    m_state->start(array);
+}
+
+bool ArrayShapeReader::initializer(const Token& token)
+{
+    return m_state->initializer(token);
+}
+
+void ArrayShapeReader::unterminated()
+{
+    m_state->array.complete = false;
+}
+
+void ArrayShapeReader::skipped()
+{
+    m_state->initializing = false;
+}
+
+const CArrayInfo& ArrayShapeReader::shape() const
+{
+    return m_state->array;
+}
+
+CArrayInfo ArrayShapeReader::take()
+{
+    return std::move(m_state->array);
+}
+
+struct CArrayReader::State {
+    explicit State(ByteSource& source)
+        : lexer(source)
+        , scanner(lexer)
+    {
+    }
+
+    CLexer lexer;
+    DeclarationScanner scanner;
+    ArrayShapeReader shapes;
+    bool ended = false;
+    bool inArray = false;
 };
 
 CArrayReader::CArrayReader(ByteSource& source)
@@ -405,15 +545,15 @@ bool CArrayReader::read(std::size_t tokens, CArrayList& into)
             if (s.inArray) {
                 const Token token = s.lexer.next();
                 if (token.kind == TokenKind::End) {
-                    s.array.complete = false;
+                    s.shapes.unterminated();
                     s.inArray = false;
-                    into.add(std::move(s.array));
+                    into.add(s.shapes.take());
                     s.ended = true;
-                } else if (s.initializer(token)) {
+                } else if (s.shapes.initializer(token)) {
                     s.inArray = false;
-                    into.add(std::move(s.array));
-                    // The declaration goes on: ", next[] = { ... }" or ";".
-                    s.initializing = false;
+                    into.add(s.shapes.take());
+                } else if (token.kind == TokenKind::Directive) {
+                    s.lexer.skipDirective();
                 }
                 continue;
             }
@@ -422,18 +562,19 @@ bool CArrayReader::read(std::size_t tokens, CArrayList& into)
                 s.ended = true;
             } else if (token.is('{')) {
                 into.sawBrace = true;
-                s.startArray();
+                s.shapes.start(s.scanner.array());
+                s.inArray = true;
             } else {
-                s.declaration(token);
+                s.shapes.declaration(token);
             }
         }
     } catch (const FormatError&) {
         // An unterminated comment ends the file; the arrays before it can
         // still be read.
         if (s.inArray) {
-            s.array.complete = false;
+            s.shapes.unterminated();
             s.inArray = false;
-            into.add(std::move(s.array));
+            into.add(s.shapes.take());
         }
         s.ended = true;
     }

@@ -20,18 +20,22 @@
 //                              or unsized type (2-D word arrays, structs);
 //     word array without code: flat words;
 //     code and data:           NAME_code flat bytes and NAME_data flat words,
-//                              as many of each.
-//   Groups of an unsized type are structs, which hold a code: they fit only the
-//   byte array with code. Designated elements ([index] = value) take their code
-//   from the index, so they fit only the layouts without codes, one element an
-//   entry. An initializer nested deeper, with groups of different sizes or
-//   values beside groups, with a preprocessor line inside, without its '}' or
-//   without values fits nothing; so does a flat one whose count is not a whole
-//   number of entries.
+//                              as many of each; or one array of entries in
+//                              braces as the byte array with code takes them.
+//   Designated elements ([index] = value) take their code from the index, so
+//   they fit only the layouts without codes, one element an entry; flat bytes
+//   in pairs only when each index is an even number. An initializer nested
+//   deeper, with groups of different sizes or values beside groups, with a
+//   preprocessor line inside or without its '}' fits nothing; so does a flat
+//   one whose count is not a whole number of entries, and an array inside a
+//   conditional branch, which the compiler may skip. An empty array fits as
+//   its declaration does.
 // - An array name that comes again is judged by its first array, the one the
 //   import reads.
 
 #include "CLayouts.h"
+#include "CLexer.h"
+#include "DeclarationScanner.h"
 #include "TextLines.h"
 
 #include <array>
@@ -59,6 +63,7 @@ enum class ElementType {
 struct CArrayInfo {
     std::string name;
     ElementType element = ElementType::Unsized;
+    bool structType = false; // declared with struct, union or class
     // The declared size of the last of two or more dimensions, when it is
     // written as a number; 0 otherwise.
     std::size_t lastDimension = 0;
@@ -69,12 +74,90 @@ struct CArrayInfo {
     // The values in each group; 0 when the groups differ or values stand beside them.
     std::size_t groupValues = 0;
     bool designated = false; // [index] = designators place the elements
+    // Each designator of a value is an even number, and the values between
+    // designators come in pairs: they place whole entries of two bytes.
+    bool designatedInPairs = true;
     // Closed by its '}' with no preprocessor line inside.
     bool complete = true;
+    // The conditional branch around it, as DeclarationScanner::branch() names
+    // it; "" for none.
+    std::string branch;
 };
 
-// Whether the array can be the table of the layout with that index.
-bool FitsTable(const CArrayInfo& array, TExportFormat format, std::size_t table);
+// The table of the code-and-data layout that is one array of whole entries,
+// a code and a word each, beside NAME_code (0) and NAME_data (1).
+inline constexpr std::size_t WholeEntries = 2;
+
+// Which table of the layout an array would be, by its name and declaration:
+// the one table of a one-table layout; in the code-and-data layout NAME_code
+// or NAME_data of the pair NAME, or else one array of whole entries (rows and
+// structs are always that).
+struct ArrayRole {
+    std::string_view base; // the name to import it by: NAME for a pair
+    std::size_t table;
+};
+ArrayRole RoleOf(const CArrayInfo& array, TExportFormat format);
+
+// Why an array is not the table of the layout with that index.
+enum class Misfit {
+    None,
+    InBranch, // the compiler may skip it
+    Incomplete,
+    NotIntegers, // pointers, floating point, bool
+    WrongType, // words for bytes, bytes for words
+    DesignatedWithCodes,
+    DesignatedInEntry, // a designator places one value of an entry of several
+    DesignatedRows, // designators in rows written without their braces
+    TooDeep,
+    UnevenGroups,
+    GroupSize,
+    NotInBraces, // whole entries written one value after the other
+    NotWholeEntries,
+};
+
+// The one rule of which arrays can be which table of a layout; every choice
+// the list offers and every table the import takes goes through it.
+Misfit FitOf(const CArrayInfo& array, TExportFormat format, std::size_t table);
+inline bool FitsTable(const CArrayInfo& array, TExportFormat format, std::size_t table)
+{
+    return FitOf(array, format, table) == Misfit::None;
+}
+// Whether NAME_code and NAME_data make a table of the code-and-data layout.
+bool FitsPair(const CArrayInfo& code, const CArrayInfo& data);
+
+// The reason, to follow "does not fit the layout 'CAPTION': "; for every
+// misfit but InBranch, whose message names the branch.
+std::string MisfitText(Misfit misfit, const CArrayInfo& array, TExportFormat format);
+
+// The shape of a file's arrays from its tokens: those a DeclarationScanner
+// gives at the file's level, and those of each initializer as the lexer gives
+// them. The list and the import read shapes through it alike.
+class ArrayShapeReader {
+public:
+    ArrayShapeReader();
+    ~ArrayShapeReader();
+    ArrayShapeReader(const ArrayShapeReader&) = delete;
+    ArrayShapeReader& operator=(const ArrayShapeReader&) = delete;
+
+    // A token of the file's level other than an initializer's '{'.
+    void declaration(const Token& token);
+    // The initializer of the scanner's array opens.
+    void start(const ArrayDeclaration& array);
+    // The next token of the initializer; true once its '}' is read. A
+    // preprocessor line leaves the array incomplete: the caller passes over it.
+    bool initializer(const Token& token);
+    // The initializer ends without its '}'.
+    void unterminated();
+    // The array passed over without its tokens; the declaration goes on.
+    void skipped();
+    // The array read last, or being read; its declaration is known from start().
+    const CArrayInfo& shape() const;
+    CArrayInfo take();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 // The arrays of a file in its order, and for each layout the choices among
 // them, each once: the names of the arrays that fit a one-table layout; for

@@ -1,5 +1,6 @@
 #include "CTableImport.h"
 
+#include "CArrayList.h"
 #include "CLayouts.h"
 #include "CLexer.h"
 #include "DeclarationScanner.h"
@@ -11,8 +12,11 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <exception>
 #include <filesystem>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace vexil {
@@ -111,10 +115,94 @@ namespace {
         const ExportLayout& layout = Layouts.at(static_cast<std::size_t>(format));
         std::string text = format == efCodeAndDataArrays
             ? "no arrays NAME_code and NAME_data, nor an array of entries in braces"
-            : LayoutTakesGroupsOf(format, 2) || LayoutTakesGroupsOf(format, 3)
+            : format != efWordArray
             ? "no array of integers or of entries in braces, nor a list of numbers"
             : "no array of integers, nor a list of numbers";
         return text + ", for the layout " + QuoteText(layout.caption);
+    }
+
+    // The tokens of an initializer for the table reader, passed on to the
+    // shape reader as they go, so both see the same tokens.
+    class ShapedTokens : public TokenSource {
+    public:
+        ShapedTokens(CLexer& lexer, ArrayShapeReader& shapes)
+            : m_lexer(lexer)
+            , m_shapes(shapes)
+        {
+        }
+
+        Token next() override
+        {
+            if (m_done)
+                return Token { TokenKind::End, m_last.at, 0, {}, {} };
+            try {
+                m_last = m_lexer.next();
+            } catch (const VexilError&) {
+                m_lexerFailed = true;
+                throw;
+            }
+            if (m_last.kind == TokenKind::End) {
+                m_shapes.unterminated();
+                m_done = true;
+            } else if (m_shapes.initializer(m_last)) {
+                m_done = true;
+            }
+            return m_last;
+        }
+
+        // The rest of an initializer that the table reader stopped in.
+        void drain()
+        {
+            if (m_last.kind == TokenKind::Directive)
+                m_lexer.skipDirective();
+            while (!m_done) {
+                const Token token = m_lexer.next();
+                if (token.kind == TokenKind::End) {
+                    m_shapes.unterminated();
+                    m_done = true;
+                } else if (m_shapes.initializer(token)) {
+                    m_done = true;
+                } else if (token.kind == TokenKind::Directive) {
+                    m_lexer.skipDirective();
+                }
+            }
+        }
+
+        // An error of the file itself, not of the array.
+        bool lexerFailed() const { return m_lexerFailed; }
+
+    private:
+        CLexer& m_lexer;
+        ArrayShapeReader& m_shapes;
+        Token m_last;
+        bool m_done = false;
+        bool m_lexerFailed = false;
+    };
+
+    // One array read as a table, with its shape and the error reading it.
+    struct ReadArray {
+        std::string name;
+        Location at; // its '{'
+        TableEntries entries;
+        std::exception_ptr error;
+        CArrayInfo shape;
+    };
+
+    // The misfits of an array that is the layout's table in all but a detail
+    // the user can mend: told as they are when no other array fits.
+    bool NearlyFits(Misfit misfit)
+    {
+        switch (misfit) {
+        case Misfit::InBranch:
+        case Misfit::Incomplete:
+        case Misfit::NotWholeEntries:
+        case Misfit::DesignatedWithCodes:
+        case Misfit::DesignatedInEntry:
+        case Misfit::DesignatedRows:
+            return true;
+        default:
+            return false;
+        }
     }
 
     // The tables of a layout from C source, or a plain list of numbers.
@@ -142,7 +230,9 @@ namespace {
                 return finish(plainList(token));
             }
             for (; token.kind != TokenKind::End; token = m_scanner.next()) {
-                if (token.is('{') && !array(m_scanner.array()))
+                if (!token.is('{'))
+                    m_shapes.declaration(token);
+                else if (!array(m_scanner.array()))
                     break;
             }
             CTableImport result = finish(checked());
@@ -191,141 +281,224 @@ namespace {
             return plain;
         }
 
-        // Which of the layout's tables an array is: 0 or 1 for NAME_code and
-        // NAME_data, Both for one array of whole entries; with the name of the
-        // table it belongs to. Nothing when it is no candidate.
-        static constexpr std::size_t Both = 2;
-        struct Role {
-            std::string base;
-            std::size_t table;
-        };
-
-        std::optional<Role> roleOf(const ArrayDeclaration& array) const
+        // Without evaluate, its shape alone: once two tables fit, the file
+        // holds several, and the values of the rest are of no use.
+        ReadArray read(const ArrayDeclaration& declaration, std::size_t table, bool evaluate)
         {
-            if (m_layout.tableCount == 1)
-                return Role { array.name, 0 };
-            // Rows and structs are whole entries, and so is an array of a
-            // type of its own not named as one of the two.
-            if (array.dimensions == 2 || array.structType)
-                return Role { array.name, Both };
-            for (std::size_t t = 0; t < m_layout.tableCount; ++t) {
-                const std::string_view suffix = m_layout.tables[t].suffix;
-                if (array.name.size() > suffix.size() && array.name.ends_with(suffix))
-                    return Role { array.name.substr(0, array.name.size() - suffix.size()), t };
-            }
-            if (!array.elementType)
-                return Role { array.name, Both };
-            return std::nullopt;
-        }
-
-        // An array initializer of the file, whose '{' was read last: read when
-        // it is the table, passed over otherwise. False once the table is read
-        // and nothing else of the file is needed.
-        bool array(const ArrayDeclaration& array)
-        {
-            std::optional<Role> role = roleOf(array);
-            const bool named = !m_settings.arrayName.empty();
-            if (named) {
-                if (m_layout.tableCount > 1 && array.name == m_settings.arrayName)
-                    role = Role { array.name, Both };
-                else if (role && role->base != m_settings.arrayName)
-                    role.reset();
-            } else if (role && !ArrayFitsLayout(array, m_settings.format)) {
-                role.reset();
-            }
-            if (!role) {
-                m_scanner.skipBlock();
-                return true;
-            }
-            const bool started = m_readBoth || m_read[0] || m_read[1];
-            const bool read = role->table == Both ? started : m_readBoth || m_read[role->table];
-            if (!named)
-                note(*role);
-            if (read || (started && role->base != m_base) || m_candidates.size() > 1) {
-                m_scanner.skipBlock();
-                return true;
-            }
-            if (!array.branch.empty()) {
-                ThrowAt<FormatError>(array.at,
-                    "Array " + QuoteText(array.name) + " is inside the " + array.branch
-                        + ", which the compiler may skip"
-                        + (named ? "" : "; name an array outside it with --name"));
-            }
-            m_base = role->base;
             // One array of whole entries in the code-and-data layout: a code
             // and a word each.
             static constexpr TableLayout CodeAndWord { "", "", "",
                 { Column::Code, Column::DataWord }, 2, false };
-            const bool both = role->table == Both;
-            const TableLayout& table = both ? CodeAndWord : m_layout.tables[role->table];
-            TableReader reader(table, m_layoutHasCodes, m_settings, m_gathered,
-                array.structType ? std::nullopt : array.elementType);
-            ReadInitializer(m_lexer, m_names, reader, array.name, array.at);
-            m_readBoth = both;
-            if (!both)
-                m_read[role->table] = true;
-            m_tableNames.push_back(array.name);
-            // With a name, nothing after the table is read; without, the rest
-            // of the file could hold another table.
-            return !named
-                || !(m_readBoth || (m_read[0] && (m_layout.tableCount == 1 || m_read[1])));
-        }
-
-        // A candidate table: a new name, or one of the file's tables again
-        // (the same name in another namespace).
-        void note(const Role& role)
-        {
-            if (m_candidates.size() > ListedNames) {
-                ++m_moreCandidates;
-                return;
+            ReadArray result;
+            result.name = declaration.name;
+            result.at = declaration.at;
+            const CArrayInfo& declared = m_shapes.shape();
+            const std::size_t rowValues = declared.dimensions == 2 && declared.lastDimension >= 2
+                    && declared.lastDimension <= 3
+                ? declared.lastDimension
+                : 0;
+            ShapedTokens tokens(m_lexer, m_shapes);
+            if (!evaluate) {
+                tokens.drain();
+                result.shape = m_shapes.take();
+                return result;
             }
-            const bool again = std::any_of(m_seen.begin(), m_seen.end(), [&](const Role& seen) {
-                return seen.base == role.base && seen.table == role.table;
-            });
-            m_seen.push_back(role);
-            if (again
-                || std::find(m_candidates.begin(), m_candidates.end(), role.base)
-                    == m_candidates.end())
-                m_candidates.push_back(role.base);
+            try {
+                TableReader reader(table == WholeEntries ? CodeAndWord : m_layout.tables[table],
+                    m_layoutHasCodes, m_settings, result.entries,
+                    declaration.structType ? std::nullopt : declaration.elementType);
+                ReadInitializer(
+                    tokens, m_names, reader, declaration.name, declaration.at, rowValues);
+            } catch (const VexilError&) {
+                if (tokens.lexerFailed())
+                    throw;
+                result.error = std::current_exception();
+                tokens.drain();
+            }
+            result.shape = m_shapes.take();
+            return result;
         }
 
-        std::string tableName(std::size_t table) const
+        // Why the array read is not the table: its branch, then what reading
+        // it found, then its shape; null when it is the table.
+        std::exception_ptr problem(const ReadArray& array, Misfit misfit, bool named) const
         {
-            return m_base + std::string(m_layout.tables[table].suffix);
+            try {
+                if (misfit == Misfit::InBranch) {
+                    ThrowAt<FormatError>(array.at,
+                        "Array " + QuoteText(array.name) + " is inside the " + array.shape.branch
+                            + ", which the compiler may skip"
+                            + (named ? "" : "; name an array outside it with --name"));
+                }
+                if (array.error)
+                    return array.error;
+                if (misfit != Misfit::None) {
+                    ThrowAt<FormatError>(array.at,
+                        "Array " + QuoteText(array.name) + " does not fit the layout "
+                            + QuoteText(m_layout.caption) + ": "
+                            + MisfitText(misfit, array.shape, m_settings.format));
+                }
+            } catch (const VexilError&) {
+                return std::current_exception();
+            }
+            return nullptr;
         }
 
-        const TableEntries& checked() const
+        // An array initializer of the file, whose '{' was read last: read when
+        // it can be the table, passed over otherwise. False once the named
+        // table is read and nothing else of the file is needed.
+        bool array(const ArrayDeclaration& declaration)
         {
-            if (m_candidates.size() > 1) {
+            m_shapes.start(declaration);
+            const CArrayInfo& declared = m_shapes.shape();
+            const ArrayRole role = RoleOf(declared, m_settings.format);
+            const std::string base(role.base);
+            const bool named = !m_settings.arrayName.empty();
+            if (named && declaration.name == m_settings.arrayName && base != declaration.name)
+                m_namedHalfOf = base;
+            // A name that comes again is judged by its first array.
+            const bool first = m_seenNames.insert(declaration.name).second;
+            if (!first || (named && base != m_settings.arrayName)
+                || (!named && declared.element == ElementType::Other)) {
+                m_scanner.skipBlock();
+                m_shapes.skipped();
+                return true;
+            }
+            ReadArray table = read(declaration, role.table, named || m_candidateCount < 2);
+            const Misfit misfit = FitOf(table.shape, m_settings.format, role.table);
+            if (named) {
+                if (const std::exception_ptr error = problem(table, misfit, true))
+                    std::rethrow_exception(error);
+                const std::size_t slot = role.table == WholeEntries ? 0 : role.table;
+                m_whole = role.table == WholeEntries;
+                m_tables[slot] = std::move(table);
+                return !m_whole && m_layout.tableCount > 1 && !(m_tables[0] && m_tables[1]);
+            }
+            if (misfit != Misfit::None) {
+                if (NearlyFits(misfit))
+                    nearMiss(base, problem(table, misfit, false));
+                return true;
+            }
+            if (m_layout.tableCount == 1 || role.table == WholeEntries) {
+                if (candidate(base)) {
+                    m_whole = role.table == WholeEntries;
+                    m_tables[0] = std::move(table);
+                }
+                return true;
+            }
+            auto& halves = m_halves[base];
+            halves[role.table] = std::move(table);
+            if (!halves[0] || !halves[1])
+                return true;
+            if (FitsPair(halves[0]->shape, halves[1]->shape)) {
+                if (candidate(base)) {
+                    m_tables[0] = std::move(halves[0]);
+                    m_tables[1] = std::move(halves[1]);
+                }
+            } else {
+                nearMiss(base, lengthsProblem(*halves[0], *halves[1]));
+            }
+            m_halves.erase(base);
+            return true;
+        }
+
+        // Another array that fits; true for the first, which is the table
+        // unless another one fits too.
+        bool candidate(const std::string& base)
+        {
+            ++m_candidateCount;
+            if (m_candidates.size() < ListedNames)
+                m_candidates.push_back(base);
+            return m_candidateCount == 1;
+        }
+
+        void nearMiss(const std::string& base, std::exception_ptr error)
+        {
+            if (m_nearMisses.insert(base).second && !m_nearProblem)
+                m_nearProblem = std::move(error);
+        }
+
+        std::exception_ptr lengthsProblem(const ReadArray& code, const ReadArray& data) const
+        {
+            const ReadArray& last = code.entries.end.line > data.entries.end.line
+                    || (code.entries.end.line == data.entries.end.line
+                        && code.entries.end.column > data.entries.end.column)
+                ? code
+                : data;
+            try {
+                ThrowAt<FormatError>(last.entries.end,
+                    "Arrays " + QuoteText(code.name) + " and " + QuoteText(data.name) + " hold "
+                        + std::to_string(code.entries.codes.size()) + " and "
+                        + std::to_string(data.entries.entries.size()) + " entries");
+            } catch (const VexilError&) {
+                return std::current_exception();
+            }
+        }
+
+        std::string tableName(const std::string& base, std::size_t table) const
+        {
+            return base + std::string(m_layout.tables[table].suffix);
+        }
+
+        TableEntries checked()
+        {
+            const bool named = !m_settings.arrayName.empty();
+            if (!named && m_candidateCount > 1) {
                 std::vector<std::string> names;
-                for (std::size_t i = 0; i < m_candidates.size() && i < ListedNames; ++i)
-                    names.push_back(QuoteText(m_candidates[i]));
-                const std::size_t more = m_candidates.size() - names.size() + m_moreCandidates;
+                for (const std::string& name : m_candidates)
+                    names.push_back(QuoteText(name));
+                const std::size_t more = m_candidateCount - names.size();
                 if (more > 0)
                     names.push_back(std::to_string(more) + " more");
                 throw FormatError("The file holds several tables for the layout: " + ListText(names)
                     + "; choose one with --name");
             }
-            if (!m_readBoth) {
-                for (std::size_t t = 0; t < m_layout.tableCount; ++t) {
-                    if (m_read[t])
-                        continue;
-                    if (!m_settings.arrayName.empty() || !m_base.empty()) {
-                        throw FormatError("No array "
-                            + QuoteText(m_base.empty() ? m_settings.arrayName : tableName(t))
-                            + " in the file");
+            if (!named && m_candidateCount == 0) {
+                // Half a pair: the other half is missing.
+                for (const auto& [base, halves] : m_halves) {
+                    const std::size_t missing = halves[0] ? 1 : 0;
+                    try {
+                        throw FormatError(
+                            "No array " + QuoteText(tableName(base, missing)) + " in the file");
+                    } catch (const VexilError&) {
+                        nearMiss(base, std::current_exception());
                     }
-                    throw FormatError("No table found: " + LookedFor(m_settings.format));
                 }
+                if (m_nearMisses.size() == 1)
+                    std::rethrow_exception(m_nearProblem);
+                throw FormatError("No table found: " + LookedFor(m_settings.format));
             }
-            if (!m_readBoth && m_layout.tableCount > 1
-                && m_gathered.codes.size() != m_gathered.entries.size()) {
-                ThrowAt<FormatError>(m_gathered.end,
-                    "Arrays " + QuoteText(tableName(0)) + " and " + QuoteText(tableName(1))
-                        + " hold " + std::to_string(m_gathered.codes.size()) + " and "
-                        + std::to_string(m_gathered.entries.size()) + " entries");
+            const std::string base = named ? m_settings.arrayName : m_candidates.front();
+            if (!m_tables[0] && !m_tables[1]) {
+                if (!m_namedHalfOf.empty()) {
+                    throw FormatError("Array " + QuoteText(m_settings.arrayName)
+                        + " is one of the pair " + QuoteText(m_namedHalfOf) + ": name the pair "
+                        + QuoteText(m_namedHalfOf));
+                }
+                throw FormatError("No array " + QuoteText(base) + " in the file");
             }
-            return m_gathered;
+            if (m_whole || m_layout.tableCount == 1) {
+                if (m_tables[0]->error)
+                    std::rethrow_exception(m_tables[0]->error);
+                m_tableNames.push_back(m_tables[0]->name);
+                return std::move(m_tables[0]->entries);
+            }
+            for (std::size_t t = 0; t < 2; ++t) {
+                if (!m_tables[t])
+                    throw FormatError("No array " + QuoteText(tableName(base, t)) + " in the file");
+            }
+            for (std::size_t t = 0; t < 2; ++t) {
+                if (m_tables[t]->error)
+                    std::rethrow_exception(m_tables[t]->error);
+            }
+            if (!FitsPair(m_tables[0]->shape, m_tables[1]->shape))
+                std::rethrow_exception(lengthsProblem(*m_tables[0], *m_tables[1]));
+            TableEntries gathered;
+            gathered.codes = std::move(m_tables[0]->entries.codes);
+            gathered.entries = std::move(m_tables[1]->entries.entries);
+            gathered.end = m_tables[1]->entries.end;
+            m_tableNames = { m_tables[0]->name, m_tables[1]->name };
+            return gathered;
         }
 
         // The entries with the assignment read back, and the notes of what it lost.
@@ -350,17 +523,22 @@ namespace {
         NameTable m_names;
         CLexer m_lexer;
         DeclarationScanner m_scanner;
+        ArrayShapeReader m_shapes;
         const CTableSettings& m_settings;
         const ExportLayout& m_layout;
         bool m_layoutHasCodes;
-        std::string m_base; // the table's name without the suffix of NAME_code, NAME_data
-        std::array<bool, 2> m_read {};
-        bool m_readBoth = false; // one array of whole entries
+        // The table read: the one array, or NAME_code and NAME_data.
+        std::array<std::optional<ReadArray>, 2> m_tables;
+        bool m_whole = false; // one array of whole entries in the code-and-data layout
         std::vector<std::string> m_tableNames;
-        std::vector<std::string> m_candidates;
-        std::vector<Role> m_seen;
-        std::size_t m_moreCandidates = 0;
-        TableEntries m_gathered;
+        std::unordered_set<std::string> m_seenNames;
+        // Halves of pairs that fit, until the other half comes.
+        std::unordered_map<std::string, std::array<std::optional<ReadArray>, 2>> m_halves;
+        std::vector<std::string> m_candidates; // the first of them
+        std::size_t m_candidateCount = 0;
+        std::unordered_set<std::string> m_nearMisses;
+        std::exception_ptr m_nearProblem; // of the first near miss
+        std::string m_namedHalfOf; // the pair whose half the name names
     };
 
 } // namespace

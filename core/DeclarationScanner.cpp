@@ -605,36 +605,6 @@ IntegerValue ReadConstantExpression(MacroExpander& in, Token& current, const Nam
     return parser.expression();
 }
 
-bool LayoutTakesGroupsOf(TExportFormat format, std::size_t values)
-{
-    switch (format) {
-    case efByteArray:
-        return values == 2;
-    case efByteArrayWithCode:
-    case efCodeAndDataArrays:
-        return values == 2 || values == 3;
-    case efWordArray:
-        return false;
-    }
-    return false;
-}
-
-bool ArrayFitsLayout(const ArrayDeclaration& array, TExportFormat format)
-{
-    if (array.pointer || array.dimensions == 0 || array.dimensions > 2)
-        return false;
-    for (const std::string& word : array.typeWords) {
-        if (word == "float" || word == "double" || word == "void")
-            return false;
-    }
-    const bool groups = LayoutTakesGroupsOf(format, 2) || LayoutTakesGroupsOf(format, 3);
-    if (array.dimensions == 2)
-        return array.innerSize ? LayoutTakesGroupsOf(format, *array.innerSize) : groups;
-    if (array.structType)
-        return groups;
-    return true;
-}
-
 Token DeclarationScanner::next()
 {
     for (;;) {

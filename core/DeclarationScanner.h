@@ -10,7 +10,6 @@
 // const and constexpr integer variables and enum members, with the integer
 // constant expressions they stand for, evaluated as C evaluates them.
 
-#include "CLayouts.h"
 #include "CLexer.h"
 
 #include <cstddef>
@@ -155,16 +154,6 @@ struct ArrayDeclaration {
     std::optional<std::uint64_t> innerSize; // the second dimension, when a number
     std::string branch; // the conditional branch around it, "" for none
 };
-
-// How many values an entry in braces holds in the layout: 2 for byte pairs,
-// 2 or 3 for code and word or code and bytes; none for the word layout.
-bool LayoutTakesGroupsOf(TExportFormat format, std::size_t values);
-
-// Whether the declared array can hold a table of the layout: integers, one
-// per value, or rows and structs of a size the layout takes. Pointers,
-// floating point and deeper arrays cannot. A flat array fits the code-and-data
-// layout as one of its two arrays.
-bool ArrayFitsLayout(const ArrayDeclaration& array, TExportFormat format);
 
 class DeclarationScanner {
 public:

@@ -225,13 +225,13 @@ namespace {
 
     class InitializerReader {
     public:
-        InitializerReader(
-            CLexer& lexer, const NameTable& names, TableReader& table, const std::string& name)
-            : m_tokens(lexer)
-            , m_in(m_tokens, names)
+        InitializerReader(TokenSource& tokens, const NameTable& names, TableReader& table,
+            const std::string& name, std::size_t rowValues)
+            : m_in(tokens, names)
             , m_names(names)
             , m_table(table)
             , m_name(name)
+            , m_rowValues(rowValues)
         {
         }
 
@@ -244,6 +244,12 @@ namespace {
                     ThrowAt<FormatError>(
                         open, "Array " + QuoteText(m_name) + " has no closing '}'");
                 if (m_token.is('}')) {
+                    if (!m_row.empty()) {
+                        ThrowAt<FormatError>(m_token.at,
+                            std::to_string(m_rowValuesRead)
+                                + " numbers do not divide into entries of "
+                                + std::to_string(m_rowValues));
+                    }
                     m_table.finish(m_token.at);
                     return;
                 }
@@ -319,6 +325,25 @@ namespace {
                 expect(']');
                 expect('=');
             }
+            if (!m_token.is('{') && m_rowValues > 1) {
+                // A row without its braces: its values make one entry.
+                if (m_row.empty())
+                    m_rowOpen = m_token.at;
+                if (index && !m_row.empty()) {
+                    ThrowAt<FormatError>(index->at,
+                        "The index " + QuoteText(index->text) + " falls inside an entry of "
+                            + std::to_string(m_rowValues) + " values");
+                }
+                if (index)
+                    m_table.setIndex(*index, true);
+                m_row.push_back(value());
+                ++m_rowValuesRead;
+                if (m_row.size() == m_rowValues) {
+                    m_table.addEntry(m_row, m_rowOpen);
+                    m_row.clear();
+                }
+                return;
+            }
             if (!m_token.is('{')) {
                 if (index)
                     m_table.setIndex(*index, false);
@@ -352,20 +377,30 @@ namespace {
             m_table.addEntry(values, open);
         }
 
-        LexerTokens m_tokens;
         MacroExpander m_in;
         const NameTable& m_names;
         TableReader& m_table;
         const std::string& m_name;
+        std::size_t m_rowValues;
+        std::vector<TableValue> m_row;
+        std::size_t m_rowValuesRead = 0;
+        Location m_rowOpen;
         Token m_token;
     };
 
 } // namespace
 
+void ReadInitializer(TokenSource& tokens, const NameTable& names, TableReader& table,
+    const std::string& arrayName, const Location& open, std::size_t rowValues)
+{
+    InitializerReader(tokens, names, table, arrayName, rowValues).run(open);
+}
+
 void ReadInitializer(CLexer& lexer, const NameTable& names, TableReader& table,
     const std::string& arrayName, const Location& open)
 {
-    InitializerReader(lexer, names, table, arrayName).run(open);
+    LexerTokens tokens(lexer);
+    ReadInitializer(tokens, names, table, arrayName, open);
 }
 
 PlainListReader::PlainListReader(

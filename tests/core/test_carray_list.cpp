@@ -47,12 +47,14 @@ enum Fits : unsigned {
     Bytes = 1u << efByteArray,
     BytesCode = 1u << efByteArrayWithCode,
     Words = 1u << efWordArray,
+    CodeData = 1u << efCodeAndDataArrays,
 };
 
 unsigned FitsOf(const CArrayList& list)
 {
     unsigned fits = 0;
-    for (TExportFormat format : { efByteArray, efByteArrayWithCode, efWordArray }) {
+    for (TExportFormat format :
+        { efByteArray, efByteArrayWithCode, efWordArray, efCodeAndDataArrays }) {
         if (list.choiceCount(format) > 0)
             fits |= 1u << format;
     }
@@ -106,25 +108,35 @@ TEST(CArrayList, ArraysFitTheLayoutsTheirShapeCanBe)
         { "byte pairs in braces", "const unsigned char f[][2] = { {0x04, 0x77}, {0, 6}, };",
             Bytes },
         { "byte pairs without braces", "const uint8_t f[3][2] = { 4, 0x77, 0, 6, 1, 2 };", Bytes },
-        { "byte triples", "const uint8_t f[][3] = { { 'A', 4, 0x77 } };", BytesCode },
-        { "code and word pairs", "const uint16_t f[][2] = { { 'A', 0x0477 } };", BytesCode },
+        // Entries in braces with a code are also the code-and-data layout's one array.
+        { "byte triples", "const uint8_t f[][3] = { { 'A', 4, 0x77 } };", BytesCode | CodeData },
+        { "byte triples without braces", "const uint8_t f[2][3] = { 'A', 4, 0x77, 'B', 0, 6 };",
+            BytesCode | CodeData },
+        { "code and word pairs", "const uint16_t f[][2] = { { 'A', 0x0477 } };",
+            BytesCode | CodeData },
+        // A struct of two values is two data bytes, or a code and a word.
         { "struct of code and word", "const struct seg f[] = { { 'A', 0x0477 }, { 'B', 6 } };",
-            BytesCode },
+            Bytes | BytesCode | CodeData },
         { "typedef of code, high, low", "const seg_t f[] PROGMEM = { { 'A', 4, 0x77 } };",
-            BytesCode },
+            BytesCode | CodeData },
         { "struct with field names", "const struct seg f[] = { { .code = 'A', .word = 1 } };",
-            BytesCode },
+            Bytes | BytesCode | CodeData },
         { "designated words", "const uint16_t f[128] = { ['A'] = 0x0477, ['B'] = A | B, };",
             Words },
         { "designated byte pairs", "const uint8_t f[128][2] = { ['A'] = { 4, 0x77 } };", Bytes },
         { "designated single bytes", "const uint8_t f[128] = { ['A'] = 4, ['B'] = 5 };", None },
+        { "designated byte pairs at even indexes", "const uint8_t f[] = { [2] = 4, 0x77 };",
+            Bytes },
+        { "a designator by name", "const uint8_t f[] = { [TWO] = 4, 0x77 };", None },
         { "expressions with commas inside parentheses",
             "const uint16_t f[] = { (uint16_t)(1 << 3) | SEG(1, 2), ~0x4000 & 0x7FFF };", Words },
         { "a typedef fits by its count alone", "const font_t f[] = { 1, 2, 3, 4, 5, 6 };",
             Bytes | BytesCode | Words },
         { "pointers", "const char *f[] = { \"a\", \"b\" };", None },
         { "floats", "const float f[] = { 1, 2, 3 };", None },
-        { "empty", "const uint8_t f[] = { };", None },
+        // An empty array imports as an empty charset, with a note.
+        { "empty", "const uint8_t f[] = { };", Bytes | BytesCode },
+        { "inside a branch", "#ifdef BIG\nconst uint8_t f[] = { 4, 0x77 };\n#endif\n", None },
         { "groups of different sizes", "const uint8_t f[][2] = { { 4, 0x77 }, { 6 } };", None },
         { "groups beside values", "const uint8_t f[][2] = { { 4, 0x77 }, 6, 7 };", None },
         { "nested three deep", "const uint8_t f[][1][2] = { { { 4, 0x77 } } };", None },
@@ -137,7 +149,6 @@ TEST(CArrayList, ArraysFitTheLayoutsTheirShapeCanBe)
         const CArrayList list = List(test.text);
         ASSERT_EQ(NamesOf(list), Names { "f" });
         EXPECT_EQ(FitsOf(list), test.fits);
-        EXPECT_EQ(list.choiceCount(efCodeAndDataArrays), 0u);
     }
 }
 
@@ -170,17 +181,20 @@ TEST(CArrayList, CodeAndDataOffersTheBasesOfFittingPairs)
         (Names { "late_data", "uneven_data", "wide_code", "wide_data", "seg_data" }));
 }
 
-// A name that comes again (as in the branches of #if and #else) is offered
-// once, judged by its first array, the one the import reads.
+// A name that comes again is offered once, judged by its first array, the
+// one the import reads; one inside a conditional branch is offered by no
+// layout, as the compiler may skip it.
 TEST(CArrayList, ARepeatedNameIsJudgedByItsFirstArray)
 {
-    const CArrayList list = List("#ifdef WIDE\n"
-                                 "const uint16_t font[] = { 0x0477, 0x0006 };\n"
-                                 "#else\n"
+    const CArrayList list = List("namespace wide { const uint16_t font[] = { 0x0477, 0x0006 }; }\n"
                                  "const uint8_t font[] = { 0x04, 0x77, 0x00, 0x06 };\n"
+                                 "#ifdef WIDE\n"
+                                 "const uint16_t big[] = { 0x0477, 0x0006 };\n"
+                                 "#else\n"
+                                 "const uint8_t big[] = { 0x04, 0x77, 0x00, 0x06 };\n"
                                  "#endif\n"
-                                 "const uint16_t font[] = { 1 };\n");
-    EXPECT_EQ(list.arrays().size(), 3u);
+                                 "const uint16_t big[] = { 1 };\n");
+    EXPECT_EQ(list.arrays().size(), 5u);
     EXPECT_EQ(Choices(list, efWordArray), Names { "font" });
     EXPECT_EQ(Choices(list, efByteArray), Names {});
 }

@@ -255,7 +255,7 @@ TEST(CTableForms, ErrorsPointAtTheirToken)
         { "the named array in an #else branch", "#ifdef X\n#else\n" + Words + "2 };\n#endif\n",
             Layout(efWordArray, "font"), 3, 25,
             "Array 'font' is inside the '#else' branch at line 2, which the compiler may skip" },
-        { "several tables", "const uint16_t a[] = { 1 };\nconst uint8_t b[] = { 2 };",
+        { "several tables", "const uint16_t a[] = { 1 };\nconst int b[] = { 2 };",
             Layout(efWordArray), 0, 0,
             "The file holds several tables for the layout: 'a' and 'b'; choose one with --name" },
         { "many tables",

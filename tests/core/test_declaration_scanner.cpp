@@ -124,31 +124,9 @@ ArrayDeclaration FirstArray(const std::string& text)
 
 } // namespace
 
-TEST(DeclarationScanner, TellsWhichLayoutsAnArrayFits)
+// What the declaration of an array says: its name, type, dimensions and branch.
+TEST(DeclarationScanner, ReadsTheArraysDeclaration)
 {
-    struct Case {
-        std::string text;
-        // byte, byte-code, word, code-data
-        std::array<bool, 4> fits;
-    };
-    const Case cases[] = {
-        { "static const uint16_t font[] PROGMEM = { 1 };", { true, true, true, true } },
-        { "const uint16_t sized[2 * COUNT] = { 1 };", { true, true, true, true } },
-        { "const uint8_t pairs[][2] = { { 1, 2 } };", { true, true, false, true } },
-        { "const uint8_t rows[64][3] = { { 1, 2, 3 } };", { false, true, false, true } },
-        { "const uint8_t rows[][4] = { { 1, 2, 3, 4 } };", { false, false, false, false } },
-        { "const struct glyph font[] = { { 'A', 1 } };", { true, true, false, true } },
-        { "const char *names[] = { \"a\" };", { false, false, false, false } },
-        { "const float k[] = { 1.5 };", { false, false, false, false } },
-        { "int cube[2][2][2] = { 0 };", { false, false, false, false } },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        const ArrayDeclaration array = FirstArray(c.text);
-        for (int format = 0; format < 4; ++format)
-            EXPECT_EQ(ArrayFitsLayout(array, static_cast<TExportFormat>(format)), c.fits[format])
-                << "layout " << format;
-    }
     const ArrayDeclaration font = FirstArray("#ifndef F_H\n#define F_H\n#if defined(BIG) && 1\n"
                                              "static const unsigned char f[96][2] = {");
     EXPECT_EQ(font.name, "f");

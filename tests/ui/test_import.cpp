@@ -260,6 +260,31 @@ TEST_F(ImportTest, ErrorShowsTheCommandLinesLocatedMessageAndKeepsTheCharset)
     }
 }
 
+// An error inside a header file names the header, as the command line does.
+TEST_F(ImportTest, ErrorInAHeaderNamesTheHeaderAsTheCommandLineDoes)
+{
+    const QString table = writeFile("font.h", WordTable);
+    const QString header = writeFile("segments.h", "#define SEG_A 0x0001\n/* never closed\n");
+    const auto addHeader = [&] {
+        choose(inImport<QComboBox>("cbx_importLayout"), WordLayout);
+        dialogs.fileAnswers.push_back(header);
+        QTest::mouseClick(inImport<QPushButton>("btn_importIncludeAdd"), Qt::LeftButton);
+    };
+    import(table, addHeader);
+
+    const CliResult cli = RunCli({ "import", table, "--layout", "word", "--include", header, "-o",
+        folder.filePath("font.chs") });
+    ASSERT_EQ(cli.status, 1) << cli.err;
+    const std::string prefix = "vexilpad-cli: ";
+    ASSERT_EQ(cli.err.rfind(prefix, 0), 0u) << cli.err;
+    const std::size_t end = cli.err.size() - (cli.err.ends_with("\r\n") ? 2 : 1);
+    const QString expected
+        = QString::fromStdString(cli.err.substr(prefix.size(), end - prefix.size()));
+    EXPECT_EQ(expected, QDir::toNativeSeparators(header) + ":2:1: Unterminated comment.");
+    EXPECT_EQ(dialogs.errors, QStringList { expected });
+    EXPECT_TRUE(charset.entries().empty());
+}
+
 // The arrays of the file in its order; the code-and-data layout lists the base
 // of each pair once; a file without braces is a plain list.
 TEST_F(ImportTest, ArrayListOffersTheArraysOfTheFile)
