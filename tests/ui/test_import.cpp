@@ -280,7 +280,7 @@ TEST_F(ImportTest, ErrorInAHeaderNamesTheHeaderAsTheCommandLineDoes)
     const std::size_t end = cli.err.size() - (cli.err.ends_with("\r\n") ? 2 : 1);
     const QString expected
         = QString::fromStdString(cli.err.substr(prefix.size(), end - prefix.size()));
-    EXPECT_EQ(expected, QDir::toNativeSeparators(header) + ":2:1: Unterminated comment.");
+    EXPECT_EQ(expected, header + ":2:1: Unterminated comment.");
     EXPECT_EQ(dialogs.errors, QStringList { expected });
     EXPECT_TRUE(charset.entries().empty());
 }
