@@ -12,7 +12,6 @@
 #include "main.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QTableView>
@@ -90,16 +89,3 @@ void EditWithTextPreviewOpen(benchmark::State& state)
 
 BENCHMARK(PaintVisibleGrid)->Arg(10)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EditWithTextPreviewOpen)->Arg(10)->Arg(100000)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
