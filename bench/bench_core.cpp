@@ -3,9 +3,9 @@
 // complexity, which should come out as O(N). The table import reads a table of
 // 65,536 entries whose segments are OR-ed names from a header.
 
-#include "CSourceWriter.h"
-#include "CTableImport.h"
-#include "CharsetFile.h"
+#include "formats/CSourceWriter.h"
+#include "cimport/CTableImport.h"
+#include "formats/CharsetFile.h"
 #include "CharsetUnit.h"
 
 #include <benchmark/benchmark.h>

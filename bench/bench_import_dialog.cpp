@@ -7,7 +7,7 @@
 //
 //   vexil_bench_import --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
-#include "CArrayList.h"
+#include "cimport/CArrayList.h"
 #include "ImportDlg.h"
 #include "UserDialogs.h"
 

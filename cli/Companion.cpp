@@ -1,7 +1,7 @@
 #include "Companion.h"
 
 #include "Errors.h"
-#include "FileAccess.h"
+#include "file/FileAccess.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include "Companion.h"
 
 #include "Errors.h"
-#include "FileAccess.h"
+#include "file/FileAccess.h"
 
 #include <cstdio>
 #include <windows.h>

@@ -3,10 +3,10 @@
 #include "CommandTable.h"
 #include "TableOptions.h"
 
-#include "CSourceWriter.h"
+#include "formats/CSourceWriter.h"
 #include "Errors.h"
-#include "FileAccess.h"
-#include "InterruptibleFileOps.h"
+#include "file/FileAccess.h"
+#include "file/InterruptibleFileOps.h"
 #include "Utilities.h"
 
 #include <filesystem>

@@ -4,12 +4,12 @@
 #include "CommandTable.h"
 #include "TableOptions.h"
 
-#include "CTableImport.h"
-#include "CharsetFile.h"
+#include "cimport/CTableImport.h"
+#include "formats/CharsetFile.h"
 #include "Errors.h"
-#include "FileAccess.h"
+#include "file/FileAccess.h"
 #include "InputFiles.h"
-#include "InterruptibleFileOps.h"
+#include "file/InterruptibleFileOps.h"
 #include "StandardInput.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "InputFiles.h"
 
-#include "AssignmentFile.h"
-#include "CharsetFile.h"
-#include "FileAccess.h"
+#include "formats/AssignmentFile.h"
+#include "formats/CharsetFile.h"
+#include "file/FileAccess.h"
 #include "StandardInput.h"
 #include "SystemIo.h"
 

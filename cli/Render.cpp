@@ -5,8 +5,8 @@
 
 #include "Commands.h"
 #include "Errors.h"
-#include "FileAccess.h"
-#include "InterruptibleFileOps.h"
+#include "file/FileAccess.h"
+#include "file/InterruptibleFileOps.h"
 #include "SegmentPainter.h"
 #include "Sheet.h"
 #include "SheetSvg.h"

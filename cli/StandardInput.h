@@ -2,7 +2,7 @@
 
 // Standard input as a source of bytes, for "-" as the charset file.
 
-#include "TextLines.h"
+#include "file/TextLines.h"
 
 #include <cstddef>
 

@@ -1,7 +1,7 @@
 #include "StandardOutput.h"
 
 #include "Errors.h"
-#include "FileAccess.h"
+#include "file/FileAccess.h"
 
 using vexil::IoError;
 using vexil::SystemErrorText;

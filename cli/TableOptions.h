@@ -3,8 +3,8 @@
 // The options that export and import share: the table's layout, its array
 // name and the assignment of segments to output bits.
 
-#include "AssignmentFile.h"
-#include "CSourceWriter.h"
+#include "formats/AssignmentFile.h"
+#include "formats/CSourceWriter.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AssignmentFile.h"
+#include "formats/AssignmentFile.h"
 #include "CharsetUnit.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #include "DateLine.h"
 
-#include "CSourceWriter.h"
+#include "formats/CSourceWriter.h"
 #include "Utilities.h"
 
 #include <utility>

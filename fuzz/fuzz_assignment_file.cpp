@@ -4,7 +4,7 @@
 // initial assignment it gives the same fourteen values. The order of lines,
 // repeated letters, blanks, letter case and number forms are not kept.
 
-#include "AssignmentFile.h"
+#include "formats/AssignmentFile.h"
 #include "Errors.h"
 #include "FuzzCheck.h"
 

@@ -8,7 +8,7 @@
 // written lines with blanks, NULs and leading zeros gives the same entries.
 
 #include "../tests/PieceSource.h"
-#include "CharsetFile.h"
+#include "formats/CharsetFile.h"
 #include "Errors.h"
 #include "FuzzCheck.h"
 #include "Utilities.h"

@@ -9,9 +9,9 @@
 // the segment words are compared.
 
 #include "../tests/PieceSource.h"
-#include "CArrayList.h"
-#include "CSourceWriter.h"
-#include "CTableImport.h"
+#include "cimport/CArrayList.h"
+#include "formats/CSourceWriter.h"
+#include "cimport/CTableImport.h"
 #include "Errors.h"
 #include "FuzzCheck.h"
 

@@ -4,7 +4,7 @@
 // most a few bytes at a time so that even a small file goes out in several
 // writes. Shared by the core tests and the window tests.
 
-#include "FileAccess.h"
+#include "file/FileAccess.h"
 
 #include <algorithm>
 #include <cstddef>

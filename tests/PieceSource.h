@@ -4,7 +4,7 @@
 // 0x1A mark fall across the pieces. Shared by the core tests and the fuzz
 // targets.
 
-#include "TextLines.h"
+#include "file/TextLines.h"
 
 #include <algorithm>
 #include <cstddef>

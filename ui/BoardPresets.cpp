@@ -1,6 +1,6 @@
 #include "BoardPresets.h"
 
-#include "AssignmentFile.h"
+#include "formats/AssignmentFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

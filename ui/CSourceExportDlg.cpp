@@ -7,7 +7,7 @@
 #include "Errors.h"
 #include "ExportText.h"
 #include "ExportWindow.h"
-#include "FileAccess.h"
+#include "file/FileAccess.h"
 #include "Icons.h"
 #include "SegmentPainter.h"
 #include "UserDialogs.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AssignmentFile.h"
-#include "CSourceWriter.h"
+#include "formats/AssignmentFile.h"
+#include "formats/CSourceWriter.h"
 #include "CharsetUnit.h"
 
 #include <QDialog>

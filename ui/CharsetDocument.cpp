@@ -1,9 +1,9 @@
 #include "CharsetDocument.h"
 
-#include "CharsetFile.h"
+#include "formats/CharsetFile.h"
 #include "EditorFileOps.h"
 #include "Errors.h"
-#include "FileAccess.h"
+#include "file/FileAccess.h"
 
 #include <algorithm>
 #include <exception>

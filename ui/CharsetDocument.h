@@ -6,7 +6,7 @@
 // being composed go through one undo stack; New, Open and Import start a fresh
 // history.
 
-#include "CTableImport.h"
+#include "cimport/CTableImport.h"
 #include "CharsetModel.h"
 
 #include <QObject>

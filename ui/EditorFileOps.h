@@ -2,7 +2,7 @@
 
 // The steps the editor writes its files with.
 
-#include "InterruptibleFileOps.h"
+#include "file/InterruptibleFileOps.h"
 
 // A signal that ends the editor during a save (SIGTERM at the end of a session,
 // SIGHUP) removes the temporary file first, and the editor then ends by it, as

@@ -8,7 +8,7 @@
 #include "Errors.h"
 #include "ExportText.h"
 #include "ExportWindow.h"
-#include "FileAccess.h"
+#include "file/FileAccess.h"
 #include "Icons.h"
 #include "ImportDlg.h"
 #include "LocalPath.h"

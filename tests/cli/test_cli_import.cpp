@@ -5,8 +5,8 @@
 #include "CliFiles.h"
 #include "RunCli.h"
 
-#include "AssignmentFile.h"
-#include "CharsetFile.h"
+#include "formats/AssignmentFile.h"
+#include "formats/CharsetFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "RunCli.h"
 #include "SpawnCli.h"
 
-#include "CSourceWriter.h"
+#include "formats/CSourceWriter.h"
 
 #include <QImage>
 #include <QPainter>

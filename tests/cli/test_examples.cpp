@@ -5,7 +5,7 @@
 #include "CliFiles.h"
 #include "RunCli.h"
 
-#include "CharsetFile.h"
+#include "formats/CharsetFile.h"
 #include "Errors.h"
 
 #include <QImage>

@@ -1,7 +1,7 @@
 // The command line's output layer: what goes to a file or pipe as bytes, what
 // a console gets as characters, and the cause a failed write names.
 
-#include "FileAccess.h"
+#include "file/FileAccess.h"
 #include "SystemIo.h"
 
 #include <gtest/gtest.h>

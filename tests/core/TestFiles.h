@@ -5,7 +5,7 @@
 // the expected end of a read.
 
 #include "Errors.h"
-#include "FileAccess.h"
+#include "file/FileAccess.h"
 
 #include <gtest/gtest.h>
 

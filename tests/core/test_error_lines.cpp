@@ -1,8 +1,8 @@
 // The line of a file an error is about travels beside its text, so the
 // editor's box keeps its words and the command line can say "FILE:LINE:".
 
-#include "AssignmentFile.h"
-#include "CharsetFile.h"
+#include "formats/AssignmentFile.h"
+#include "formats/CharsetFile.h"
 #include "Check.h"
 #include "Errors.h"
 #include "TestFiles.h"

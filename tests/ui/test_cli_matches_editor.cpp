@@ -7,7 +7,7 @@
 #include "../cli/RunCli.h"
 
 #include "CSourceExportDlg.h"
-#include "CharsetFile.h"
+#include "formats/CharsetFile.h"
 #include "ScopedEnvironment.h"
 #include "ScriptedDialogs.h"
 #include "WidgetInput.h"

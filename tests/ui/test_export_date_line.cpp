@@ -1,7 +1,7 @@
 // The date line of an export: the locale's short date and long time formats,
 // no time at midnight, Windows-1252 bytes, and SOURCE_DATE_EPOCH when set.
 
-#include "CSourceWriter.h"
+#include "formats/CSourceWriter.h"
 #include "DateLine.h"
 #include "Errors.h"
 #include "ExportText.h"

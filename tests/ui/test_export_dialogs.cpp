@@ -2,7 +2,7 @@
 // real widgets, files in a temporary folder, file dialogs answered by script.
 
 #include "../cli/CliFiles.h"
-#include "AssignmentFile.h"
+#include "formats/AssignmentFile.h"
 #include "CSourceExportDlg.h"
 #include "DateLine.h"
 #include "ScopedEnvironment.h"

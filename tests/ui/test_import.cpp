@@ -5,7 +5,7 @@
 #include "../cli/RunCli.h"
 
 #include "AboutDlgUnit.h"
-#include "AssignmentFile.h"
+#include "formats/AssignmentFile.h"
 #include "CSourceExportDlg.h"
 #include "SelectFormatDlg.h"
 #include "WidgetInput.h"

@@ -6,7 +6,7 @@
 
 #include "../FaultyFileOps.h"
 #include "CSourceExportDlg.h"
-#include "FileAccess.h"
+#include "file/FileAccess.h"
 #include "WidgetInput.h"
 #include "test_main_window.h"
 

@@ -1,0 +1,119 @@
+#pragma once
+
+// The tokens of C source as the table import needs them: integer and character
+// constants with their values, names, and single bytes of punctuation, each
+// with its line and column. Comments and white space are passed over; a
+// preprocessor line is a token of its own that the reader skips or reads.
+
+#include "file/TextLines.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace vexil {
+
+// Where a byte of the file stands: line and column counted from 1, in bytes.
+struct Location {
+    std::size_t line = 1;
+    std::size_t column = 1;
+};
+
+// Throws Error with the message and the place it is about.
+template <class Error> [[noreturn]] void ThrowAt(const Location& at, const std::string& message)
+{
+    Error error(message);
+    error.line = at.line;
+    error.column = at.column;
+    throw error;
+}
+
+enum class TokenKind {
+    End,
+    Number, // an integer or character constant with its value
+    BadNumber, // a constant that is none, with the reason in problem
+    Identifier,
+    Punct, // C punctuation: one byte, or "<<", ">>", "::"; a string literal is one '"'
+    Directive, // the '#' that starts a preprocessor line
+};
+
+struct Token {
+    TokenKind kind = TokenKind::End;
+    Location at;
+    // The value of a Number, saturated at TooLargeValue.
+    std::uint64_t value = 0;
+    // The token as written, up to QuoteSourceBytes bytes (a name up to
+    // MaxNameBytes + 1, so a longer one is known to be longer).
+    std::string text;
+    std::string problem;
+
+    bool is(char punct) const
+    {
+        return kind == TokenKind::Punct && text.size() == 1 && text[0] == punct;
+    }
+    bool isName(std::string_view name) const
+    {
+        return kind == TokenKind::Identifier && text == name;
+    }
+};
+
+// Where the values of constants stop counting: above anything a table holds.
+inline constexpr std::uint64_t TooLargeValue = std::uint64_t { 1 } << 32;
+// Names longer than this are kept no further and match no array name.
+inline constexpr std::size_t MaxNameBytes = 1024;
+
+// Reads the source piece by piece as the tokens need it: memory stays bounded
+// whatever the length of a comment, a line or a token, and an endless source
+// gives its tokens one after the other.
+class CLexer {
+public:
+    explicit CLexer(ByteSource& source)
+        : m_in(source)
+    {
+    }
+
+    // The next token; End at the end of the file, or at a byte 0x1A where a
+    // line begins. Errors are FormatError "Unterminated comment" at the
+    // comment's start, and FormatError at a byte that C source never holds
+    // outside comments and literals (a NUL, a control byte), so that binary
+    // input ends at once.
+    Token next();
+
+    // After a Directive token: the next token of the same line, continued by
+    // a backslash before the line end; End at the line's end.
+    Token nextInDirective();
+
+    // After a Directive token: passes over the rest of its line, continued by
+    // a backslash before the line end, with the comments and quotes in it.
+    void skipDirective();
+
+    // Where the next byte stands: after the last token, the end of the file.
+    const Location& location() const { return m_at; }
+
+private:
+    static constexpr int End = -1;
+
+    // The byte `ahead` bytes after the next one (0 or 1), or End.
+    int peek(std::size_t ahead = 0)
+    {
+        const std::string_view bytes = m_in.peek(ahead + 1);
+        return bytes.size() > ahead ? static_cast<unsigned char>(bytes[ahead]) : End;
+    }
+    int get();
+    int take(Token& token);
+
+    void skipSpace(bool inDirective);
+    Token token(bool inDirective);
+    bool comment();
+    void skipQuoted(char quote);
+    Token number(Token token);
+    Token character(Token token);
+
+    ByteReader m_in;
+    Location m_at;
+    // Nothing but white space and comments since the last line end: a '#'
+    // here starts a preprocessor line.
+    bool m_lineStart = true;
+};
+
+} // namespace vexil

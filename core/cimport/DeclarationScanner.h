@@ -1,0 +1,239 @@
+#pragma once
+
+// The declarations of C source at the file's level, read for their array
+// initializers: "= {" in a declaration that has a '[', named by the identifier
+// before its first '['. Every other block is passed over, except those after
+// extern "C" and namespace NAME, which hold declarations of the file's level,
+// and those of an enum, whose members are names.
+//
+// The names a table may use are read on the way: object-like macros,
+// const and constexpr integer variables and enum members, with the integer
+// constant expressions they stand for, evaluated as C evaluates them.
+
+#include "cimport/CLexer.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace vexil {
+
+// An integer type as a constant expression sees it: int is 32 bits, long and
+// long long 64.
+struct IntegerType {
+    unsigned bits = 32;
+    bool isSigned = true;
+    bool operator==(const IntegerType&) const = default;
+};
+
+inline constexpr IntegerType IntType { 32, true };
+
+// A value of an integer type, held as its 64-bit sign or zero extension.
+struct IntegerValue {
+    std::uint64_t raw = 0;
+    IntegerType type = IntType;
+
+    bool negative() const { return type.isSigned && static_cast<std::int64_t>(raw) < 0; }
+};
+
+// The value converted to the type as C converts it: modulo 2 to the type's bits.
+IntegerValue ConvertTo(IntegerValue value, IntegerType type);
+
+// The integer type that type words name ("unsigned char", "uint16_t", "const
+// std::uint8_t", "static int"), qualifiers and unknown words left aside;
+// nullopt when they name no integer type.
+std::optional<IntegerType> IntegerTypeOf(const std::vector<std::string>& words);
+
+// What a name stands for.
+struct Definition {
+    enum class Kind {
+        Macro, // object-like: its tokens replace it
+        FunctionMacro, // not expanded
+        Constant, // a const or constexpr variable: its initializer, of its type
+        EnumMember, // the last explicit value before it, plus offset
+    };
+    Kind kind = Kind::Macro;
+    std::shared_ptr<const std::vector<Token>> tokens;
+    std::uint64_t offset = 0;
+    std::optional<IntegerType> type; // a constant's declared type, an enum's underlying type
+    bool tooLong = false; // a body longer than is kept
+    std::string file; // where it is defined, for messages
+    Location at;
+    std::string branch; // the conditional branch around it, "" for none
+    // The value of a constant or an enum member, once evaluated.
+    mutable std::optional<IntegerValue> value;
+};
+
+// The names of the table's file and of the headers read before it.
+class NameTable {
+public:
+    void define(const std::string& name, Definition definition);
+    void undefine(const std::string& name);
+    const Definition* find(const std::string& name) const;
+
+private:
+    std::unordered_map<std::string, Definition> m_names;
+};
+
+// Where tokens come from.
+class TokenSource {
+public:
+    virtual ~TokenSource() = default;
+    virtual Token next() = 0;
+};
+
+class LexerTokens : public TokenSource {
+public:
+    explicit LexerTokens(CLexer& lexer)
+        : m_lexer(lexer)
+    {
+    }
+    Token next() override { return m_lexer.next(); }
+
+private:
+    CLexer& m_lexer;
+};
+
+// Tokens with object-like macros replaced by their bodies. A token of a body
+// stands where the macro was used. The text of the source tokens since
+// startText() is kept for messages.
+class MacroExpander {
+public:
+    MacroExpander(TokenSource& source, const NameTable& names)
+        : m_source(source)
+        , m_names(names)
+    {
+    }
+
+    Token next();
+    // From the last token read on, which is a token of the source.
+    void startText();
+    // Up to the token before the last one read.
+    std::string text() const { return m_text.substr(0, m_kept); }
+    // The last token of the source: the token read last, or the macro it
+    // comes from.
+    const Token& lastSource() const { return m_last; }
+
+private:
+    struct Frame {
+        std::shared_ptr<const std::vector<Token>> tokens;
+        std::size_t position;
+        std::string name;
+    };
+    TokenSource& m_source;
+    const NameTable& m_names;
+    std::vector<Frame> m_frames;
+    Location m_use;
+    std::string m_text;
+    std::size_t m_kept = 0;
+    std::size_t m_expanded = 0;
+    Location m_textEnd;
+    Token m_last;
+};
+
+// Reads an integer constant expression whose first token is current; leaves
+// in current the token after it. Literals, character constants, Arduino's
+// B0 to B11111111, names, unary - + ~ !, binary * / % + - << >> & ^ |,
+// parentheses and casts to integer types. Errors are FormatError or
+// ConversionError at the token.
+IntegerValue ReadConstantExpression(MacroExpander& in, Token& current, const NameTable& names);
+
+// An array declaration with an initializer, as the scanner saw it.
+struct ArrayDeclaration {
+    std::string name;
+    Location at; // its initializer's '{'
+    std::vector<std::string> typeWords; // the words before the name
+    std::optional<IntegerType> elementType;
+    bool pointer = false; // an array of pointers
+    bool structType = false; // "struct" among its words
+    std::size_t dimensions = 0;
+    std::optional<std::uint64_t> innerSize; // the second dimension, when a number
+    std::string branch; // the conditional branch around it, "" for none
+};
+
+class DeclarationScanner {
+public:
+    // Names go into names; file names the file in their definitions.
+    explicit DeclarationScanner(CLexer& lexer, NameTable* names = nullptr, std::string file = {})
+        : m_lexer(lexer)
+        , m_names(names)
+        , m_file(std::move(file))
+    {
+    }
+
+    // The next token of the file's level, with preprocessor lines and the
+    // blocks of code passed over; End at the end of the file. A '{' comes only
+    // where an array initializer opens: arrayName() names the array, and the
+    // caller reads the initializer up to its '}' or passes over it with
+    // skipBlock(). Errors are the lexer's, and FormatError for a declaration
+    // or a nesting of blocks without end.
+    Token next();
+
+    // The array whose initializer's '{' next() returned last.
+    const std::string& arrayName() const { return m_array.name; }
+    const ArrayDeclaration& array() const { return m_array; }
+
+    // Passes over a block whose '{' was read last, up to its '}'.
+    void skipBlock();
+
+    // Whether a '{' has been read: until then, the file may be a list of numbers.
+    bool sawBrace() const { return m_sawBrace; }
+
+    // The innermost conditional branch around the place read, as
+    // "'#if 0' branch at line 3"; "" outside any. An include guard is none.
+    std::string branch() const;
+
+private:
+    struct Conditional {
+        std::string text;
+        std::size_t line;
+        bool guard;
+    };
+
+    // The next token of the lexer with preprocessor lines read and passed over.
+    Token read();
+    void directive(const Token& hash);
+    void define(const Token& hash);
+    // Ends the declaration read so far.
+    void endDeclaration();
+    // After the '=' of a constant: its initializer's tokens, up to the ',' or
+    // ';' that ends it, which becomes the next token.
+    void readConstant(const Token& name);
+    // After the '{' of an enum: its members, up to its '}'.
+    void readEnum();
+    Definition definitionAt(const Location& at) const;
+
+    CLexer& m_lexer;
+    NameTable* m_names;
+    std::string m_file;
+    bool m_sawBrace = false;
+    ArrayDeclaration m_array;
+    std::vector<Conditional> m_conditionals;
+    std::string m_guardName; // after #ifndef NAME, until the next directive or token
+    std::optional<Token> m_pending;
+
+    // The declaration being read.
+    Token m_previous;
+    bool m_bracket = false; // a '[' was read
+    std::string m_name; // the identifier before its first '['
+    int m_parens = 0;
+    int m_squares = 0; // inside '[' ... ']'
+    std::size_t m_tokens = 0;
+    std::vector<std::string> m_words; // its identifiers
+    Token m_lastName; // the last that can be a declarator's name
+    std::vector<std::string> m_typeWords; // those before the first declarator's name
+    bool m_pointer = false;
+    std::size_t m_dimensions = 0;
+    std::optional<std::uint64_t> m_innerSize;
+    bool m_afterColon = false;
+    std::vector<std::string> m_underlying; // after ':' in an enum
+    // After extern "C" or namespace NAME: the block that follows holds
+    // declarations of the file's level, not code.
+    bool m_opensDeclarations = false;
+};
+
+} // namespace vexil

@@ -1,0 +1,71 @@
+#include "file/InterruptibleFileOps.h"
+
+#include <atomic>
+#include <windows.h>
+
+namespace {
+
+// Set by the console handler, which Windows runs on a thread of its own: the
+// one piece of state a handler may share, kept to a flag.
+std::atomic<bool>& CtrlCPending()
+{
+    static std::atomic<bool> pending { false };
+    return pending;
+}
+
+BOOL WINAPI HoldCtrlC(DWORD event)
+{
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
+        return FALSE;
+    CtrlCPending() = true;
+    return TRUE;
+}
+
+// The one console event that the handler stands for while it is set.
+constexpr int ConsoleEvent = 1;
+
+} // namespace
+
+InterruptibleFileOps::InterruptibleFileOps()
+{
+    CtrlCPending() = false;
+    if (::SetConsoleCtrlHandler(HoldCtrlC, TRUE))
+        m_caught.push_back(ConsoleEvent);
+}
+
+InterruptibleFileOps::~InterruptibleFileOps()
+{
+    release();
+}
+
+void InterruptibleFileOps::release()
+{
+    if (m_caught.empty())
+        return;
+    ::SetConsoleCtrlHandler(HoldCtrlC, FALSE);
+    m_caught.clear();
+    // The status a program ended by Ctrl-C has on Windows.
+    if (CtrlCPending())
+        ::ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
+}
+
+bool InterruptibleFileOps::interrupted() const
+{
+    return !m_caught.empty() && CtrlCPending();
+}
+
+int InterruptibleFileOps::open(const std::filesystem::path& path, int& fd)
+{
+    // A device or pipe is written into: nothing to remove, so Ctrl-C acts at once.
+    release();
+    return FileOps::open(path, fd);
+}
+
+int InterruptibleFileOps::write(int fd, const char* data, std::size_t size, std::size_t& written)
+{
+    if (interrupted()) {
+        written = 0;
+        return vexil::SystemError::Cancelled;
+    }
+    return FileOps::write(fd, data, size, written);
+}
