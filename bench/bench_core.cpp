@@ -3,10 +3,10 @@
 // complexity, which should come out as O(N). The table import reads a table of
 // 65,536 entries whose segments are OR-ed names from a header.
 
-#include "formats/CSourceWriter.h"
-#include "cimport/CTableImport.h"
-#include "formats/CharsetFile.h"
 #include "CharsetUnit.h"
+#include "cimport/CTableImport.h"
+#include "formats/CSourceWriter.h"
+#include "formats/CharsetFile.h"
 
 #include <benchmark/benchmark.h>
 

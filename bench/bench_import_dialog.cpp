@@ -7,9 +7,9 @@
 //
 //   vexil_bench_import --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
-#include "cimport/CArrayList.h"
 #include "ImportDlg.h"
 #include "UserDialogs.h"
+#include "cimport/CArrayList.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -3,11 +3,11 @@
 #include "CommandTable.h"
 #include "TableOptions.h"
 
-#include "formats/CSourceWriter.h"
 #include "Errors.h"
+#include "Utilities.h"
 #include "file/FileAccess.h"
 #include "file/InterruptibleFileOps.h"
-#include "Utilities.h"
+#include "formats/CSourceWriter.h"
 
 #include <filesystem>
 #include <optional>

@@ -4,13 +4,13 @@
 #include "CommandTable.h"
 #include "TableOptions.h"
 
-#include "cimport/CTableImport.h"
-#include "formats/CharsetFile.h"
 #include "Errors.h"
-#include "file/FileAccess.h"
 #include "InputFiles.h"
-#include "file/InterruptibleFileOps.h"
 #include "StandardInput.h"
+#include "cimport/CTableImport.h"
+#include "file/FileAccess.h"
+#include "file/InterruptibleFileOps.h"
+#include "formats/CharsetFile.h"
 
 #include <cstdint>
 #include <string>

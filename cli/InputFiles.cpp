@@ -1,10 +1,10 @@
 #include "InputFiles.h"
 
-#include "formats/AssignmentFile.h"
-#include "formats/CharsetFile.h"
-#include "file/FileAccess.h"
 #include "StandardInput.h"
 #include "SystemIo.h"
+#include "file/FileAccess.h"
+#include "formats/AssignmentFile.h"
+#include "formats/CharsetFile.h"
 
 using namespace vexil;
 

@@ -5,12 +5,12 @@
 
 #include "Commands.h"
 #include "Errors.h"
-#include "file/FileAccess.h"
-#include "file/InterruptibleFileOps.h"
 #include "SegmentPainter.h"
 #include "Sheet.h"
 #include "SheetSvg.h"
 #include "Utilities.h"
+#include "file/FileAccess.h"
+#include "file/InterruptibleFileOps.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "formats/AssignmentFile.h"
 #include "CharsetUnit.h"
+#include "formats/AssignmentFile.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #include "DateLine.h"
 
-#include "formats/CSourceWriter.h"
 #include "Utilities.h"
+#include "formats/CSourceWriter.h"
 
 #include <utility>
 

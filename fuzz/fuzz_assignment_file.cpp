@@ -4,9 +4,9 @@
 // initial assignment it gives the same fourteen values. The order of lines,
 // repeated letters, blanks, letter case and number forms are not kept.
 
-#include "formats/AssignmentFile.h"
 #include "Errors.h"
 #include "FuzzCheck.h"
+#include "formats/AssignmentFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -8,10 +8,10 @@
 // written lines with blanks, NULs and leading zeros gives the same entries.
 
 #include "../tests/PieceSource.h"
-#include "formats/CharsetFile.h"
 #include "Errors.h"
 #include "FuzzCheck.h"
 #include "Utilities.h"
+#include "formats/CharsetFile.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -9,11 +9,11 @@
 // the segment words are compared.
 
 #include "../tests/PieceSource.h"
-#include "cimport/CArrayList.h"
-#include "formats/CSourceWriter.h"
-#include "cimport/CTableImport.h"
 #include "Errors.h"
 #include "FuzzCheck.h"
+#include "cimport/CArrayList.h"
+#include "cimport/CTableImport.h"
+#include "formats/CSourceWriter.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -7,11 +7,11 @@
 #include "Errors.h"
 #include "ExportText.h"
 #include "ExportWindow.h"
-#include "file/FileAccess.h"
 #include "Icons.h"
 #include "SegmentPainter.h"
 #include "UserDialogs.h"
 #include "Utilities.h"
+#include "file/FileAccess.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "CharsetUnit.h"
 #include "formats/AssignmentFile.h"
 #include "formats/CSourceWriter.h"
-#include "CharsetUnit.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "CharsetDocument.h"
 
-#include "formats/CharsetFile.h"
 #include "EditorFileOps.h"
 #include "Errors.h"
 #include "file/FileAccess.h"
+#include "formats/CharsetFile.h"
 
 #include <algorithm>
 #include <exception>

@@ -6,8 +6,8 @@
 // being composed go through one undo stack; New, Open and Import start a fresh
 // history.
 
-#include "cimport/CTableImport.h"
 #include "CharsetModel.h"
+#include "cimport/CTableImport.h"
 
 #include <QObject>
 #include <QString>

@@ -6,10 +6,10 @@
 // next; the arrays are those of the file being imported, listed while the
 // dialog shows, a slice at a time, so a file of any size never stops the window.
 
-#include "formats/AssignmentFile.h"
 #include "cimport/CArrayList.h"
 #include "cimport/CTableImport.h"
 #include "file/FileAccess.h"
+#include "formats/AssignmentFile.h"
 
 #include <QDialog>
 #include <QString>

@@ -8,13 +8,13 @@
 #include "Errors.h"
 #include "ExportText.h"
 #include "ExportWindow.h"
-#include "file/FileAccess.h"
 #include "Icons.h"
 #include "ImportDlg.h"
 #include "LocalPath.h"
 #include "SelectFormatDlg.h"
 #include "TextPreviewWindow.h"
 #include "UserDialogs.h"
+#include "file/FileAccess.h"
 
 #include <QAction>
 #include <QApplication>

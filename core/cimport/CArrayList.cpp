@@ -1,8 +1,8 @@
 #include "cimport/CArrayList.h"
 
+#include "Errors.h"
 #include "cimport/CLexer.h"
 #include "cimport/DeclarationScanner.h"
-#include "Errors.h"
 #include "file/FileAccess.h"
 
 #include <algorithm>

@@ -33,10 +33,10 @@
 // - An array name that comes again is judged by its first array, the one the
 //   import reads.
 
-#include "formats/CLayouts.h"
 #include "cimport/CLexer.h"
 #include "cimport/DeclarationScanner.h"
 #include "file/TextLines.h"
+#include "formats/CLayouts.h"
 
 #include <array>
 #include <cstddef>

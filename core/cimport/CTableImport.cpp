@@ -1,13 +1,13 @@
 #include "cimport/CTableImport.h"
 
+#include "Errors.h"
+#include "Utilities.h"
 #include "cimport/CArrayList.h"
-#include "formats/CLayouts.h"
 #include "cimport/CLexer.h"
 #include "cimport/DeclarationScanner.h"
-#include "Errors.h"
-#include "file/FileAccess.h"
 #include "cimport/TableReader.h"
-#include "Utilities.h"
+#include "file/FileAccess.h"
+#include "formats/CLayouts.h"
 
 #include <algorithm>
 #include <array>

@@ -4,10 +4,10 @@
 // charset: the export's layouts read in reverse, through the same description of
 // each layout that the C writer uses.
 
-#include "formats/AssignmentFile.h"
-#include "formats/CSourceWriter.h"
 #include "CharsetUnit.h"
 #include "file/TextLines.h"
+#include "formats/AssignmentFile.h"
+#include "formats/CSourceWriter.h"
 
 #include <cstddef>
 #include <cstdint>

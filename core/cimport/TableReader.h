@@ -3,11 +3,11 @@
 // The numbers of a constant table gathered into entries as the table's layout
 // says, before the assignment is read back.
 
-#include "formats/CLayouts.h"
+#include "CharsetUnit.h"
 #include "cimport/CLexer.h"
 #include "cimport/CTableImport.h"
-#include "CharsetUnit.h"
 #include "cimport/DeclarationScanner.h"
+#include "formats/CLayouts.h"
 
 #include <array>
 #include <cstddef>

@@ -1,9 +1,9 @@
 #include "formats/AssignmentFile.h"
 
 #include "Errors.h"
+#include "Utilities.h"
 #include "file/FileAccess.h"
 #include "file/TextLines.h"
-#include "Utilities.h"
 
 #include <algorithm>
 #include <bit>

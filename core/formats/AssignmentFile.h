@@ -12,8 +12,8 @@
 // of codes 0..32; the value is read in the integer text syntax and limited to 0..15; the name is a
 // segment letter in either case.
 
-#include "file/FileAccess.h"
 #include "SegmentsUnit.h"
+#include "file/FileAccess.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "formats/CSourceWriter.h"
 
 #include "Errors.h"
-#include "file/LargeBuffer.h"
 #include "Utilities.h"
+#include "file/LargeBuffer.h"
 
 #include <algorithm>
 #include <array>

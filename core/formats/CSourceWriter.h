@@ -4,10 +4,10 @@
 // code-and-data layout) for microcontroller firmware. Every line ends with CR LF;
 // text is one byte per character (Windows-1252).
 
-#include "formats/AssignmentFile.h"
-#include "formats/CLayouts.h"
 #include "CharsetUnit.h"
 #include "file/FileAccess.h"
+#include "formats/AssignmentFile.h"
+#include "formats/CLayouts.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,10 +1,10 @@
 #include "formats/CharsetFile.h"
 
 #include "Errors.h"
+#include "Utilities.h"
 #include "file/FileAccess.h"
 #include "file/LargeBuffer.h"
 #include "file/TextLines.h"
-#include "Utilities.h"
 
 #include <algorithm>
 

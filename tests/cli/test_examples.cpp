@@ -5,8 +5,8 @@
 #include "CliFiles.h"
 #include "RunCli.h"
 
-#include "formats/CharsetFile.h"
 #include "Errors.h"
+#include "formats/CharsetFile.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The command line's output layer: what goes to a file or pipe as bytes, what
 // a console gets as characters, and the cause a failed write names.
 
-#include "file/FileAccess.h"
 #include "SystemIo.h"
+#include "file/FileAccess.h"
 
 #include <gtest/gtest.h>
 

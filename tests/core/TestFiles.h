@@ -90,8 +90,14 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    const std::filesystem::path& path() const { return m_path; }
-    std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
+    const std::filesystem::path& path() const
+    {
+        return m_path;
+    }
+    std::filesystem::path operator/(const std::string& name) const
+    {
+        return m_path / name;
+    }
 
     // Names of everything in the folder, sorted.
     std::vector<std::string> list() const

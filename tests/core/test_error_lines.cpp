@@ -1,11 +1,11 @@
 // The line of a file an error is about travels beside its text, so the
 // editor's box keeps its words and the command line can say "FILE:LINE:".
 
-#include "formats/AssignmentFile.h"
-#include "formats/CharsetFile.h"
 #include "Check.h"
 #include "Errors.h"
 #include "TestFiles.h"
+#include "formats/AssignmentFile.h"
+#include "formats/CharsetFile.h"
 
 #include <gtest/gtest.h>
 

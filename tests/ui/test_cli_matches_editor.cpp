@@ -7,10 +7,10 @@
 #include "../cli/RunCli.h"
 
 #include "CSourceExportDlg.h"
-#include "formats/CharsetFile.h"
 #include "ScopedEnvironment.h"
 #include "ScriptedDialogs.h"
 #include "WidgetInput.h"
+#include "formats/CharsetFile.h"
 #include "test_main_window.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 // The date line of an export: the locale's short date and long time formats,
 // no time at midnight, Windows-1252 bytes, and SOURCE_DATE_EPOCH when set.
 
-#include "formats/CSourceWriter.h"
 #include "DateLine.h"
 #include "Errors.h"
 #include "ExportText.h"
 #include "Utilities.h"
+#include "formats/CSourceWriter.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>

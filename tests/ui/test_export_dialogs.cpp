@@ -2,7 +2,6 @@
 // real widgets, files in a temporary folder, file dialogs answered by script.
 
 #include "../cli/CliFiles.h"
-#include "formats/AssignmentFile.h"
 #include "CSourceExportDlg.h"
 #include "DateLine.h"
 #include "ScopedEnvironment.h"
@@ -10,6 +9,7 @@
 #include "SegmentPainter.h"
 #include "SelectFormatDlg.h"
 #include "WidgetInput.h"
+#include "formats/AssignmentFile.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -5,10 +5,10 @@
 #include "../cli/RunCli.h"
 
 #include "AboutDlgUnit.h"
-#include "formats/AssignmentFile.h"
 #include "CSourceExportDlg.h"
 #include "SelectFormatDlg.h"
 #include "WidgetInput.h"
+#include "formats/AssignmentFile.h"
 #include "test_main_window.h"
 
 #include "ImportDlg.h"

@@ -6,8 +6,8 @@
 
 #include "../FaultyFileOps.h"
 #include "CSourceExportDlg.h"
-#include "file/FileAccess.h"
 #include "WidgetInput.h"
+#include "file/FileAccess.h"
 #include "test_main_window.h"
 
 #include <QCheckBox>

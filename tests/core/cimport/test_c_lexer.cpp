@@ -2,9 +2,9 @@
 // what it passes over, and that it reads no further than it needs.
 
 #include "../../PieceSource.h"
-#include "cimport/CLexer.h"
 #include "Errors.h"
 #include "Utilities.h"
+#include "cimport/CLexer.h"
 
 #include <gtest/gtest.h>
 

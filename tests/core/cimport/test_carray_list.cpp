@@ -3,9 +3,9 @@
 // pairs, and reading a few tokens at a time.
 
 #include "../../PieceSource.h"
-#include "cimport/CArrayList.h"
 #include "Errors.h"
 #include "TestFiles.h"
+#include "cimport/CArrayList.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 // several tables, none at all.
 
 #include "../../PieceSource.h"
-#include "cimport/CTableImport.h"
 #include "Errors.h"
 #include "TestFiles.h"
+#include "cimport/CTableImport.h"
 
 #include <gtest/gtest.h>
 

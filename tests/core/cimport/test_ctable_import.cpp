@@ -3,11 +3,11 @@
 // and the round trip with the C writer.
 
 #include "../../PieceSource.h"
-#include "formats/CSourceWriter.h"
-#include "cimport/CTableImport.h"
 #include "Errors.h"
 #include "TestCharset.h"
 #include "TestFiles.h"
+#include "cimport/CTableImport.h"
+#include "formats/CSourceWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // the file's first brace.
 
 #include "../../PieceSource.h"
-#include "cimport/DeclarationScanner.h"
 #include "Errors.h"
+#include "cimport/DeclarationScanner.h"
 
 #include <gtest/gtest.h>
 

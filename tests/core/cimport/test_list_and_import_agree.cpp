@@ -4,9 +4,9 @@
 // names them all, and only them, as its candidates.
 
 #include "../../PieceSource.h"
+#include "Errors.h"
 #include "cimport/CArrayList.h"
 #include "cimport/CTableImport.h"
-#include "Errors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "../../FaultyFileOps.h"
+#include "Errors.h"
+#include "TestFiles.h"
+#include "file/FileAccess.h"
 #include "formats/AssignmentFile.h"
 #include "formats/CharsetFile.h"
-#include "Errors.h"
-#include "file/FileAccess.h"
-#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 
 #include "../../FaultyFileOps.h"
 #include "Errors.h"
-#include "file/FileAccess.h"
 #include "TestFiles.h"
+#include "file/FileAccess.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // POSIX, UTF-16 units on Windows) still save: the temporary beside them gets a
 // shorter name.
 
-#include "file/FileAccess.h"
 #include "TestFiles.h"
+#include "file/FileAccess.h"
 
 #include <gtest/gtest.h>
 

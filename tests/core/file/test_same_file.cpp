@@ -1,7 +1,7 @@
 // SameFile: whether writing one name would destroy the file behind another.
 
-#include "file/FileAccess.h"
 #include "TestFiles.h"
+#include "file/FileAccess.h"
 
 #include <gtest/gtest.h>
 

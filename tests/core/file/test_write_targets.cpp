@@ -4,8 +4,8 @@
 // changes.
 
 #include "Errors.h"
-#include "file/FileAccess.h"
 #include "TestFiles.h"
+#include "file/FileAccess.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "../../SampleFiles.h"
-#include "formats/AssignmentFile.h"
 #include "Errors.h"
-#include "file/FileAccess.h"
 #include "TestFiles.h"
+#include "file/FileAccess.h"
+#include "formats/AssignmentFile.h"
 
 #include <gtest/gtest.h>
 

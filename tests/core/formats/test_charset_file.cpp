@@ -1,10 +1,10 @@
 #include "../../FaultyFileOps.h"
 #include "../../PieceSource.h"
-#include "formats/CharsetFile.h"
 #include "Errors.h"
-#include "file/FileAccess.h"
 #include "TestCharset.h"
 #include "TestFiles.h"
+#include "file/FileAccess.h"
+#include "formats/CharsetFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "../../FaultyFileOps.h"
-#include "formats/CSourceWriter.h"
 #include "Errors.h"
 #include "TestCharset.h"
 #include "TestFiles.h"
+#include "formats/CSourceWriter.h"
 
 #include <gtest/gtest.h>
 
