@@ -1,0 +1,82 @@
+#pragma once
+
+// The tokens of C source after translation phases 1 to 3 (a byte-order mark
+// dropped, LF, CR LF and CR line ends, backslash-newline splices anywhere),
+// each with its kind, so that no reader compares strings to know what a token
+// is, and with where it was written and where it was used.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vexil {
+
+// A place in one of the files of a read: the file's index in the read's file
+// table (0 is the file being imported), line and column counted from 1 in
+// bytes of the spliced line as the user's editor shows it (the line where the
+// token starts). line 0: no place.
+struct SourceLocation {
+    std::uint32_t file = 0;
+    std::uint32_t line = 0;
+    std::uint32_t column = 0;
+
+    bool operator==(const SourceLocation&) const = default;
+};
+
+enum class TokenKind : std::uint8_t {
+    End, // the end of the input, or the end of a directive's line
+    Identifier, // also keywords: C has no reserved words before phase 7
+    Number, // a preprocessing number; value holds an integer constant's value
+    BadNumber, // a preprocessing number that is no integer constant; problem says why
+    CharConstant, // 'x', L'x', u'x', U'x', u8'x'; value holds its value
+    String, // "…" with any prefix, text as written
+    HeaderName, // <stdio.h> in an #include line only
+    Punctuator, // punct says which
+    Other, // a byte that is no token of C ('@', '$', '`', a lone '\'): an error where it is read
+};
+
+// Every punctuator of C and C++ that a table or a macro file can hold.
+enum class Punct : std::uint8_t {
+    None,
+    LBracket, RBracket, LParen, RParen, LBrace, RBrace, Dot, Arrow, //
+    PlusPlus, MinusMinus, Amp, Star, Plus, Minus, Tilde, Bang, //
+    Slash, Percent, ShiftLeft, ShiftRight, Less, Greater, LessEqual, GreaterEqual, //
+    EqualEqual, NotEqual, Caret, Pipe, AmpAmp, PipePipe, Question, Colon, ColonColon, //
+    Semicolon, Ellipsis, Assign, StarAssign, SlashAssign, PercentAssign, PlusAssign, //
+    MinusAssign, ShiftLeftAssign, ShiftRightAssign, AmpAssign, CaretAssign, PipeAssign, //
+    Comma, Hash, HashHash, //
+};
+
+struct Token {
+    TokenKind kind = TokenKind::End;
+    Punct punct = Punct::None;
+    // Space or a line end stood before this token (for '#' stringizing and
+    // for comparing with cpp's output; not for meaning).
+    bool spaceBefore = false;
+    // The value of a Number (its digits and base; the suffix in text) or of a
+    // CharConstant. A constant past 64 bits is a BadNumber.
+    std::uint64_t value = 0;
+    // The token as written (after splicing), up to MaxTokenBytes bytes.
+    std::string text;
+    // For BadNumber: why it is none ("'0x' has no digits").
+    std::string problem;
+    // Where the token was written: in a macro's body, the definition's place.
+    SourceLocation spelled;
+    // Where it stands in the stream that was read: for a token from a macro
+    // expansion, the place of the outermost macro name used; otherwise spelled.
+    SourceLocation at;
+
+    bool is(Punct p) const { return kind == TokenKind::Punctuator && punct == p; }
+    bool isIdentifier(std::string_view name) const
+    {
+        return kind == TokenKind::Identifier && text == name;
+    }
+    bool fromMacro() const { return !(spelled == at); }
+};
+
+// A token's text is kept up to this many bytes; a longer name matches no array
+// name, and messages quote its start.
+inline constexpr std::size_t MaxTokenBytes = 1024;
+
+} // namespace vexil
