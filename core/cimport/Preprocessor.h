@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace vexil {
+namespace vexil::cimport {
 
 // A command-line definition, in the order given: "NAME", "NAME=BODY",
 // "NAME(ARGS)=BODY" (as -D gives them; "NAME" alone is 1), or, with
@@ -106,4 +106,4 @@ private:
     std::unique_ptr<State> m_state;
 };
 
-} // namespace vexil
+} // namespace vexil::cimport

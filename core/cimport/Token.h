@@ -3,14 +3,16 @@
 // The tokens of C source after translation phases 1 to 3 (a byte-order mark
 // dropped, LF, CR LF and CR line ends, backslash-newline splices anywhere),
 // each with its kind, so that no reader compares strings to know what a token
-// is, and with where it was written and where it was used.
+// is, and with where it was written and where it was used. The front end's
+// own types live in vexil::cimport; what the rest of the system calls is in
+// CTableImport.h.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace vexil {
+namespace vexil::cimport {
 
 // A place in one of the files of a read: the file's index in the read's file
 // table (0 is the file being imported), line and column counted from 1 in
@@ -79,4 +81,4 @@ struct Token {
 // name, and messages quote its start.
 inline constexpr std::size_t MaxTokenBytes = 1024;
 
-} // namespace vexil
+} // namespace vexil::cimport
