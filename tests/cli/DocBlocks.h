@@ -36,6 +36,8 @@ inline constexpr DocumentedCommand DocumentedCommands[] = {
         "DocCommands.TheBuildAndInstallLinesNamePresetsAndFilesThatExist" },
     { "docs/building.md", "# Either: install from the build folder",
         "DocCommands.TheBuildAndInstallLinesNamePresetsAndFilesThatExist" },
+    { "docs/HACKING.md", "cmake --preset dev",
+        "DocCommands.TheBuildAndInstallLinesNamePresetsAndFilesThatExist" },
     { "docs/building.md", "xargs -d", "DocCommands.TheUninstallLinesRemoveWhatTheInstallPut" },
     { "docs/command-line.md", "vexilpad-cli list font.chs",
         "DocCommands.TheCommandLineTourRunsAndGivesTheCharsetBack" },

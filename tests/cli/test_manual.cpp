@@ -331,8 +331,9 @@ TEST_F(DocCommands, TheUninstallLinesRemoveWhatTheInstallPut)
     }
 }
 
-// The build and install lines cannot run inside the test run (they build
-// everything, or need root): each preset, script and path they name exists.
+// The lines that build, test and install cannot run inside the test run (they
+// build everything, run the tests, or need root): each preset, script, test
+// program and test they name exists.
 TEST_F(DocCommands, TheBuildAndInstallLinesNamePresetsAndFilesThatExist)
 {
     const QJsonObject presets = QJsonDocument::fromJson(
@@ -345,15 +346,36 @@ TEST_F(DocCommands, TheBuildAndInstallLinesNamePresetsAndFilesThatExist)
         }
         return false;
     };
+    // Each preset builds into build/PRESET; this test's build is one of them.
+    EXPECT_NE(ReadBytes(Source + "/CMakePresets.json").find("\"${sourceDir}/build/${presetName}\""),
+        std::string::npos);
+    const QString build = QStringLiteral(VEXIL_BUILD_DIR);
+    const std::string preset = QFileInfo(build).fileName().toStdString();
+    ASSERT_EQ(QFileInfo(build).canonicalFilePath(),
+        QFileInfo(Source + "/build/" + QString::fromStdString(preset)).canonicalFilePath());
+    const std::set<std::string> tests = RegisteredTests();
+    const auto anyTest = [&](const std::string& pattern) {
+        const std::regex wildcard(std::regex_replace(
+            std::regex_replace(pattern, std::regex(R"(\.)"), R"(\.)"), std::regex(R"(\*)"), ".*"));
+        for (const std::string& test : tests) {
+            if (std::regex_search(test, wildcard))
+                return true;
+        }
+        return false;
+    };
+
     const std::vector<DocBlock> mine = BlocksOfThisTest();
-    ASSERT_EQ(mine.size(), 2u);
-    const std::regex preset(R"((cmake --build|cmake|ctest) --preset (\S+))");
+    ASSERT_EQ(mine.size(), 3u);
+    const std::regex presetWord(R"((cmake --build|cmake|ctest) --preset (\S+))");
     const std::regex script(R"(\bscripts/[a-z-]+)");
-    const std::regex folder(R"(\bbuild/(\w+))");
+    const std::regex folder(R"(\bbuild/(\w+)(/[\w/.-]+)?)");
+    const std::regex filter(R"((-R|--gtest_filter=) ?'([^']+)')");
     int presetsNamed = 0;
+    int filters = 0;
     for (const DocBlock& block : mine) {
+        SCOPED_TRACE(block.file);
         const std::string& text = block.text;
-        for (auto m = std::sregex_iterator(text.begin(), text.end(), preset);
+        for (auto m = std::sregex_iterator(text.begin(), text.end(), presetWord);
              m != std::sregex_iterator(); ++m) {
             const std::string tool = (*m)[1];
             const char* kind = tool == "ctest" ? "testPresets"
@@ -367,14 +389,23 @@ TEST_F(DocCommands, TheBuildAndInstallLinesNamePresetsAndFilesThatExist)
             const QFileInfo file(Source + '/' + QString::fromStdString(m->str()));
             EXPECT_TRUE(file.isFile() && file.isExecutable()) << m->str();
         }
-        // Each preset builds into build/PRESET.
         for (auto m = std::sregex_iterator(text.begin(), text.end(), folder);
-             m != std::sregex_iterator(); ++m)
+             m != std::sregex_iterator(); ++m) {
             EXPECT_TRUE(named("configurePresets", (*m)[1])) << m->str();
+            // A program of this test's own build is there.
+            const std::string inside = (*m)[2];
+            if ((*m)[1] == preset && !inside.empty()) {
+                EXPECT_TRUE(QFileInfo::exists(build + QString::fromStdString(inside))) << m->str();
+            }
+        }
+        for (auto m = std::sregex_iterator(text.begin(), text.end(), filter);
+             m != std::sregex_iterator(); ++m) {
+            EXPECT_TRUE(anyTest((*m)[2])) << "no test matches " << (*m)[2];
+            ++filters;
+        }
     }
-    EXPECT_EQ(presetsNamed, 10);
-    EXPECT_NE(ReadBytes(Source + "/CMakePresets.json").find("\"${sourceDir}/build/${presetName}\""),
-        std::string::npos);
+    EXPECT_EQ(presetsNamed, 14);
+    EXPECT_EQ(filters, 2);
     // The package's name, as cpack gives it on this machine.
     const CliResult arch = RunTool("dpkg", { "--print-architecture" }, Source);
     if (arch.status == 0) {
