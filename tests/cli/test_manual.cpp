@@ -331,6 +331,51 @@ TEST_F(DocCommands, TheUninstallLinesRemoveWhatTheInstallPut)
     }
 }
 
+// firmware.md's cross builds: under a toolchain file that confines find_package
+// to the target's root, the package is not found through the PATH, and
+// Vexilpad_DIR finds it; the build machine's program then writes the table.
+TEST_F(DocCommands, ACrossBuildFindsThePackageByItsFolder)
+{
+    const QString project = Path("cross");
+    ASSERT_TRUE(QDir().mkpath(project + "/font"));
+    ASSERT_TRUE(QDir().mkpath(Path("target-root")));
+    WriteBytes(project + "/toolchain.cmake",
+        "set(CMAKE_SYSTEM_NAME Generic)\n"
+        "set(CMAKE_FIND_ROOT_PATH \""
+            + Path("target-root").toStdString()
+            + "\")\n"
+              "set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)\n"
+              "set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)\n"
+              "set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)\n"
+              "set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)\n"
+              "set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)\n");
+    WriteBytes(project + "/CMakeLists.txt",
+        "cmake_minimum_required(VERSION 3.20)\nproject(cross C)\n"
+        "find_package(Vexilpad 1.0 REQUIRED)\n"
+        "add_library(firmware STATIC main.c)\n"
+        "vexilpad_add_charset(firmware CHARSET font/font.chs NAME font14)\n");
+    WriteBytes(project + "/main.c", "#include \"font.h\"\nunsigned count = FONT14_COUNT;\n");
+    WriteBytes(project + "/font/font.chs", CharsetFileBytes({ { 0x41, 0x0477 } }));
+    const QString cmake = QStringLiteral(VEXIL_CMAKE_COMMAND);
+    const QStringList configure { "-S", project, "-G", VEXIL_CMAKE_GENERATOR,
+        "-DCMAKE_TOOLCHAIN_FILE=" + project + "/toolchain.cmake" };
+    const CliResult throughPath = RunTool(cmake, configure + QStringList { "-B", Path("b1") },
+        project, { { "PATH", CliFolder + ':' + qEnvironmentVariable("PATH") } });
+    EXPECT_NE(throughPath.status, 0);
+    EXPECT_NE(throughPath.err.find("provided by \"Vexilpad\""), std::string::npos)
+        << throughPath.err;
+
+    const CliResult named = RunTool(cmake,
+        configure + QStringList { "-B", Path("b2"), "-DVexilpad_DIR=" + CliFolder }, project,
+        { { "PATH", PathWithoutTheProgram() } });
+    ASSERT_EQ(named.status, 0) << named.out << named.err;
+    const CliResult build = RunTool(
+        cmake, { "--build", Path("b2") }, project, { { "SOURCE_DATE_EPOCH", "1268670067" } });
+    ASSERT_EQ(build.status, 0) << build.out << build.err;
+    EXPECT_NE(ReadBytes(Path("b2/vexilpad_charsets/firmware/font.c")).find("0x41, 0x04, 0x77"),
+        std::string::npos);
+}
+
 // The lines that build, test and install cannot run inside the test run (they
 // build everything, run the tests, or need root): each preset, script, test
 // program and test they name exists.
