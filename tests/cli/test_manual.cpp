@@ -4,6 +4,7 @@
 
 #include "CliFiles.h"
 #include "DocBlocks.h"
+#include "InstallBuild.h"
 #include "RunTool.h"
 
 #include <QDir>
@@ -293,19 +294,10 @@ TEST_F(DocCommands, TheUninstallLinesRemoveWhatTheInstallPut)
 {
     std::string block = TheBlockOfThisTest();
     const QString prefix = Path("prefix");
-    const QString manifest = QStringLiteral(VEXIL_BUILD_DIR "/install_manifest.txt");
-    const bool hadManifest = QFileInfo::exists(manifest);
-    const std::string listed = ReadBytes(manifest);
-    const CliResult install = RunTool(QStringLiteral(VEXIL_CMAKE_COMMAND),
-        { "--install", QStringLiteral(VEXIL_BUILD_DIR), "--prefix", prefix }, Path(""));
+    const Installed installed = InstallBuild(prefix, Path(""));
+    ASSERT_EQ(installed.install.status, 0) << installed.install.out << installed.install.err;
     ASSERT_TRUE(QDir().mkpath(Path("build/release")));
-    ASSERT_TRUE(QFile::copy(manifest, Path("build/release/install_manifest.txt")));
-    // The list of a real installation, which undoing it needs, is put back.
-    if (hadManifest)
-        WriteBytes(manifest, listed);
-    else
-        QFile::remove(manifest);
-    ASSERT_EQ(install.status, 0) << install.out << install.err;
+    WriteBytes(Path("build/release/install_manifest.txt"), installed.manifest);
     ASSERT_TRUE(QFileInfo::exists(prefix + "/bin/vexilpad-cli"));
 
     // sudo as a program that runs its command, for xargs to start.
