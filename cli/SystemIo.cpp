@@ -42,6 +42,14 @@ int Output::writeAllBytes(std::string_view bytes) const
     return 0;
 }
 
+int Output::writeBytes(const char* data, std::size_t size, std::size_t& written) const
+{
+    // The file layer's step, not the C runtime's, whose errno would turn a
+    // closed pipe or a full disk into "Invalid argument" on Windows.
+    vexil::FileOps system;
+    return system.write(m_fd, data, size, written);
+}
+
 void WriteMessage(std::string_view utf8)
 {
     // Nothing is left to tell the user of a message that cannot be written.

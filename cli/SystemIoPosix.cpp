@@ -29,17 +29,6 @@ int Output::writeConsoleText(std::string_view utf8) const
     return writeAllBytes(utf8); // the same bytes either way
 }
 
-int Output::writeBytes(const char* data, std::size_t size, std::size_t& written) const
-{
-    const ssize_t count = ::write(m_fd, data, size);
-    if (count < 0) {
-        written = 0;
-        return errno;
-    }
-    written = static_cast<std::size_t>(count);
-    return 0;
-}
-
 int Output::writeCharacters(const wchar_t*, std::size_t, std::size_t& written) const
 {
     written = 0; // no console to write characters to

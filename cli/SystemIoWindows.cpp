@@ -56,23 +56,9 @@ int Output::writeConsoleText(std::string_view utf8) const
         if (const int error = writeCharacters(rest.data(), size, written); error != 0)
             return error;
         if (written == 0)
-            return ERROR_WRITE_FAULT;
+            return platform::NothingWrittenError();
         rest.remove_prefix(written);
     }
-    return 0;
-}
-
-int Output::writeBytes(const char* data, std::size_t size, std::size_t& written) const
-{
-    // WriteFile rather than the C runtime, whose errno would turn a closed
-    // pipe or a full disk into "Invalid argument".
-    DWORD count = 0;
-    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
-    if (!::WriteFile(HandleOf(m_fd), data, wanted, &count, nullptr)) {
-        written = 0;
-        return static_cast<int>(::GetLastError());
-    }
-    written = count;
     return 0;
 }
 
