@@ -39,12 +39,12 @@ std::uint16_t Word(const std::string& letters)
 }
 
 // The values of the table's initializer: binary and hexadecimal numbers, or
-// names of the header's NAME = (1<<BIT) joined by |.
+// names of the header's NAME = (1 << BIT) joined by |.
 std::vector<std::uint32_t> TableValues(const QString& table, const QString& header)
 {
     std::map<QString, std::uint32_t> names;
     if (!header.isEmpty()) {
-        const QRegularExpression name(QStringLiteral("(\\w+) = \\(1<<(\\d+)\\);"));
+        const QRegularExpression name(QStringLiteral("(\\w+) = \\(1\\s*<<\\s*(\\d+)\\);"));
         const QString text = QString::fromStdString(ReadBytes(header));
         for (auto match = name.globalMatch(text); match.hasNext();) {
             const auto found = match.next();
@@ -69,7 +69,7 @@ std::vector<std::uint32_t> TableValues(const QString& table, const QString& head
             std::uint32_t sum = 0;
             for (const QString& part : value.split('|')) {
                 const auto found = names.find(part.trimmed());
-                EXPECT_NE(found, names.end()) << part.toStdString();
+                EXPECT_TRUE(found != names.end()) << part.toStdString();
                 if (found != names.end())
                     sum |= found->second;
             }
