@@ -163,6 +163,11 @@ TEST_F(CMakePackage, AMistakenCallStopsTheConfigurationWithItsCause)
             "unknown arguments: HEADER font.h" },
         { "vexilpad_add_charset(show LAYOUT word)", "CHARSET is missing" },
         { "vexilpad_add_charset(shown CHARSET font/font.chs)", "there is no target shown" },
+        // The second table would overwrite the first one's files.
+        { "vexilpad_add_charset(show CHARSET font/font.chs)\n"
+          "vexilpad_add_charset(show CHARSET other/Font.chs LAYOUT word)",
+            "font/font.chs and other/Font.chs would both be written as Font.c and Font.h for "
+            "show; rename one of them" },
     };
     const QString project = WriteConsumer(Consumers[0]);
     const std::string lists = ReadBytes(project + "/CMakeLists.txt");
