@@ -19,7 +19,6 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QToolButton>
-#include <QUndoCommand>
 
 #include <algorithm>
 #include <utility>
@@ -108,28 +107,6 @@ private:
     bool& m_flag;
 };
 
-// A change of the segment word: a click on the picture, fill, clear or inv.
-class EditorStep : public HistoryStep {
-public:
-    EditorStep(CharsetDocument& document, EditorPanel& editor, vexil::SegmentWord before,
-        vexil::SegmentWord after, const QString& text)
-        : HistoryStep(document, text)
-        , m_editor(editor)
-        , m_before(before)
-        , m_after(after)
-    {
-    }
-
-protected:
-    void undoStep() override { m_editor.SetCurrentData(m_before); }
-    void redoStep() override { m_editor.SetCurrentData(m_after); }
-
-private:
-    EditorPanel& m_editor;
-    vexil::SegmentWord m_before;
-    vexil::SegmentWord m_after;
-};
-
 } // namespace
 
 EditorPanel::EditorPanel(QWidget* surface, CharsetDocument& document)
@@ -139,7 +116,7 @@ EditorPanel::EditorPanel(QWidget* surface, CharsetDocument& document)
     BuildControls(surface, EditorControls);
     PaintPanel = Control<QFrame>(surface, "PaintPanel");
     PaintBox = Control<TPaintBox>(surface, "PaintBox");
-    Image = Control<QLabel>(surface, "Image");
+    Image = Control<ReferencePicture>(surface, "Image");
     brbx_preview = Control<QGroupBox>(surface, "brbx_preview");
     pbox_preview = Control<TPaintBox>(surface, "pbox_preview");
     lab_zoom = Control<QLabel>(surface, "lab_zoom");
@@ -239,16 +216,17 @@ void EditorPanel::ChangeData(vexil::SegmentWord data, const QString& step)
         SetCurrentData(data);
         return;
     }
-    m_document.pushEditorStep(new EditorStep(m_document, *this, m_currentData, data, step));
+    // The history keeps the fields before and after the change and restores them.
+    const EditorFields before = editorFields();
+    SetCurrentData(data);
+    m_document.pushEditorStep(before, step);
 }
 
 void EditorPanel::PaintBoxPaint(QPainter& painter)
 {
-    const qreal ratio = PaintBox->devicePixelRatioF();
-    if (Image->pixmap().isNull() || Image->pixmap().devicePixelRatio() != ratio)
-        Image->setPixmap(ReferencePixmap(ratio));
+    const QPixmap picture = Image->PictureAt(PaintBox->devicePixelRatioF());
     painter.fillRect(PaintBox->rect(), Qt::white);
-    painter.drawPixmap(0, 0, Image->pixmap());
+    painter.drawPixmap(0, 0, picture);
     painter.setBrush(QBrush(Qt::black, Qt::SolidPattern));
     // The canvas's default pen: solid, black, one pixel.
     painter.setPen(QPen(Qt::black, 1));

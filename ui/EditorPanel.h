@@ -22,6 +22,7 @@ class QPainter;
 class QPushButton;
 class QToolButton;
 class QWidget;
+class ReferencePicture;
 class TPaintBox;
 
 class EditorPanel : public QObject, public EditorState {
@@ -68,7 +69,7 @@ private:
     CharsetDocument& m_document;
     QFrame* PaintPanel;
     TPaintBox* PaintBox;
-    QLabel* Image;
+    ReferencePicture* Image;
     QGroupBox* brbx_preview;
     TPaintBox* pbox_preview;
     QLabel* lab_zoom;
