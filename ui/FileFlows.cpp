@@ -12,6 +12,7 @@
 #include "UserDialogs.h"
 
 #include <QDialog>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <string>
@@ -28,6 +29,11 @@ const QString ImportQuestion = QStringLiteral(
 constexpr std::size_t ShownNotes = 20;
 
 } // namespace
+
+bool IsCharsetFileName(const QString& fileName)
+{
+    return QFileInfo(fileName).suffix().compare(CharsetSuffix, Qt::CaseInsensitive) == 0;
+}
 
 FileFlows::FileFlows(
     QWidget& window, CharsetDocument& document, const vexil::Charset& charset, UserDialogs& dialogs)

@@ -18,6 +18,9 @@ class Tdlg_import;
 class Tdlg_selectFormat;
 class UserDialogs;
 
+// Whether a file's name ends as a charset file's does, in any case.
+bool IsCharsetFileName(const QString& fileName);
+
 class FileFlows : public QObject {
     Q_OBJECT
 public:

@@ -15,7 +15,6 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QLayout>
 #include <QMimeData>
 #include <QScreen>
@@ -30,7 +29,6 @@
 namespace {
 
 const QString ApplicationTitle = QStringLiteral("Vexilmark");
-const QString CharsetSuffix = QStringLiteral("chs");
 const QString CloseQuestion = QStringLiteral(
     "Your charset has been changed and not yet saved.\n\nDo you really want to exit and lose "
     "changes?");
@@ -46,8 +44,7 @@ QString DroppedCharsetFile(const QMimeData* data)
         || !data->urls().first().isLocalFile())
         return {};
     const QString file = data->urls().first().toLocalFile();
-    return QFileInfo(file).suffix().compare(CharsetSuffix, Qt::CaseInsensitive) == 0 ? file
-                                                                                     : QString();
+    return IsCharsetFileName(file) ? file : QString();
 }
 
 } // namespace
