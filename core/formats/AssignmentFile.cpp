@@ -81,8 +81,7 @@ namespace {
             const std::string_view name = m_fields.first().text();
             segment = -1;
             if (name.size() == 1) {
-                const char letter = static_cast<char>(
-                    name[0] >= 'A' && name[0] <= 'Z' ? name[0] - 'A' + 'a' : name[0]);
+                const char letter = AsciiLower(name[0]);
                 const auto found = std::find(SegmentLetters.begin(), SegmentLetters.end(), letter);
                 if (found != SegmentLetters.end())
                     segment = static_cast<int>(found - SegmentLetters.begin());
