@@ -1,6 +1,7 @@
 #include "formats/CharsetFile.h"
 
 #include "Errors.h"
+#include "SegmentsUnit.h"
 #include "Utilities.h"
 #include "file/FileAccess.h"
 #include "file/LargeBuffer.h"
@@ -124,8 +125,8 @@ std::string FormatCharsetFile(const Charset& charset)
     for (const TCharEntry& entry : charset.entries()) {
         bytes += "0x";
         AppendHex(bytes, entry.Code, 2);
-        bytes += ", 0x";
-        AppendHex(bytes, entry.Data, 4);
+        bytes += ", ";
+        AppendSegmentWordHex(bytes, entry.Data);
         bytes += LineEnd;
     }
     bytes += EndMarker;
