@@ -2,7 +2,7 @@
 
 // The characters of a C identifier, as every part of the system reads and
 // writes them: ASCII letters, digits and '_', not starting with a digit, and
-// the keywords that no identifier may be. The lexer of the table import, the
+// C's keywords, which have those characters but name nothing. The lexer of the table import, the
 // array names of the C writer and the include guards of the header writer all
 // ask these functions.
 

@@ -1,7 +1,7 @@
 #include "formats/DateLinePolicy.h"
 
 #include "Errors.h"
-#include "Utilities.h"
+#include "TextForms.h"
 
 #include <algorithm>
 #include <charconv>
