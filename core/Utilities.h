@@ -1,9 +1,9 @@
 #pragma once
 
-// Character codes: the printable test and the other rules of single
-// characters in the files. The integer text syntax, the text forms of codes
-// and Windows-1252 have units of their own, included here so that one include
-// brings the whole of the codes.
+// Character codes: the printable test and the other character rules of the
+// files: the blanks around fields, ASCII case, line ends. The integer text syntax, the text forms
+// of codes and Windows-1252 have units of their own, included here so that one include brings the
+// whole of the codes.
 
 #include "IntegerSyntax.h"
 #include "TextForms.h"
@@ -38,6 +38,16 @@ constexpr char AsciiUpper(char c)
 constexpr char AsciiLower(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The end of every line of every file the system writes.
+inline constexpr std::string_view LineEnd = "\r\n";
+
+// Appends a line: the text and LineEnd.
+inline void AppendLine(std::string& out, std::string_view text = {})
+{
+    out += text;
+    out += LineEnd;
 }
 
 // Appends c to text written with CR LF line breaks: an LF that follows no CR

@@ -55,13 +55,11 @@ ReverseSegmentMapper::ReverseSegmentMapper(const Assignment& assignment)
 std::string FormatAssignmentFile(const Assignment& assignment)
 {
     std::string bytes;
-    bytes += AssignmentSignature;
-    bytes += "\r\n";
+    AppendLine(bytes, AssignmentSignature);
     for (int i = 0; i < SegmentCount; ++i) {
         bytes += SegmentLetters[i];
         bytes += '=';
-        bytes += std::to_string(assignment[i]);
-        bytes += "\r\n";
+        AppendLine(bytes, std::to_string(assignment[i]));
     }
     return bytes;
 }

@@ -1,5 +1,7 @@
 #include "formats/CExportComments.h"
 
+#include "Utilities.h"
+
 namespace vexil {
 
 namespace {
@@ -34,12 +36,6 @@ namespace {
     }
 
 } // namespace
-
-void AppendLine(std::string& out, std::string_view text)
-{
-    out += text;
-    out += "\r\n";
-}
 
 void AppendExportBanner(std::string& out, std::string_view dateLine)
 {

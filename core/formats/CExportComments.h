@@ -11,9 +11,6 @@
 
 namespace vexil {
 
-// Appends text and CR LF.
-void AppendLine(std::string& out, std::string_view text = {});
-
 // The four lines that open the source and its header, the last "// " dateLine.
 void AppendExportBanner(std::string& out, std::string_view dateLine);
 

@@ -54,7 +54,7 @@ namespace {
     char* PutEntryEnd(char* at, bool last)
     {
         *at++ = last ? ' ' : ',';
-        return Put(at, "\r\n"sv);
+        return Put(at, LineEnd);
     }
 
     // The size of the comment after an entry of each code: the character in
@@ -79,7 +79,7 @@ namespace {
         comment[0] = static_cast<char>(code);
         comment[1] = '\'';
         at += sizes[code];
-        return Put(at, "\r\n"sv);
+        return Put(at, LineEnd);
     }
 
     // The width of a column's text on an entry line.
@@ -143,7 +143,7 @@ namespace {
         {
             for (const char c : code)
                 AppendWithCrLf(m_text, c);
-            m_text += "\r\n"sv;
+            m_text += LineEnd;
             handOn(PieceSize);
         }
 

@@ -15,7 +15,6 @@ namespace {
 
     constexpr std::string_view StartMarker = "[START]";
     constexpr std::string_view EndMarker = "[END]";
-    constexpr std::string_view LineEnd = "\r\n";
     // The form of every entry line the writer makes: H stands for a hex digit.
     constexpr std::string_view WrittenEntryLine = "0xHH, 0xHHHH";
 
@@ -118,10 +117,8 @@ std::string FormatCharsetFile(const Charset& charset)
     std::string bytes;
     bytes.reserve(39 + 14 * charset.size());
     PreferHugePages(bytes.data(), bytes.capacity());
-    bytes += CharsetSignature;
-    bytes += LineEnd;
-    bytes += StartMarker;
-    bytes += LineEnd;
+    AppendLine(bytes, CharsetSignature);
+    AppendLine(bytes, StartMarker);
     for (const TCharEntry& entry : charset.entries()) {
         bytes += "0x";
         AppendHex(bytes, entry.Code, 2);
@@ -129,8 +126,7 @@ std::string FormatCharsetFile(const Charset& charset)
         AppendSegmentWordHex(bytes, entry.Data);
         bytes += LineEnd;
     }
-    bytes += EndMarker;
-    bytes += LineEnd;
+    AppendLine(bytes, EndMarker);
     return bytes;
 }
 
