@@ -3,7 +3,7 @@
 # and links no Qt Svg. Each picture is rendered at its ordinary sizes and again
 # at every density that Windows and desktops offer; a picture for a denser
 # screen is named NAME-WxH.dense.*, unless it is one of the ordinary sizes.
-include_guard(GLOBAL)
+include_guard(DIRECTORY)
 
 # The densities, in percent, beyond the ordinary 100.
 set(VEXIL_PRERENDER_DENSITIES 125 150 175 200 250 300)
@@ -22,17 +22,17 @@ endfunction()
 # ROUNDING NEAREST (as Qt rounds an icon's size for a screen) or UP.
 function(_vexil_density_size out size percent rounding)
     if(rounding STREQUAL "NEAREST")
-        set(half 50)
+        set(add 50)
     elseif(rounding STREQUAL "UP")
-        set(half 99)
+        set(add 99)
     else()
         message(FATAL_ERROR "_vexil_density_size: rounding NEAREST or UP, not '${rounding}'")
     endif()
     string(REPLACE "x" ";" sides ${size})
     list(GET sides 0 width)
     list(GET sides 1 height)
-    math(EXPR width "(${width} * ${percent} + ${half}) / 100")
-    math(EXPR height "(${height} * ${percent} + ${half}) / 100")
+    math(EXPR width "(${width} * ${percent} + ${add}) / 100")
+    math(EXPR height "(${height} * ${percent} + ${add}) / 100")
     set(${out} ${width}x${height} PARENT_SCOPE)
 endfunction()
 
