@@ -63,6 +63,50 @@ void PrepareHeader(const std::string& header, const std::string& output, const s
     RefuseOutputOverInputs(header, inputs);
 }
 
+// A header is replaced without --force only when an export wrote it: any
+// other may be one the user wrote by hand.
+void RefuseForeignHeader(const std::string& header)
+{
+    const auto path = PathFromUtf8(header);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return;
+    std::string head(128, '\0');
+    try {
+        FileReader file(path);
+        head.resize(file.read(head.data(), head.size()));
+    } catch (const VexilError&) {
+        return; // the write itself names the fault
+    }
+    if (!BeginsWithExportBanner(head)) {
+        throw IoError("Cannot write file \"" + DisplayPath(path)
+            + "\": it is no header that an export wrote (--force replaces it)");
+    }
+}
+
+std::string AttributeOption(const std::optional<std::string>& given)
+{
+    if (!given)
+        return {};
+    if (const auto outside = FirstCharOutsideCp1252(*given)) {
+        throw UsageError("--attribute: " + QuoteText(*outside)
+            + " cannot be written in Windows-1252, the encoding of the C source");
+    }
+    const std::string text = Cp1252FromUtf8(*given);
+    if (const auto problem = AttributeProblem(text))
+        throw UsageError(*problem);
+    return text;
+}
+
+bool LfOption(const std::optional<std::string>& given)
+{
+    if (!given || *given == "crlf")
+        return false;
+    if (*given == "lf")
+        return true;
+    throw UsageError("unknown line end '" + *given + "' (crlf or lf)");
+}
+
 } // namespace
 
 int RunExport(const CommandRun& run)
@@ -88,17 +132,25 @@ int RunExport(const CommandRun& run)
         }
         return Cp1252FromUtf8(*given);
     };
-    if (const auto name = args.value("--name"))
-        RequireIdentifier(*name);
+    const auto header = args.value("--header");
+    if (const auto name = args.value("--name")) {
+        if (const auto problem = ArrayNameProblem(*name, header.has_value()))
+            throw UsageError(*problem);
+    }
     settings.arrayName = text("--name", "charset");
     settings.precedingCode = text("--preceding", "");
     settings.succeedingCode = text("--succeeding", "");
     settings.dateLine = ExportDateLine();
+    settings.stdintTypes = args.flag("--stdint");
+    settings.attribute = AttributeOption(args.value("--attribute"));
+    settings.lfLineEnds = LfOption(args.value("--newline"));
 
     const auto sea = args.value("--assignment");
-    const auto header = args.value("--header");
-    if (header)
+    if (header) {
         PrepareHeader(*header, *output, input, sea, settings);
+        if (!args.flag("--force"))
+            RefuseForeignHeader(*header);
+    }
     settings.assignment = AssignmentForOutput(*output, input, sea);
     Charset charset;
     if (auto fault = ReadInput(input, charset))

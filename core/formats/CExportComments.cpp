@@ -1,5 +1,6 @@
 #include "formats/CExportComments.h"
 
+#include "TextForms.h"
 #include "Utilities.h"
 
 namespace vexil {
@@ -58,6 +59,27 @@ void AppendTableComment(
             "// " + std::string(table.part) + " part of charset '" + std::string(arrayName) + "'");
     }
     AppendFormatComment(out, table, highFirst);
+}
+
+void MakeLfLineEnds(std::string& text)
+{
+    std::size_t to = 0;
+    for (std::size_t from = 0; from < text.size(); ++from) {
+        if (text[from] == '\r' && from + 1 < text.size() && text[from + 1] == '\n')
+            continue;
+        text[to++] = text[from];
+    }
+    text.resize(to);
+}
+
+std::optional<std::string> AttributeProblem(std::string_view text)
+{
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            return "the attribute " + QuoteText(text) + " must be one line of printable characters";
+    }
+    return std::nullopt;
 }
 
 } // namespace vexil

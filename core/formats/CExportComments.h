@@ -6,6 +6,7 @@
 
 #include "formats/CLayouts.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,13 @@ bool BeginsWithExportBanner(std::string_view bytes);
 // data (none for codes alone).
 void AppendTableComment(
     std::string& out, const TableLayout& table, std::string_view arrayName, bool highFirst);
+
+// Every CR LF of the text made LF, for --newline lf: a bare CR stays.
+void MakeLfLineEnds(std::string& text);
+
+// Nothing when the text can stand after an array's brackets: one line of
+// printable characters. Otherwise "the attribute 'TEXT' ...": a line break
+// would make it code of its own.
+std::optional<std::string> AttributeProblem(std::string_view text);
 
 } // namespace vexil

@@ -49,6 +49,14 @@ std::string HeaderIncludeName(const std::filesystem::path& header)
     return name;
 }
 
+std::string CountMacro(std::string_view arrayName)
+{
+    std::string macro;
+    for (const char c : arrayName)
+        macro += AsciiUpper(c);
+    return macro + "_COUNT";
+}
+
 std::string WriteCHeader(const Charset& charset, const CSourceSettings& settings)
 {
     const std::size_t count = charset.entries().size();
@@ -56,10 +64,7 @@ std::string WriteCHeader(const Charset& charset, const CSourceSettings& settings
         throw VexilError(std::string(EmptyCharsetHeaderMessage));
     const std::string& name = settings.arrayName;
     const ExportLayout& layout = Layouts.at(static_cast<std::size_t>(settings.format));
-    std::string countMacro;
-    for (const char c : name)
-        countMacro += AsciiUpper(c);
-    countMacro += "_COUNT";
+    const std::string countMacro = CountMacro(name);
     // A guard that named the count or an array would empty it out.
     std::string guard = IncludeGuard(settings.headerName);
     for (std::size_t t = 0; t < layout.tableCount; ++t) {
@@ -74,6 +79,10 @@ std::string WriteCHeader(const Charset& charset, const CSourceSettings& settings
     AppendLine(out, "#ifndef " + guard);
     AppendLine(out, "#define " + guard);
     AppendLine(out);
+    if (settings.stdintTypes) {
+        AppendLine(out, "#include <stdint.h>");
+        AppendLine(out);
+    }
     AppendLine(out, "#ifdef __cplusplus");
     AppendLine(out, "extern \"C\" {");
     AppendLine(out, "#endif");
@@ -88,8 +97,10 @@ std::string WriteCHeader(const Charset& charset, const CSourceSettings& settings
         for (std::size_t c = 0; c < table.columnCount; ++c)
             perEntry += ColumnValues(table.columns[c]);
         AppendLine(out,
-            "extern const " + std::string(table.type) + " " + name + std::string(table.suffix) + "["
-                + countMacro + (perEntry > 1 ? " * " + std::to_string(perEntry) : "") + "];");
+            "extern const " + TableElementType(table, settings) + " " + name
+                + std::string(table.suffix) + "[" + countMacro
+                + (perEntry > 1 ? " * " + std::to_string(perEntry) : "") + "]"
+                + AttributeSuffix(settings) + ";");
     }
     AppendLine(out);
     AppendLine(out, "#ifdef __cplusplus");
@@ -97,13 +108,19 @@ std::string WriteCHeader(const Charset& charset, const CSourceSettings& settings
     AppendLine(out, "#endif");
     AppendLine(out);
     AppendLine(out, "#endif");
+    if (settings.lfLineEnds)
+        MakeLfLineEnds(out);
     return out;
 }
 
 void WriteCHeaderFile(const std::filesystem::path& path, const Charset& charset,
     const CSourceSettings& settings, FileOps& ops)
 {
-    WriteFileAtomically(path, WriteCHeader(charset, settings), ops);
+    const std::string text = WriteCHeader(charset, settings);
+    AtomicFileWriter file(path, ops);
+    file.leaveUnchanged();
+    file.write(text);
+    file.commit();
 }
 
 } // namespace vexil
