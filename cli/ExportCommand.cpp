@@ -146,17 +146,16 @@ int RunExport(const CommandRun& run)
     settings.lfLineEnds = LfOption(args.value("--newline"));
 
     const auto sea = args.value("--assignment");
-    if (header) {
+    if (header)
         PrepareHeader(*header, *output, input, sea, settings);
-        if (!args.flag("--force"))
-            RefuseForeignHeader(*header);
-    }
     settings.assignment = AssignmentForOutput(*output, input, sea);
     Charset charset;
     if (auto fault = ReadInput(input, charset))
         throw std::move(*fault);
     if (header && charset.entries().empty())
         throw FileFault(input, VexilError(std::string(EmptyCharsetHeaderMessage)));
+    if (header && !args.flag("--force"))
+        RefuseForeignHeader(*header);
     InterruptibleFileOps ops;
     if (*output == "-") {
         if (header)
