@@ -61,6 +61,18 @@ void AppendTableComment(
     AppendFormatComment(out, table, highFirst);
 }
 
+void AppendIndexComment(std::string& out, const CodeRange& range)
+{
+    if (range.empty) {
+        AppendLine(out, "// Indexed by code: no codes");
+        return;
+    }
+    const std::string first = CodeHexText(range.first);
+    AppendLine(out,
+        "// Indexed by code: entry c - " + first + " holds code c, from " + first + " to "
+            + CodeHexText(range.last) + "; 0 for a code without an entry");
+}
+
 void MakeLfLineEnds(std::string& text)
 {
     std::size_t to = 0;

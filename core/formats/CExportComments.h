@@ -4,6 +4,7 @@
 // that opens both, and the lines that name a table's part and its format.
 // Every line ends with CR LF.
 
+#include "formats/CIndexedTable.h"
 #include "formats/CLayouts.h"
 
 #include <optional>
@@ -25,6 +26,10 @@ bool BeginsWithExportBanner(std::string_view bytes);
 // data (none for codes alone).
 void AppendTableComment(
     std::string& out, const TableLayout& table, std::string_view arrayName, bool highFirst);
+
+// The line that tells how an indexed table is read: entry c - first holds
+// code c, from first to last; no codes when the charset has none.
+void AppendIndexComment(std::string& out, const CodeRange& range);
 
 // Every CR LF of the text made LF, for --newline lf: a bare CR stays.
 void MakeLfLineEnds(std::string& text);

@@ -2,6 +2,7 @@
 
 #include "CIdentifier.h"
 #include "Errors.h"
+#include "TextForms.h"
 #include "Utilities.h"
 #include "formats/CExportComments.h"
 
@@ -59,16 +60,21 @@ std::string CountMacro(std::string_view arrayName)
 
 std::string WriteCHeader(const Charset& charset, const CSourceSettings& settings)
 {
-    const std::size_t count = charset.entries().size();
+    const bool indexed = settings.format == efIndexedWordArray;
+    const CodeRange codes = CodesOf(charset);
+    const std::size_t count
+        = indexed ? (codes.empty ? 0 : codes.last - codes.first + 1u) : charset.entries().size();
     if (count == 0)
         throw VexilError(std::string(EmptyCharsetHeaderMessage));
     const std::string& name = settings.arrayName;
-    const ExportLayout& layout = Layouts.at(static_cast<std::size_t>(settings.format));
+    const ExportLayout& layout = ExportLayoutOf(settings.format);
     const std::string countMacro = CountMacro(name);
     // A guard that named the count or an array would empty it out.
     std::string guard = IncludeGuard(settings.headerName);
     for (std::size_t t = 0; t < layout.tableCount; ++t) {
-        if (guard == countMacro || guard == name + std::string(layout.tables[t].suffix))
+        const std::string upper = countMacro.substr(0, countMacro.size() - 5);
+        if (guard == countMacro || guard == name + std::string(layout.tables[t].suffix)
+            || (indexed && (guard == upper + "FIRST" || guard == upper + "LAST")))
             guard += "_INCLUDED";
     }
 
@@ -89,10 +95,19 @@ std::string WriteCHeader(const Charset& charset, const CSourceSettings& settings
     AppendLine(out);
     AppendLine(out, "// The number of entries of charset '" + name + "'");
     AppendLine(out, "#define " + countMacro + " " + std::to_string(count));
+    if (indexed) {
+        const std::string upper = countMacro.substr(0, countMacro.size() - 5);
+        AppendLine(
+            out, "// Its lowest and its highest code: entry c - " + upper + "FIRST holds code c");
+        AppendLine(out, "#define " + upper + "FIRST " + CodeHexText(codes.first));
+        AppendLine(out, "#define " + upper + "LAST " + CodeHexText(codes.last));
+    }
     for (std::size_t t = 0; t < layout.tableCount; ++t) {
         const TableLayout& table = layout.tables[t];
         AppendLine(out);
         AppendTableComment(out, table, name, settings.highByteFirst);
+        if (indexed)
+            AppendIndexComment(out, codes);
         std::size_t perEntry = 0;
         for (std::size_t c = 0; c < table.columnCount; ++c)
             perEntry += ColumnValues(table.columns[c]);

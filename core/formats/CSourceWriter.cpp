@@ -120,6 +120,7 @@ namespace {
             for (std::size_t t = 0; t < layout.tableCount; ++t)
                 longest = std::max(longest, LongestEntry(layout.tables[t]));
         }
+        longest = std::max(longest, LongestEntry(IndexedLayout.tables[0]));
         return longest;
     }();
 
@@ -208,10 +209,13 @@ namespace {
     std::string WriteCSource(
         const Charset& charset, const CSourceSettings& settings, const CSourceSink* sink)
     {
-        const auto& entries = charset.entries();
+        const bool indexed = settings.format == efIndexedWordArray;
+        const std::vector<TCharEntry> byCode
+            = indexed ? IndexedEntries(charset) : std::vector<TCharEntry> {};
+        const std::vector<TCharEntry>& entries = indexed ? byCode : charset.entries();
         const bool highFirst = settings.highByteFirst;
         const std::string& name = settings.arrayName;
-        const ExportLayout& layout = Layouts.at(static_cast<std::size_t>(settings.format));
+        const ExportLayout& layout = ExportLayoutOf(settings.format);
         // Enough for the whole text, so that it is never copied while it grows.
         Writer out(1024 + settings.dateLine.size() + 4 * name.size()
                 + 4 * (settings.precedingCode.size() + settings.succeedingCode.size())
@@ -248,6 +252,8 @@ namespace {
                 out.line();
             }
             AppendTableComment(out.buffer(), table, name, highFirst);
+            if (indexed)
+                AppendIndexComment(out.buffer(), CodesOf(charset));
             out.codeText(settings.precedingCode);
             out.line("const " + TableElementType(table, settings) + " " + name
                 + std::string(table.suffix) + "[]" + AttributeSuffix(settings) + " =");
