@@ -92,10 +92,9 @@ std::string AttributeOption(const std::optional<std::string>& given)
         throw UsageError("--attribute: " + QuoteText(*outside)
             + " cannot be written in Windows-1252, the encoding of the C source");
     }
-    const std::string text = Cp1252FromUtf8(*given);
-    if (const auto problem = AttributeProblem(text))
+    if (const auto problem = AttributeProblem(*given))
         throw UsageError(*problem);
-    return text;
+    return Cp1252FromUtf8(*given);
 }
 
 // The layouts that import reads too, and the table indexed by code, which

@@ -48,6 +48,9 @@ bool BeginsWithExportBanner(std::string_view bytes)
 {
     std::string head;
     AppendBannerHead(head);
+    if (bytes.starts_with(head))
+        return true;
+    MakeLfLineEnds(head); // written with --newline lf
     return bytes.starts_with(head);
 }
 

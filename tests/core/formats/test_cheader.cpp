@@ -87,14 +87,12 @@ TEST(CHeaderWriter, BannerTellsAnExportsFilesFromOthers)
     const Charset charset = MakeCharset({ { 0x41, 0x0477 } });
     EXPECT_TRUE(BeginsWithExportBanner(WriteCHeader(charset, settings)));
     EXPECT_TRUE(BeginsWithExportBanner(WriteCSource(charset, settings)));
+    settings.lfLineEnds = true;
+    EXPECT_TRUE(BeginsWithExportBanner(WriteCHeader(charset, settings)));
     EXPECT_FALSE(BeginsWithExportBanner("#ifndef FONT_H\n"));
     EXPECT_FALSE(BeginsWithExportBanner(""));
 }
 
-// Every step of writing the pair failing in turn: until the header has taken
-// its place both old files stay; after it, in the source's last steps, the new
-// header stands beside the old source (whose arrays then no longer match its
-// declarations, which a compiler reports).
 // The pair as one: a fault at any step, the second rename's too, leaves both
 // old files (or none where there were none), and nothing else beside them.
 TEST(CHeaderWriter, FailedStepsLeaveTheOldSourceAndHeader)
