@@ -41,13 +41,55 @@ enum class TokenKind : std::uint8_t {
 // Every punctuator of C and C++ that a table or a macro file can hold.
 enum class Punct : std::uint8_t {
     None,
-    LBracket, RBracket, LParen, RParen, LBrace, RBrace, Dot, Arrow, //
-    PlusPlus, MinusMinus, Amp, Star, Plus, Minus, Tilde, Bang, //
-    Slash, Percent, ShiftLeft, ShiftRight, Less, Greater, LessEqual, GreaterEqual, //
-    EqualEqual, NotEqual, Caret, Pipe, AmpAmp, PipePipe, Question, Colon, ColonColon, //
-    Semicolon, Ellipsis, Assign, StarAssign, SlashAssign, PercentAssign, PlusAssign, //
-    MinusAssign, ShiftLeftAssign, ShiftRightAssign, AmpAssign, CaretAssign, PipeAssign, //
-    Comma, Hash, HashHash, //
+    LBracket,
+    RBracket,
+    LParen,
+    RParen,
+    LBrace,
+    RBrace,
+    Dot,
+    Arrow, //
+    PlusPlus,
+    MinusMinus,
+    Amp,
+    Star,
+    Plus,
+    Minus,
+    Tilde,
+    Bang, //
+    Slash,
+    Percent,
+    ShiftLeft,
+    ShiftRight,
+    Less,
+    Greater,
+    LessEqual,
+    GreaterEqual, //
+    EqualEqual,
+    NotEqual,
+    Caret,
+    Pipe,
+    AmpAmp,
+    PipePipe,
+    Question,
+    Colon,
+    ColonColon, //
+    Semicolon,
+    Ellipsis,
+    Assign,
+    StarAssign,
+    SlashAssign,
+    PercentAssign,
+    PlusAssign, //
+    MinusAssign,
+    ShiftLeftAssign,
+    ShiftRightAssign,
+    AmpAssign,
+    CaretAssign,
+    PipeAssign, //
+    Comma,
+    Hash,
+    HashHash, //
 };
 
 struct Token {
@@ -56,6 +98,9 @@ struct Token {
     // Space or a line end stood before this token (for '#' stringizing and
     // for comparing with cpp's output; not for meaning).
     bool spaceBefore = false;
+    // A macro's name that stood inside that macro's own expansion: it is
+    // never expanded, however often it is rescanned.
+    bool painted = false;
     // The value of a Number (its digits and base; the suffix in text) or of a
     // CharConstant. A constant past 64 bits is a BadNumber.
     std::uint64_t value = 0;
