@@ -41,55 +41,13 @@ enum class TokenKind : std::uint8_t {
 // Every punctuator of C and C++ that a table or a macro file can hold.
 enum class Punct : std::uint8_t {
     None,
-    LBracket,
-    RBracket,
-    LParen,
-    RParen,
-    LBrace,
-    RBrace,
-    Dot,
-    Arrow, //
-    PlusPlus,
-    MinusMinus,
-    Amp,
-    Star,
-    Plus,
-    Minus,
-    Tilde,
-    Bang, //
-    Slash,
-    Percent,
-    ShiftLeft,
-    ShiftRight,
-    Less,
-    Greater,
-    LessEqual,
-    GreaterEqual, //
-    EqualEqual,
-    NotEqual,
-    Caret,
-    Pipe,
-    AmpAmp,
-    PipePipe,
-    Question,
-    Colon,
-    ColonColon, //
-    Semicolon,
-    Ellipsis,
-    Assign,
-    StarAssign,
-    SlashAssign,
-    PercentAssign,
-    PlusAssign, //
-    MinusAssign,
-    ShiftLeftAssign,
-    ShiftRightAssign,
-    AmpAssign,
-    CaretAssign,
-    PipeAssign, //
-    Comma,
-    Hash,
-    HashHash, //
+    LBracket, RBracket, LParen, RParen, LBrace, RBrace, Dot, Arrow, //
+    PlusPlus, MinusMinus, Amp, Star, Plus, Minus, Tilde, Bang, //
+    Slash, Percent, ShiftLeft, ShiftRight, Less, Greater, LessEqual, GreaterEqual, //
+    EqualEqual, NotEqual, Caret, Pipe, AmpAmp, PipePipe, Question, Colon, ColonColon, //
+    Semicolon, Ellipsis, Assign, StarAssign, SlashAssign, PercentAssign, PlusAssign, //
+    MinusAssign, ShiftLeftAssign, ShiftRightAssign, AmpAssign, CaretAssign, PipeAssign, //
+    Comma, Hash, HashHash, //
 };
 
 struct Token {
