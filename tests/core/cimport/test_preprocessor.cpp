@@ -40,15 +40,6 @@ void ExpectError(const ErrorCase& c, PreprocessorSettings settings = {})
     }
 }
 
-std::filesystem::path TempFolder(const std::string& name)
-{
-    const std::filesystem::path folder = std::filesystem::temp_directory_path()
-        / ("vexil_pp_" + name + "_" + std::to_string(getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
-}
-
 } // namespace
 
 TEST(Preprocessor, ExpandsMacrosAsCDoes)
