@@ -7,6 +7,7 @@
 #include "cimport/Preprocessor.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -36,7 +37,8 @@ inline CppResult RunCpp(const std::filesystem::path& file, const std::vector<std
 {
     CppResult result;
 #ifndef _WIN32
-    std::string command = "cpp -P -undef -nostdinc";
+    // cpp has no cap on expansions: an exponential macro would never end.
+    std::string command = "timeout 10 cpp -P -undef -nostdinc";
     for (const std::string& option : options)
         command += " "
             + ShellQuoted(
@@ -61,7 +63,8 @@ inline CppResult RunCpp(const std::filesystem::path& file, const std::vector<std
 inline bool CppAvailable()
 {
 #ifndef _WIN32
-    return std::system("cpp --version >/dev/null 2>&1") == 0;
+    static const bool available = std::system("cpp --version >/dev/null 2>&1") == 0;
+    return available;
 #else
     return false;
 #endif
