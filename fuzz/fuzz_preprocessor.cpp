@@ -14,6 +14,7 @@
 #include "cimport/Preprocessor.h"
 
 #include <array>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -114,6 +115,10 @@ bool Comparable(std::string_view text)
              "__BASE_FILE__", "__TIMESTAMP__", "include", "line", "__VA_OPT__" })
         if (text.find(word) != std::string_view::npos)
             return false;
+    // A digit separator: C23's, which gcc's C17 has not.
+    for (std::size_t i = 1; i < text.size(); ++i)
+        if (text[i] == '\'' && std::isalnum(static_cast<unsigned char>(text[i - 1])))
+            return false;
     for (const char c : text) {
         const auto b = static_cast<unsigned char>(c);
         if (b == '$' || b == '@' || b == '`' || b == '\\' || b >= 0x7F
@@ -136,6 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     settings.limits.nesting = 64;
     std::string ours;
     bool read = false;
+    bool bad = false;
     try {
         vexil::test::PieceSource source(text, 1 + size % 7);
         Preprocessor preprocessor(source, "fuzz.c", "fuzz.c", settings);
@@ -144,13 +150,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (!ours.empty())
                 ours += ' ';
             ours += token.text;
+            // Not C: an error where the table is read; cpp passes it on.
+            bad = bad || token.kind == TokenKind::BadNumber;
         }
         read = true;
     } catch (const VexilError& error) {
         Check(error.what()[0] != '\0', "error without a message");
         Check(error.line > 0 && error.column > 0, "an error without a place");
     }
-    if (!read || !Comparable(text) || !vexil::test::CppAvailable())
+    if (!read || bad || !Comparable(text) || !vexil::test::CppAvailable())
         return 0;
     // Once per process: a file of our own.
     static const std::filesystem::path file = std::filesystem::temp_directory_path()

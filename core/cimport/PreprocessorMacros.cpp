@@ -150,14 +150,14 @@ bool Preprocessor::State::expand(Token& token)
         contexts.push_back(std::move(context));
         return true;
     }
+    // Its own: a directive among the arguments may redefine it.
+    const MacroPtr keep = macro;
     std::vector<std::vector<Token>> args;
-    if (macro->functionLike) {
+    if (keep->functionLike) {
         if (!nextIsOpenParen())
             return false;
-        args = arguments(*macro, token);
+        args = arguments(*keep, token);
     }
-    // The macro may be redefined while its arguments are read.
-    const MacroPtr keep = macro;
     push(keep, substitute(*keep, args, token), token.at);
     return true;
 }
