@@ -95,7 +95,8 @@ void BM_Preprocess(benchmark::State& state)
         FileReader reader(path);
         Preprocessor preprocessor(reader, "font.c", path, {});
         std::size_t tokens = 0;
-        while (preprocessor.next().kind != TokenKind::End)
+        Token token;
+        for (preprocessor.next(token); token.kind != TokenKind::End; preprocessor.next(token))
             ++tokens;
         benchmark::DoNotOptimize(tokens);
     }

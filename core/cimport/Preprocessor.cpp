@@ -184,6 +184,11 @@ Token Preprocessor::next()
     return token;
 }
 
+void Preprocessor::next(Token& token)
+{
+    m_state->next(token);
+}
+
 const std::vector<std::string>& Preprocessor::files() const
 {
     return m_state->files;

@@ -338,6 +338,8 @@ bool Preprocessor::State::condition(std::vector<Token> line, const Token& hash)
     std::vector<Token> expanded = expandList(std::move(line), hash.spelled);
     inCondition = false;
     defined(expanded);
+    if (expanded.empty())
+        fail(hash, "The condition is empty once its macros are expanded");
     return EvaluateCondition(expanded, files).raw != 0;
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -123,13 +124,26 @@ private:
         bool removed = false; // a macro stood here: look further
     };
 
-    // FNV-1a: names are short.
+    // Eight bytes at a time: names are short, and every name read is hashed.
     static std::uint64_t Hash(std::string_view name)
     {
-        std::uint64_t hash = 0xcbf29ce484222325;
-        for (const char c : name)
-            hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3;
-        return hash;
+        constexpr std::uint64_t K = 0x9E3779B97F4A7C15;
+        std::uint64_t hash = name.size() * K;
+        const char* p = name.data();
+        std::size_t left = name.size();
+        for (; left >= 8; p += 8, left -= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            hash = (hash ^ word) * K;
+            hash ^= hash >> 29;
+        }
+        if (left > 0) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, p, left);
+            hash = (hash ^ word) * K;
+        }
+        hash ^= hash >> 32;
+        return hash * K;
     }
 
     Slot* slotOf(std::string_view name)
