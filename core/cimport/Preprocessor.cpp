@@ -114,11 +114,10 @@ void Preprocessor::State::fail(const Token& token, const std::string& message) c
     ThrowLocated<FormatError>(token, files, message);
 }
 
-void Preprocessor::State::capped(std::size_t count, std::size_t limit, const SourceLocation& at,
-    const std::string& what, const std::string& holds) const
+void Preprocessor::State::capMet(
+    std::size_t limit, const SourceLocation& at, const std::string& what, const char* holds) const
 {
-    if (count > limit)
-        fail(at, what + ": " + holds + " at most " + std::to_string(limit));
+    fail(at, what + ": " + holds + " at most " + std::to_string(limit));
 }
 
 // The next token of the files that is read, directives done.

@@ -204,8 +204,10 @@ std::vector<std::vector<Token>> Preprocessor::State::arguments(const Macro& macr
             args.emplace_back();
             continue;
         }
-        capped(++total, settings.limits.macroTokens, use.at,
-            "Too many tokens in the arguments of " + QuoteText(macro.name), "a macro call holds");
+        if (++total > settings.limits.macroTokens)
+            capMet(settings.limits.macroTokens, use.at,
+                "Too many tokens in the arguments of " + QuoteText(macro.name),
+                "a macro call holds");
         args.back().push_back(std::move(token));
     }
     if (macro.parameters.empty() && args.size() == 1 && args[0].empty())
@@ -301,9 +303,10 @@ std::vector<Token> Preprocessor::State::substitute(
         for (; k < operand->size(); ++k) {
             out.push_back((*operand)[k]);
             out.back().at = use.at;
-            capped(out.size(), settings.limits.macroTokens, use.at,
-                "Too many tokens in the expansion of " + QuoteText(macro.name),
-                "an expansion holds");
+            if (out.size() > settings.limits.macroTokens)
+                capMet(settings.limits.macroTokens, use.at,
+                    "Too many tokens in the expansion of " + QuoteText(macro.name),
+                    "an expansion holds");
         }
         lastEmpty = empty;
     }

@@ -224,8 +224,15 @@ struct Preprocessor::State {
     void next(Token& token);
     [[noreturn]] void fail(const SourceLocation& at, const std::string& message) const;
     [[noreturn]] void fail(const Token& token, const std::string& message) const;
-    void capped(std::size_t count, std::size_t limit, const SourceLocation& at,
-        const std::string& what, const std::string& holds) const;
+    // A cap met: "WHAT: HOLDS at most LIMIT".
+    void capped(std::size_t count, std::size_t limit, const SourceLocation& at, const char* what,
+        const char* holds) const
+    {
+        if (count > limit) [[unlikely]]
+            capMet(limit, at, what, holds);
+    }
+    [[noreturn]] void capMet(std::size_t limit, const SourceLocation& at, const std::string& what,
+        const char* holds) const;
 
     // PreprocessorDirectives.cpp.
     void directive(Lexer& lexer, const Token& hash);
