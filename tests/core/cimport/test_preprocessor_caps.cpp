@@ -8,8 +8,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+
+// The sanitizer's shadow memory and quarantine take their own share.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long PeakKiB = 400 * 1024;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr long PeakKiB = 400 * 1024;
+#else
+constexpr long PeakKiB = 100 * 1024;
+#endif
+#else
+constexpr long PeakKiB = 100 * 1024;
+#endif
 
 #ifndef _WIN32
 #include <sys/resource.h>
@@ -184,26 +198,47 @@ TEST(PreprocessorCaps, ProgressAtLeastEvery64KiB)
 }
 
 #ifndef _WIN32
+// A line of /proc/self/status in KiB: "VmRSS", "VmHWM".
+long StatusKiB(const std::string& field)
+{
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with(field + ":"))
+            return std::stol(line.substr(field.size() + 1));
+    return -1;
+}
+
 TEST(PreprocessorCaps, EndlessDefinesStayUnder100MB)
 {
-    // In a child, so that its peak memory is its own.
+    // In a child, so that its peak is its own: what it grows by over what
+    // it shares with this process.
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        close(report[0]);
+        const long start = StatusKiB("VmRSS");
         Generated source("", [](std::uint64_t n) {
             return "#define SEGMENT_NAME_NUMBER_" + std::to_string(n) + " 0x40\n";
         });
         const std::string message = ErrorOf(source);
+        const long grown = StatusKiB("VmHWM") - start;
+        if (write(report[1], &grown, sizeof grown) != sizeof grown)
+            _exit(2);
         _exit(message == "Too many macro names: a read holds at most 100000" ? 0 : 1);
     }
+    close(report[1]);
+    long grown = -1;
+    const bool reported = read(report[0], &grown, sizeof grown) == sizeof grown;
+    close(report[0]);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    rusage usage {};
-    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
-    // ru_maxrss is in KiB.
-    EXPECT_LT(usage.ru_maxrss, 100 * 1024);
-    RecordProperty("peak_kib", static_cast<int>(usage.ru_maxrss));
+    ASSERT_TRUE(reported);
+    EXPECT_GT(grown, 0);
+    EXPECT_LT(grown, PeakKiB);
+    RecordProperty("grown_kib", static_cast<int>(grown));
 }
 #endif
