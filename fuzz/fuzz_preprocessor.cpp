@@ -112,7 +112,7 @@ bool Comparable(std::string_view text)
 {
     for (const std::string_view word : { "__FILE__", "__LINE__", "__DATE__", "__TIME__",
              "__COUNTER__", "__STDC", "__has_", "_Pragma", "pragma", "__INCLUDE_LEVEL__",
-             "__BASE_FILE__", "__TIMESTAMP__", "include", "line", "__VA_OPT__" })
+             "__BASE_FILE__", "__TIMESTAMP__", "include", "line" })
         if (text.find(word) != std::string_view::npos)
             return false;
     // A digit separator: C23's, which gcc's C17 has not.

@@ -10,3 +10,6 @@ W(g) W(g, 1) W(g, 1, 2)
 COUNT(x) COUNT(x, y) COUNT(x, y, z)
 OPT(1) OPT(1, 2) OPT(1, 2, 3)
 GNU("a") GNU("a", 1) GNU("a", 1, 2)
+#define PASTE_OPT(X, ...) X __VA_OPT__(- X ## __VA_ARGS__) end
+#define SDEF(sname, ...) S sname __VA_OPT__(= { __VA_ARGS__ })
+PASTE_OPT(x) PASTE_OPT(x, y) SDEF(foo) SDEF(bar, 1, 2)
