@@ -22,6 +22,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -165,6 +166,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         / ("vexil_fuzz_pp_" + std::to_string(reinterpret_cast<std::uintptr_t>(&file)) + ".c");
     std::ofstream(file, std::ios::binary) << text;
     const vexil::test::CppResult cpp = vexil::test::RunCpp(file, {}, {});
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
     if (!cpp.accepted)
         return 0;
     std::string theirs;
