@@ -10,11 +10,17 @@ include(GNUInstallDirs)
 # path of its own.
 set_target_properties(vexilpad vexilpad-cli vexilpad-cli-qt
     PROPERTIES INSTALL_RPATH "")
+# On Windows the programs sit at the top of the folder, as in the portable zip
+# (scripts/package-windows), whose CMake package is this installation's.
+set(vexil_program_dir ${CMAKE_INSTALL_BINDIR})
+if(WIN32)
+    set(vexil_program_dir .)
+endif()
 install(TARGETS vexilpad COMPONENT editor
-    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+    RUNTIME DESTINATION ${vexil_program_dir}
     BUNDLE DESTINATION .)
 install(TARGETS vexilpad-cli EXPORT VexilpadTargets COMPONENT cli
-    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    RUNTIME DESTINATION ${vexil_program_dir})
 include(${CMAKE_CURRENT_LIST_DIR}/Package.cmake)
 # vexilpad-cli's companion for render's PNG, which needs Qt; only vexilpad-cli
 # runs it. It goes with the editor, which brings the same Qt libraries.
