@@ -14,7 +14,7 @@ int RunCheck(const CommandRun& run);
 
 namespace {
 
-// Drawn by vexilpad-cli-qt, which brings the hook.
+// Each program brings its own render: the PNG needs vexilpad-cli-qt.
 int RunRenderHook(const CommandRun& run)
 {
     assert(run.hooks.render && "render needs the drawing companion");
