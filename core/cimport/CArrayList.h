@@ -129,9 +129,9 @@ bool FitsPair(const CArrayInfo& code, const CArrayInfo& data);
 // misfit but InBranch, whose message names the branch.
 std::string MisfitText(Misfit misfit, const CArrayInfo& array, TExportFormat format);
 
-// The shape of a file's arrays from its tokens: those a DeclarationScanner
-// gives at the file's level, and those of each initializer as the lexer gives
-// them. The list and the import read shapes through it alike.
+// The shape of a file's arrays: the declaration as the DeclarationScanner
+// read it, and the initializer's tokens as the lexer gives them. The list and
+// the import read shapes through it alike.
 class ArrayShapeReader {
 public:
     ArrayShapeReader();
@@ -139,8 +139,6 @@ public:
     ArrayShapeReader(const ArrayShapeReader&) = delete;
     ArrayShapeReader& operator=(const ArrayShapeReader&) = delete;
 
-    // A token of the file's level other than an initializer's '{'.
-    void declaration(const Token& token);
     // The initializer of the scanner's array opens.
     void start(const ArrayDeclaration& array);
     // The next token of the initializer; true once its '}' is read. A
@@ -148,8 +146,6 @@ public:
     bool initializer(const Token& token);
     // The initializer ends without its '}'.
     void unterminated();
-    // The array passed over without its tokens; the declaration goes on.
-    void skipped();
     // The array read last, or being read; its declaration is known from start().
     const CArrayInfo& shape() const;
     CArrayInfo take();

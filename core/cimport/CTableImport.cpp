@@ -235,9 +235,7 @@ namespace {
                 return { plainList(token), {} };
             }
             for (; token.kind != TokenKind::End; token = m_scanner.next()) {
-                if (!token.is('{'))
-                    m_shapes.declaration(token);
-                else if (!array(m_scanner.array()))
+                if (token.is('{') && !array(m_scanner.array()))
                     break;
             }
             TableEntries entries = checked();
@@ -359,7 +357,6 @@ namespace {
             if (!first || (named && base != m_name)
                 || (!named && declared.element == ElementType::Other)) {
                 m_scanner.skipBlock();
-                m_shapes.skipped();
                 return true;
             }
             ReadArray table = read(declaration, role.table, named || m_candidateCount < 2);
