@@ -205,6 +205,27 @@ namespace {
         }
     }
 
+    // A source in memory, read again for each array.
+    class StringSource : public ByteSource {
+    public:
+        explicit StringSource(const std::string& bytes)
+            : m_bytes(bytes)
+        {
+        }
+
+        std::size_t read(char* buffer, std::size_t size) override
+        {
+            const std::size_t count = std::min(size, m_bytes.size() - m_at);
+            std::copy_n(m_bytes.data() + m_at, count, buffer);
+            m_at += count;
+            return count;
+        }
+
+    private:
+        const std::string& m_bytes;
+        std::size_t m_at = 0;
+    };
+
     // The tables of a layout from C source, or a plain list of numbers.
     class Importer {
     public:
@@ -212,7 +233,7 @@ namespace {
         Importer(ByteSource& source, const CTableSettings& settings, std::string name,
             std::uint32_t firstCode)
             : m_lexer(source)
-            , m_scanner(m_lexer, &m_names)
+            , m_scanner(m_lexer, &m_names, {}, &m_types)
             , m_settings(settings)
             , m_name(std::move(name))
             , m_read { settings.highByteFirst, firstCode }
@@ -224,6 +245,7 @@ namespace {
         // The entries of the array, and the names of the tables read.
         std::pair<TableEntries, std::vector<std::string>> run()
         {
+            defineMacros();
             for (const std::filesystem::path& header : m_settings.includes)
                 readHeader(header);
             Token token = m_scanner.next();
@@ -243,13 +265,51 @@ namespace {
         }
 
     private:
+        // -D and -U, as the lines "#define NAME BODY" and "#undef NAME" of
+        // a header before the others.
+        void defineMacros()
+        {
+            if (m_settings.macros.empty())
+                return;
+            std::string lines;
+            for (const cimport::MacroOption& option : m_settings.macros) {
+                const std::string& text = option.text;
+                if (option.undefine) {
+                    lines += "#undef " + text + "\n";
+                    continue;
+                }
+                // NAME=BODY, NAME(ARGS)=BODY; NAME alone is 1. A line end
+                // in the body would end the line: C's -D takes none either.
+                const std::size_t equals = text.find('=');
+                std::string body = equals == std::string::npos ? "1" : text.substr(equals + 1);
+                std::replace(body.begin(), body.end(), '\n', ' ');
+                std::replace(body.begin(), body.end(), '\r', ' ');
+                lines += "#define " + text.substr(0, equals) + " " + body + "\n";
+            }
+            const std::string name = "the command line";
+            try {
+                StringSource source(lines);
+                CLexer lexer(source);
+                DeclarationScanner scanner(lexer, &m_names, name, &m_types);
+                for (Token token = scanner.next(); token.kind != TokenKind::End;
+                     token = scanner.next()) {
+                    if (token.is('{'))
+                        scanner.skipBlock();
+                }
+            } catch (VexilError& error) {
+                if (error.line != 0 && error.file.empty())
+                    error.file = name;
+                throw;
+            }
+        }
+
         void readHeader(const std::filesystem::path& path)
         {
             const std::string name = DisplayPath(path);
             try {
                 FileReader file(path);
                 CLexer lexer(file);
-                DeclarationScanner scanner(lexer, &m_names, name);
+                DeclarationScanner scanner(lexer, &m_names, name, &m_types);
                 for (Token token = scanner.next(); token.kind != TokenKind::End;
                      token = scanner.next()) {
                     if (token.is('{'))
@@ -496,6 +556,7 @@ namespace {
         }
 
         NameTable m_names;
+        cimport::CTypes m_types; // the typedefs of the headers and the file
         CLexer m_lexer;
         DeclarationScanner m_scanner;
         ArrayShapeReader m_shapes;
@@ -608,27 +669,6 @@ namespace {
         ByteSource& m_source;
         const std::function<bool(std::uint64_t)>& m_progress;
         std::uint64_t m_read = 0;
-    };
-
-    // A source in memory, read again for each array.
-    class StringSource : public ByteSource {
-    public:
-        explicit StringSource(const std::string& bytes)
-            : m_bytes(bytes)
-        {
-        }
-
-        std::size_t read(char* buffer, std::size_t size) override
-        {
-            const std::size_t count = std::min(size, m_bytes.size() - m_at);
-            std::copy_n(m_bytes.data() + m_at, count, buffer);
-            m_at += count;
-            return count;
-        }
-
-    private:
-        const std::string& m_bytes;
-        std::size_t m_at = 0;
     };
 
 } // namespace

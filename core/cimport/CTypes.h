@@ -6,6 +6,8 @@
 // expressions and the fit of an array all ask it, so no two of them can
 // disagree about a type.
 
+#include "cimport/ConstantExpression.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -16,23 +18,11 @@
 
 namespace vexil {
 
-// An integer type as a constant expression sees it: int is 32 bits, long and
-// long long 64.
-struct IntegerType {
-    unsigned bits = 32;
-    bool isSigned = true;
-    bool operator==(const IntegerType&) const = default;
-};
-
-inline constexpr IntegerType IntType { 32, true };
-
-// A value of an integer type, held as its 64-bit sign or zero extension.
-struct IntegerValue {
-    std::uint64_t raw = 0;
-    IntegerType type = IntType;
-
-    bool negative() const { return type.isSigned && static_cast<std::int64_t>(raw) < 0; }
-};
+// The front end's integer types, as the old readers name them.
+using cimport::ConvertTo;
+using cimport::IntegerType;
+using cimport::IntegerValue;
+using cimport::IntType;
 
 namespace cimport {
 

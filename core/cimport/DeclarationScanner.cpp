@@ -461,14 +461,6 @@ namespace {
 
 } // namespace
 
-IntegerValue ConvertTo(IntegerValue value, IntegerType type)
-{
-    std::uint64_t raw = value.raw & Mask(type.bits);
-    if (type.isSigned && type.bits < 64 && (raw >> (type.bits - 1)) & 1)
-        raw |= ~Mask(type.bits);
-    return { raw, type };
-}
-
 void NameTable::define(const std::string& name, Definition definition)
 {
     m_names.insert_or_assign(name, std::move(definition));

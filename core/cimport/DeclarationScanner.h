@@ -23,9 +23,6 @@
 
 namespace vexil {
 
-// The value converted to the type as C converts it: modulo 2 to the type's bits.
-IntegerValue ConvertTo(IntegerValue value, IntegerType type);
-
 // What a name stands for.
 struct Definition {
     enum class Kind {
