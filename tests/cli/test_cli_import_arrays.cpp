@@ -51,6 +51,21 @@ TEST_F(CliTest, ImportMacrosComeAndGoInTheOrderGiven)
     EXPECT_TRUE(defined.err.ends_with(": read 1 entry\n")) << defined.err;
 }
 
+TEST_F(CliTest, ImportSaysWhichTwoSegmentsShareABit)
+{
+    // m and n on bit 5: a word with bit 5 lights both.
+    const QString sea = File("shared.sea", vexil::test::SharedBitAssignmentText);
+    const QString table = File("one.c", "const uint16_t font[] = { 0x0020 };\n");
+    const CliResult result = RunCli({ "import", table, "-o", "-", "--layout", "word",
+        "--first-code", "0x41", "--assignment", sea });
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::string name = table.toStdString();
+    EXPECT_EQ(result.err,
+        "vexilpad-cli: " + name + ": Segments m and n share bit 5: both light where it is set\n"
+            + "vexilpad-cli: " + name + ": read 1 entry\n");
+    EXPECT_EQ(result.out, CharsetFileBytes({ { 0x41, 0x0C00 } }));
+}
+
 TEST_F(CliTest, ImportRefusesAWrongArrayListOrMacro)
 {
     const QString table = File("font.h", LettersAndDigits);
