@@ -125,7 +125,7 @@ namespace {
     // shape reader as they go, so both see the same tokens.
     class ShapedTokens : public TokenSource {
     public:
-        ShapedTokens(CLexer& lexer, ArrayShapeReader& shapes)
+        ShapedTokens(SourceTokens& lexer, ArrayShapeReader& shapes)
             : m_lexer(lexer)
             , m_shapes(shapes)
         {
@@ -172,7 +172,7 @@ namespace {
         bool lexerFailed() const { return m_lexerFailed; }
 
     private:
-        CLexer& m_lexer;
+        SourceTokens& m_lexer;
         ArrayShapeReader& m_shapes;
         Token m_last;
         bool m_done = false;

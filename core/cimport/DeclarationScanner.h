@@ -63,14 +63,14 @@ public:
 
 class LexerTokens : public TokenSource {
 public:
-    explicit LexerTokens(CLexer& lexer)
+    explicit LexerTokens(SourceTokens& lexer)
         : m_lexer(lexer)
     {
     }
     Token next() override { return m_lexer.next(); }
 
 private:
-    CLexer& m_lexer;
+    SourceTokens& m_lexer;
 };
 
 // Tokens with object-like macros replaced by their bodies. A token of a body
@@ -137,7 +137,7 @@ class DeclarationScanner {
 public:
     // Names go into names; file names the file in their definitions.
     // Typedefs go into types, or into the scanner's own table.
-    explicit DeclarationScanner(CLexer& lexer, NameTable* names = nullptr, std::string file = {},
+    explicit DeclarationScanner(SourceTokens& lexer, NameTable* names = nullptr, std::string file = {},
         cimport::CTypes* types = nullptr)
         : m_lexer(lexer)
         , m_names(names)
@@ -195,7 +195,7 @@ private:
     // The words before the declarator's name of m_words.
     std::vector<std::string> wordsBeforeName(const std::string& name) const;
 
-    CLexer& m_lexer;
+    SourceTokens& m_lexer;
     NameTable* m_names;
     std::string m_file;
     cimport::CTypes m_ownTypes;
