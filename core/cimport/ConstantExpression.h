@@ -45,6 +45,10 @@ struct IntegerValue {
 // The value converted to the type as C converts it: modulo 2 to the type's bits.
 IntegerValue ConvertTo(IntegerValue value, IntegerType type);
 
+// The largest and the least value of a type.
+std::uint64_t MaxOf(IntegerType type);
+std::int64_t MinOf(IntegerType type);
+
 // How messages name a type: "int", "unsigned int", "long", "unsigned long",
 // "signed char", "unsigned short", ...
 std::string IntegerTypeName(IntegerType type);
