@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "cimport/CLexer.h"
 #include "cimport/DeclarationScanner.h"
+#include "cimport/PreprocessedTokens.h"
 #include "file/FileAccess.h"
 
 #include <algorithm>
@@ -397,21 +398,26 @@ CArrayInfo ArrayShapeReader::take()
 }
 
 struct CArrayReader::State {
-    explicit State(ByteSource& source)
-        : lexer(source)
+    State(ByteSource& source, cimport::PreprocessorSettings settings,
+        const std::filesystem::path& path)
+        : preprocessor(source, {}, path, std::move(settings))
+        , lexer([this] { return preprocessor.next(); },
+              [this]() -> const std::vector<std::string>& { return preprocessor.files(); })
         , scanner(lexer)
     {
     }
 
-    CLexer lexer;
+    cimport::Preprocessor preprocessor;
+    PreprocessedTokens lexer;
     DeclarationScanner scanner;
     ArrayShapeReader shapes;
     bool ended = false;
     bool inArray = false;
 };
 
-CArrayReader::CArrayReader(ByteSource& source)
-    : m_state(std::make_unique<State>(source))
+CArrayReader::CArrayReader(
+    ByteSource& source, cimport::PreprocessorSettings settings, const std::filesystem::path& path)
+    : m_state(std::make_unique<State>(source, std::move(settings), path))
 {
 }
 
@@ -440,12 +446,18 @@ bool CArrayReader::read(std::size_t tokens, CArrayList& into)
             const Token token = s.scanner.next();
             if (token.kind == TokenKind::End) {
                 s.ended = true;
+            } else if (token.is('{') && s.lexer.last().at.file != 0) {
+                // A header's arrays are none of the file's.
+                into.sawBrace = true;
+                s.scanner.skipBlock();
             } else if (token.is('{')) {
                 into.sawBrace = true;
                 s.shapes.start(s.scanner.array());
                 s.inArray = true;
             }
         }
+    } catch (const cimport::ImportCancelled&) {
+        throw;
     } catch (const FormatError&) {
         // An unterminated comment ends the file; the arrays before it can
         // still be read.
@@ -461,18 +473,22 @@ bool CArrayReader::read(std::size_t tokens, CArrayList& into)
     return !s.ended;
 }
 
-CArrayList ListCArrays(ByteSource& source)
+CArrayList ListCArrays(ByteSource& source, const cimport::PreprocessorSettings& settings)
 {
     CArrayList list;
-    CArrayReader reader(source);
+    CArrayReader reader(source, settings);
     while (reader.read(std::size_t { 1 } << 16, list)) { }
     return list;
 }
 
-CArrayList ListCArrays(const std::filesystem::path& path)
+CArrayList ListCArrays(
+    const std::filesystem::path& path, const cimport::PreprocessorSettings& settings)
 {
     FileReader file(path);
-    return ListCArrays(file);
+    CArrayList list;
+    CArrayReader reader(file, settings, path);
+    while (reader.read(std::size_t { 1 } << 16, list)) { }
+    return list;
 }
 
 } // namespace vexil

@@ -35,6 +35,7 @@
 
 #include "cimport/CLexer.h"
 #include "cimport/DeclarationScanner.h"
+#include "cimport/Preprocessor.h"
 #include "file/TextLines.h"
 #include "formats/CLayouts.h"
 
@@ -196,13 +197,19 @@ private:
     std::array<std::vector<Choice>, Layouts.size()> m_choices;
 };
 
-// Reads the arrays of C source a few tokens at a time into a list. An
-// unterminated comment ends the file quietly: the arrays before it can still be
-// read. Other errors are the source's (IoError).
+// Reads the arrays of C source a few tokens at a time into a list, after C's
+// preprocessor, as the import reads them: the arrays of the conditional
+// branches taken, with the macros, include folders and forced headers of the
+// settings (the import's, see CTableImport.h); the arrays of headers are none
+// of the file's. An error of the file (an unterminated comment, an #error)
+// ends it quietly: the arrays before it can still be read. Other errors are
+// the source's (IoError), and ImportCancelled from the progress callback.
 class CArrayReader {
 public:
-    // The source stays the caller's and must outlive the reader.
-    explicit CArrayReader(ByteSource& source);
+    // The source stays the caller's and must outlive the reader; path is
+    // the file's, where its quoted includes are looked up first.
+    explicit CArrayReader(ByteSource& source, cimport::PreprocessorSettings settings = {},
+        const std::filesystem::path& path = {});
     ~CArrayReader();
     CArrayReader(const CArrayReader&) = delete;
     CArrayReader& operator=(const CArrayReader&) = delete;
@@ -217,7 +224,8 @@ private:
 };
 
 // The arrays of a whole file.
-CArrayList ListCArrays(const std::filesystem::path& path);
-CArrayList ListCArrays(ByteSource& source);
+CArrayList ListCArrays(
+    const std::filesystem::path& path, const cimport::PreprocessorSettings& settings = {});
+CArrayList ListCArrays(ByteSource& source, const cimport::PreprocessorSettings& settings = {});
 
 } // namespace vexil

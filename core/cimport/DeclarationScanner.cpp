@@ -392,8 +392,8 @@ namespace {
             if (!definition) {
                 ThrowAt<FormatError>(token.at,
                     QuoteText(token.text)
-                        + " is not defined: give the header that defines it with --include"
-                          " (quoted #include lines are not followed)");
+                        + " is not defined: give the header that defines it with --include,"
+                          " or its folder with -I");
             }
             const std::string where = definition->file.empty()
                 ? "line " + std::to_string(definition->at.line)
