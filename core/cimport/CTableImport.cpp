@@ -383,6 +383,11 @@ namespace {
                     scanner.skipBlock();
                     continue;
                 }
+                // The declaration may stand in a branch and its body after it.
+                if (token.is('['))
+                    m_declared = preprocessor.openConditionals();
+                else if (token.is(';'))
+                    m_declared.clear();
                 if (token.is('{') && !array(scanner.array()))
                     break;
             }
@@ -424,6 +429,8 @@ namespace {
             result.name = declaration.name;
             result.at = declaration.at;
             result.conditionals = m_preprocessor->openConditionals();
+            if (result.conditionals.empty())
+                result.conditionals = m_declared;
             const CArrayInfo& declared = m_shapes.shape();
             const std::size_t rowValues = declared.dimensions == 2 && declared.lastDimension >= 2
                     && declared.lastDimension <= 3
@@ -482,6 +489,12 @@ namespace {
         bool array(const ArrayDeclaration& declaration)
         {
             m_shapes.start(declaration);
+            // --name Font::data names the array data defined out of its class.
+            if (!declaration.qualifiedName.empty() && declaration.qualifiedName == m_name)
+                m_name = declaration.name;
+            // --name m names the array of m's initializer: m.table.
+            if (!declaration.variable.empty() && declaration.variable == m_name)
+                m_name = declaration.name;
             const CArrayInfo& declared = m_shapes.shape();
             const ArrayRole role = RoleOf(declared, m_settings.format);
             const std::string base(role.base);
@@ -639,6 +652,8 @@ namespace {
         cimport::Preprocessor* m_preprocessor = nullptr;
         SourceTokens* m_lexer = nullptr;
         DeclarationScanner* m_scanner = nullptr;
+        // The conditionals around the last '[' of a declaration.
+        std::vector<cimport::OpenConditional> m_declared;
         ArrayShapeReader m_shapes;
         const CTableSettings& m_settings;
         std::string m_name;

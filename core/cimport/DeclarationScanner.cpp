@@ -529,8 +529,40 @@ IntegerValue ReadConstantExpression(MacroExpander& in, Token& current, const Nam
     return parser.expression();
 }
 
+std::optional<Token> DeclarationScanner::walkStruct()
+{
+    for (Token token = read(); token.kind != TokenKind::End; token = read()) {
+        if (token.is('{')) {
+            const bool member = m_initDepth == 1 && m_walked[0].is('=')
+                && m_walked[1].kind == TokenKind::Identifier && m_walked[2].is('.');
+            if (member) {
+                m_array = {};
+                m_array.name = m_initVariable + "." + m_walked[1].text;
+                m_array.variable = m_initVariable;
+                m_array.at = token.at;
+                m_array.dimensions = 1;
+                m_array.branch = branch();
+                m_walked = {};
+                return token;
+            }
+            if (++m_initDepth > MaxBlockDepth)
+                ThrowAt<FormatError>(token.at, "Blocks nest too deeply");
+        } else if (token.is('}') && --m_initDepth == 0) {
+            return std::nullopt;
+        }
+        m_walked = { token, m_walked[0], m_walked[1] };
+    }
+    m_initDepth = 0;
+    return std::nullopt;
+}
+
 Token DeclarationScanner::next()
 {
+    if (m_initDepth > 0) {
+        // The struct initializer after one of its member arrays.
+        if (std::optional<Token> member = walkStruct())
+            return *member;
+    }
     for (;;) {
         Token token;
         if (m_pending) {
@@ -554,11 +586,16 @@ Token DeclarationScanner::next()
             const bool array = (m_previous.is('=') || (m_previous.is(']') && m_parens == 0))
                 && m_bracket && !m_name.empty();
             const bool opensDeclarations = m_opensDeclarations;
+            // struct map m = { .table = { ... } }: its member arrays.
+            const bool structInit = !array && m_previous.is('=') && !m_bracket && m_parens == 0
+                && m_lastName.kind == TokenKind::Identifier;
+            const std::string variable = structInit ? m_lastName.text : std::string();
             const bool isEnum = std::find(m_words.begin(), m_words.end(), "enum") != m_words.end()
                 && !m_previous.is('=') && m_parens == 0;
             if (array) {
                 m_array = {};
                 m_array.name = m_name;
+                m_array.qualifiedName = m_qualifiedName;
                 m_array.at = token.at;
                 m_array.typeWords = m_typeWords;
                 m_array.type = m_types.typeOf(m_typeWords);
@@ -588,6 +625,14 @@ Token DeclarationScanner::next()
             m_previous = token;
             if (array)
                 return token;
+            if (structInit) {
+                m_initVariable = variable;
+                m_initDepth = 1;
+                m_walked = {};
+                if (std::optional<Token> member = walkStruct())
+                    return *member;
+                continue;
+            }
             if (!opensDeclarations)
                 skipBlock();
             continue;
@@ -609,6 +654,11 @@ Token DeclarationScanner::next()
         } else if (token.is(':') && m_parens == 0) {
             m_afterColon = true;
         } else if (token.kind == TokenKind::Identifier && m_parens == 0 && m_squares == 0) {
+            // Font::data: the name of an out-of-class definition.
+            if (m_previous.text == "::" && !m_qualified.empty())
+                m_qualified += "::" + token.text;
+            else
+                m_qualified = token.text;
             if (m_afterColon)
                 m_underlying.push_back(token.text);
             else if (m_words.size() < 64)
@@ -635,6 +685,7 @@ Token DeclarationScanner::next()
                 m_bracket = true;
                 if (m_previous.kind == TokenKind::Identifier) {
                     m_name = m_previous.text;
+                    m_qualifiedName = m_qualified != m_name ? m_qualified : std::string();
                     if (m_typeWords.empty() && !m_words.empty())
                         m_typeWords.assign(m_words.begin(), m_words.end() - 1);
                 }
@@ -903,6 +954,8 @@ void DeclarationScanner::endDeclaration()
     m_lastName = {};
     m_bracket = false;
     m_name.clear();
+    m_qualified.clear();
+    m_qualifiedName.clear();
     m_parens = 0;
     m_words.clear();
     m_pointer = false;

@@ -13,6 +13,7 @@
 #include "cimport/CLexer.h"
 #include "cimport/CTypes.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -120,6 +121,10 @@ IntegerValue ReadConstantExpression(MacroExpander& in, Token& current, const Nam
 // An array declaration with an initializer, as the scanner saw it.
 struct ArrayDeclaration {
     std::string name;
+    std::string qualifiedName; // Font::data for data; empty when unqualified
+    // For an array in a struct's initializer, name is "m.table" and
+    // variable "m"; empty otherwise.
+    std::string variable;
     Location at; // its initializer's '{'
     std::vector<std::string> typeWords; // the words before the name
     cimport::CType type; // of its elements, pointers aside
@@ -137,8 +142,8 @@ class DeclarationScanner {
 public:
     // Names go into names; file names the file in their definitions.
     // Typedefs go into types, or into the scanner's own table.
-    explicit DeclarationScanner(SourceTokens& lexer, NameTable* names = nullptr, std::string file = {},
-        cimport::CTypes* types = nullptr)
+    explicit DeclarationScanner(SourceTokens& lexer, NameTable* names = nullptr,
+        std::string file = {}, cimport::CTypes* types = nullptr)
         : m_lexer(lexer)
         , m_names(names)
         , m_file(std::move(file))
@@ -186,6 +191,9 @@ private:
     void readConstant(const Token& name);
     // After the '{' of an enum: its members, up to its '}'.
     void readEnum();
+    // Inside a struct's initializer: up to the '{' of its next member
+    // array, or nullopt at its '}'.
+    std::optional<Token> walkStruct();
     // After "[[": passes over the attribute up to its "]]".
     void skipAttribute();
     Definition definitionAt(const Location& at) const;
@@ -210,6 +218,12 @@ private:
     Token m_previous;
     bool m_bracket = false; // a '[' was read
     std::string m_name; // the identifier before its first '['
+    std::string m_qualified; // the last qualified name: Font::data
+    // The struct initializer being walked: its variable, its braces open.
+    std::string m_initVariable;
+    std::size_t m_initDepth = 0;
+    std::array<Token, 3> m_walked; // the tokens before, the last first
+    std::string m_qualifiedName; // m_name qualified, when it is
     int m_parens = 0;
     int m_squares = 0; // inside '[' ... ']'
     std::size_t m_tokens = 0;
