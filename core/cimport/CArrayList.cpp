@@ -55,6 +55,8 @@ Misfit FitOf(const CArrayInfo& array, TExportFormat format, std::size_t table)
         return Misfit::InBranch;
     if (!array.complete)
         return Misfit::Incomplete;
+    if (array.excess)
+        return Misfit::TooManyInitializers;
     if (array.element == ElementType::Other)
         return Misfit::NotIntegers;
     const bool whole = table == WholeEntries && layout.tableCount > 1;
@@ -152,6 +154,8 @@ std::string MisfitText(Misfit misfit, const CArrayInfo& array, TExportFormat for
         return "the layout takes NAME_code and NAME_data, or one array of entries in braces";
     case Misfit::NotWholeEntries:
         return "its values do not divide into whole entries";
+    case Misfit::TooManyInitializers:
+        return "it holds more initializers than its size " + std::to_string(array.declaredSize);
     }
     return {};
 }
@@ -201,6 +205,12 @@ std::optional<std::size_t> CArrayList::findChoice(TExportFormat format, std::str
 struct ArrayShapeReader::State {
     // The initializer being read.
     CArrayInfo array;
+    // The elements that the declared size takes, values and groups (0: any),
+    // and those begun so far.
+    std::uint64_t flatLimit = 0;
+    std::uint64_t groupLimit = 0;
+    std::size_t flatStarted = 0;
+    std::size_t groupsStarted = 0;
     std::size_t depth = 0;
     int valueParens = 0;
     bool designator = false;
@@ -244,6 +254,15 @@ struct ArrayShapeReader::State {
         array.structType = declared.structType;
         array.dimensions = declared.dimensions;
         array.lastDimension = static_cast<std::size_t>(declared.lastDimension.value_or(0));
+        array.declaredSize = static_cast<std::size_t>(declared.firstDimension.value_or(0));
+        flatLimit = groupLimit = 0;
+        if (declared.firstDimension && declared.dimensions == 1) {
+            flatLimit = groupLimit = *declared.firstDimension;
+        } else if (declared.firstDimension && declared.dimensions == 2) {
+            groupLimit = *declared.firstDimension;
+            flatLimit = *declared.firstDimension * declared.lastDimension.value_or(0);
+        }
+        flatStarted = groupsStarted = 0;
         array.depth = 1;
         depth = 1;
         valueParens = 0;
@@ -252,6 +271,16 @@ struct ArrayShapeReader::State {
         elementValue = elementGroup = groupValue = false;
         groupCount = groups = flatValues = runStart = 0;
         groupsDiffer = false;
+    }
+
+    // An element of the array begins at token: past the declared size, the
+    // first extra one is where C stops the array.
+    void startElement(const Token& token, std::size_t& started, std::uint64_t limit)
+    {
+        if (++started > limit && limit > 0 && !array.designated && !array.excess) {
+            array.excess = true;
+            array.excessAt = token.at;
+        }
     }
 
     // Ends the element at the present depth, at a ',' or '}'.
@@ -317,6 +346,8 @@ struct ArrayShapeReader::State {
                 valueDesignator = top;
                 return false;
             }
+            if (depth == 1 && atElementStart)
+                startElement(token, flatStarted, flatLimit);
             atElementStart = false;
             if (depth == 1)
                 elementValue = true;
@@ -329,6 +360,8 @@ struct ArrayShapeReader::State {
             return false;
         }
         if (token.is('{')) {
+            if (depth == 1)
+                startElement(token, groupsStarted, groupLimit);
             ++depth;
             array.depth = std::max(array.depth, depth);
             if (depth == 2) {

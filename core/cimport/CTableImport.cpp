@@ -255,6 +255,7 @@ namespace {
         switch (misfit) {
         case Misfit::InBranch:
         case Misfit::Incomplete:
+        case Misfit::TooManyInitializers:
         case Misfit::NotWholeEntries:
         case Misfit::DesignatedWithCodes:
         case Misfit::DesignatedInEntry:
@@ -468,6 +469,11 @@ namespace {
                         "Array " + QuoteText(array.name) + " is inside the " + array.shape.branch
                             + ", which the compiler may skip"
                             + (named ? "" : "; name an array outside it with --name"));
+                }
+                if (misfit == Misfit::TooManyInitializers) {
+                    ThrowAt<FormatError>(array.shape.excessAt,
+                        "Array " + QuoteText(array.name) + " holds more initializers than its size "
+                            + std::to_string(array.shape.declaredSize));
                 }
                 if (array.error)
                     return array.error;

@@ -440,8 +440,26 @@ namespace {
             if (definition->kind == Definition::Kind::EnumMember && definition->offset != 0)
                 value = Apply({ TokenKind::Punct, token.at, 0, "+", {} }, value,
                     { definition->offset, Promoted(value.type) });
-            if (definition->type)
-                value = ConvertTo(value, *definition->type);
+            if (definition->type) {
+                // As a compiler warns of an overflow: a value that its type
+                // holds neither as signed nor as unsigned.
+                const IntegerType type = *definition->type;
+                const bool fits = type.bits >= 64
+                    || (value.negative() ? static_cast<std::int64_t>(value.raw)
+                                >= -(std::int64_t { 1 } << (type.bits - 1))
+                                         : value.raw <= Mask(type.bits));
+                if (!fits) {
+                    const std::string shown = value.negative()
+                        ? std::to_string(static_cast<std::int64_t>(value.raw))
+                        : std::to_string(value.raw);
+                    ThrowAt<FormatError>(definition->at,
+                        (definition->kind == Definition::Kind::EnumMember ? "The enum member "
+                                                                          : "The constant ")
+                            + QuoteText(token.text) + " is " + shown + ", which its type "
+                            + cimport::IntegerTypeName(type) + " does not hold");
+                }
+                value = ConvertTo(value, type);
+            }
             m_evaluating.names.pop_back();
             --m_evaluating.depth;
             definition->value = value;
@@ -605,6 +623,7 @@ Token DeclarationScanner::next()
                 m_array.dimensions = m_dimensions;
                 m_array.innerSize = m_innerSize;
                 m_array.lastDimension = m_dimensions >= 2 ? m_lastDimension : std::nullopt;
+                m_array.firstDimension = m_firstDimension;
                 m_array.branch = branch();
             } else {
                 m_array = {};
@@ -647,8 +666,11 @@ Token DeclarationScanner::next()
             m_parens = std::max(m_parens - 1, 0);
         } else if (token.is(']')) {
             m_squares = std::max(m_squares - 1, 0);
-            if (m_squares == 0 && m_parens == 0)
+            if (m_squares == 0 && m_parens == 0) {
                 m_lastDimension = m_dimensionTokens == 1 ? m_dimensionValue : std::nullopt;
+                if (m_dimensions == 1)
+                    m_firstDimension = m_lastDimension;
+            }
         } else if (token.is('*') && m_parens == 0 && m_squares == 0) {
             m_pointer = true;
         } else if (token.is(':') && m_parens == 0) {
@@ -804,7 +826,7 @@ void DeclarationScanner::readEnum()
 Definition DeclarationScanner::definitionAt(const Location& at) const
 {
     Definition definition;
-    definition.file = m_file;
+    definition.file = at.file ? *at.file : m_file;
     definition.at = at;
     definition.branch = branch();
     return definition;
@@ -962,6 +984,7 @@ void DeclarationScanner::endDeclaration()
     m_dimensions = 0;
     m_innerSize.reset();
     m_lastDimension.reset();
+    m_firstDimension.reset();
     m_afterColon = false;
     m_underlying.clear();
 }
