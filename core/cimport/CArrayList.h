@@ -129,6 +129,10 @@ inline bool FitsTable(const CArrayInfo& array, TExportFormat format, std::size_t
 {
     return FitOf(array, format, table) == Misfit::None;
 }
+// The misfits of an array that is the layout's table in all but a detail the
+// user can mend: the import tells them as they are when no other array fits.
+bool NearlyFits(Misfit misfit);
+
 // Whether NAME_code and NAME_data make a table of the code-and-data layout.
 bool FitsPair(const CArrayInfo& code, const CArrayInfo& data);
 

@@ -111,6 +111,10 @@ private:
     Token m_last;
 };
 
+// Joins tokens as they were written, a space where there was a gap, up to
+// QuoteSourceBytes; end is where the text so far ends.
+void AppendText(std::string& text, Location& end, const Token& token);
+
 // Reads an integer constant expression whose first token is current; leaves
 // in current the token after it. Literals, character constants, Arduino's
 // B0 to B11111111, names, unary - + ~ !, binary * / % + - << >> & ^ |,
