@@ -342,7 +342,9 @@ bool CArrayReader::read(std::size_t tokens, CArrayList& into)
         }
     } catch (const cimport::ImportCancelled&) {
         throw;
-    } catch (const FormatError&) {
+    } catch (const IoError&) {
+        throw;
+    } catch (const VexilError&) {
         // An unterminated comment ends the file; the arrays before it can
         // still be read.
         if (s.inArray) {

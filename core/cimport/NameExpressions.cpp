@@ -17,9 +17,6 @@ namespace {
 
     // Macros within macros, names within names, parentheses within parentheses.
     constexpr std::size_t MaxNesting = 256;
-    // The tokens that the macros of one value expand to.
-    constexpr std::size_t MaxExpandedTokens = 100'000;
-
     constexpr IntegerType UnsignedType { 32, false };
     constexpr IntegerType LongType { 64, true };
 
