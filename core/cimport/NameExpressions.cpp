@@ -380,11 +380,6 @@ namespace {
             const std::string where = definition->file.empty()
                 ? "line " + std::to_string(definition->at.line)
                 : definition->file + ":" + std::to_string(definition->at.line);
-            if (!definition->branch.empty()) {
-                ThrowAt<FormatError>(token.at,
-                    QuoteText(token.text) + " is defined (" + where + ") inside the "
-                        + definition->branch + ", which the compiler may skip");
-            }
             if (definition->tooLong) {
                 ThrowAt<FormatError>(
                     token.at, "The definition of " + QuoteText(token.text) + " is too long");
