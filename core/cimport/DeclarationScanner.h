@@ -49,9 +49,12 @@ public:
     void define(const std::string& name, Definition definition);
     void undefine(const std::string& name);
     const Definition* find(const std::string& name) const;
+    // Whether a macro was ever defined: without one, nothing is expanded.
+    bool hasMacros() const { return m_macros; }
 
 private:
     std::unordered_map<std::string, Definition> m_names;
+    bool m_macros = false;
 };
 
 // Where tokens come from.

@@ -20,6 +20,7 @@ namespace {
 
 void NameTable::define(const std::string& name, Definition definition)
 {
+    m_macros = m_macros || definition.kind == Definition::Kind::Macro;
     m_names.insert_or_assign(name, std::move(definition));
 }
 
@@ -58,7 +59,7 @@ Token MacroExpander::next()
             m_last = token;
             m_use = token.at;
         }
-        if (token.kind != TokenKind::Identifier)
+        if (token.kind != TokenKind::Identifier || !m_names.hasMacros())
             return token;
         const Definition* definition = m_names.find(token.text);
         if (!definition || definition->kind != Definition::Kind::Macro || definition->tooLong

@@ -47,7 +47,9 @@ Token PreprocessedTokens::next()
         token.at.definedLine = defined.line;
         token.at.definedColumn = defined.column;
     }
-    token.text = m_last.text;
+    const std::size_t written = m_last.text.size();
+    // The readers keep the text; the token kept here needs its place alone.
+    token.text = std::move(m_last.text);
     switch (m_last.kind) {
     case TokenKind::End:
         token.kind = vexil::TokenKind::End;
@@ -81,7 +83,7 @@ Token PreprocessedTokens::next()
     }
     m_at = token.at;
     if (token.kind != vexil::TokenKind::End)
-        m_at.column += m_last.text.size();
+        m_at.column += written;
     return token;
 }
 
