@@ -19,6 +19,8 @@ namespace {
     constexpr std::size_t MaxBlockDepth = 1024;
     // The tokens kept of a macro's body or a constant's initializer.
     constexpr std::size_t MaxBodyTokens = 512;
+    // The tokens of a dimension that are evaluated for its size.
+    constexpr std::size_t MaxDimensionTokens = 64;
 
 } // namespace
 
@@ -140,7 +142,7 @@ Token DeclarationScanner::next()
         } else if (token.is(']')) {
             m_squares = std::max(m_squares - 1, 0);
             if (m_squares == 0 && m_parens == 0) {
-                m_lastDimension = m_dimensionTokens == 1 ? m_dimensionValue : std::nullopt;
+                m_lastDimension = ConstantSize(m_dimension);
                 if (m_dimensions == 1)
                     m_firstDimension = m_lastDimension;
             }
@@ -170,10 +172,8 @@ Token DeclarationScanner::next()
                 continue;
             }
             m_pending = std::move(after);
-            if (m_squares == 0) {
-                m_dimensionTokens = 0;
-                m_dimensionValue.reset();
-            }
+            if (m_squares == 0)
+                m_dimension.clear();
             ++m_squares;
             ++m_dimensions;
             if (!m_bracket) {
@@ -188,11 +188,8 @@ Token DeclarationScanner::next()
         } else if (token.kind == TokenKind::Number && m_dimensions == 2 && m_previous.is('[')) {
             m_innerSize = token.value;
         }
-        if (m_squares > 0 && !token.is('[')) {
-            ++m_dimensionTokens;
-            if (token.kind == TokenKind::Number)
-                m_dimensionValue = token.value;
-        }
+        if (m_squares > 0 && !token.is('[') && m_dimension.size() <= MaxDimensionTokens)
+            m_dimension.push_back(token);
         if (token.is('=') && !m_bracket && m_parens == 0
             && (m_previous.kind == TokenKind::Identifier || m_previous.is(')'))
             && m_lastName.kind == TokenKind::Identifier && m_names

@@ -113,6 +113,11 @@ private:
     Token m_last;
 };
 
+// The size that a dimension's tokens give as a constant expression of
+// numbers alone ([96], [26 + 10], [(1 << 7)], the macros expanded before);
+// nullopt for names, a negative value, or tokens that are no expression.
+std::optional<std::uint64_t> ConstantSize(const std::vector<Token>& tokens);
+
 // Joins tokens as they were written, a space where there was a gap, up to
 // QuoteSourceBytes; end is where the text so far ends.
 void AppendText(std::string& text, Location& end, const Token& token);
@@ -227,8 +232,7 @@ private:
     bool m_pointer = false;
     std::size_t m_dimensions = 0;
     std::optional<std::uint64_t> m_innerSize;
-    std::size_t m_dimensionTokens = 0; // of the dimension being read
-    std::optional<std::uint64_t> m_dimensionValue;
+    std::vector<Token> m_dimension; // the tokens of the dimension being read
     std::optional<std::uint64_t> m_lastDimension;
     std::optional<std::uint64_t> m_firstDimension;
     bool m_afterColon = false;
