@@ -84,6 +84,9 @@ public:
     // command ran, which an undo selects again. Positions are checked by callers.
     // Throws what the charset throws (too many entries), with nothing changed.
     void append(vexil::TCharEntry entry, int row);
+    // Adds the entries at the end as one step, which one undo takes back whole;
+    // nothing for none.
+    void appendEntries(std::vector<vexil::TCharEntry> entries, int row);
     void overwrite(std::size_t position, vexil::TCharEntry entry, int row);
     void remove(std::size_t position, int row);
     void moveUp(std::size_t position, int row);
@@ -106,6 +109,12 @@ public:
     std::vector<std::string> importTable(
         const std::filesystem::path& path, const vexil::CTableSettings& settings);
 
+    // Adds the entries of a C table at the end of the current ones as one step
+    // (appendEntries); the file and the history stay. Returns the import's
+    // notes; errors as importTable, and on any error nothing changes.
+    std::vector<std::string> appendTable(
+        const std::filesystem::path& path, const vexil::CTableSettings& settings, int row);
+
     // Pushes a step of the editor, which leaves the charset as it is.
     void pushEditorStep(HistoryStep* step);
 
@@ -117,6 +126,8 @@ public:
     // For the commands: the raw edits with their model signals.
     void insertEntry(std::size_t position, vexil::TCharEntry entry);
     void removeEntry(std::size_t position);
+    void appendEntriesAtEnd(const std::vector<vexil::TCharEntry>& entries);
+    void removeEntriesAtEnd(std::size_t count);
     void setEntry(std::size_t position, vexil::TCharEntry entry);
     void exchangeEntries(std::size_t first);
     void requestRow(int row) { emit rowRequested(row); }
