@@ -43,11 +43,13 @@ int RunImport(const CommandRun& run)
     CTableSettings settings;
     settings.format = LayoutOption(args.value("--layout"));
     settings.highByteFirst = !args.flag("--low-byte-first");
+    CTableArray array;
     if (const auto name = args.value("--name")) {
         RequireIdentifier(*name);
-        settings.arrayName = *name;
+        array.name = *name;
     }
-    settings.firstCode = FirstCodeFromText(args.value("--first-code").value_or("0"));
+    array.firstCode = FirstCodeFromText(args.value("--first-code").value_or("0"));
+    settings.arrays.push_back(std::move(array));
     std::vector<InputFile> headers;
     for (const std::string& header : args.list("--include")) {
         if (header == "-")

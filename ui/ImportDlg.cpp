@@ -408,9 +408,11 @@ vexil::CTableSettings Tdlg_import::Settings(const vexil::Assignment& exportAssig
     vexil::CTableSettings settings;
     settings.format = Layout();
     settings.highByteFirst = chbx_importHighByteFirst->isChecked();
-    settings.arrayName = std::string(m_choices->name(cbx_importArray->currentIndex()));
+    vexil::CTableArray array;
+    array.name = std::string(m_choices->name(cbx_importArray->currentIndex()));
     if (led_importFirstCode->isEnabled())
-        settings.firstCode = vexil::ParseFirstCode(led_importFirstCode->text().toStdString());
+        array.firstCode = vexil::ParseFirstCode(led_importFirstCode->text().toStdString());
+    settings.arrays.push_back(std::move(array));
     for (int i = 0; i < lbx_importIncludes->count(); ++i)
         settings.includes.push_back(
             LocalPath(lbx_importIncludes->item(i)->data(Qt::UserRole).toString()));

@@ -208,26 +208,31 @@ namespace {
     // The tables of a layout from C source, or a plain list of numbers.
     class Importer {
     public:
-        Importer(ByteSource& source, const CTableSettings& settings)
+        // Reads the array name of the settings, its first code firstCode.
+        Importer(ByteSource& source, const CTableSettings& settings, std::string name,
+            std::uint32_t firstCode)
             : m_lexer(source)
             , m_scanner(m_lexer, &m_names)
             , m_settings(settings)
+            , m_name(std::move(name))
+            , m_read { settings.highByteFirst, firstCode }
             , m_layout(Layouts.at(static_cast<std::size_t>(settings.format)))
             , m_layoutHasCodes(LayoutHasCodes(m_layout))
         {
         }
 
-        CTableImport run()
+        // The entries of the array, and the names of the tables read.
+        std::pair<TableEntries, std::vector<std::string>> run()
         {
             for (const std::filesystem::path& header : m_settings.includes)
                 readHeader(header);
             Token token = m_scanner.next();
-            if (!m_scanner.sawBrace() && m_settings.arrayName.empty()
+            if (!m_scanner.sawBrace() && m_name.empty()
                 && (token.kind == TokenKind::Number || token.kind == TokenKind::BadNumber)) {
                 if (m_layout.tableCount != 1)
                     throw FormatError(
                         "The code-and-data layout needs two arrays, and the file has none");
-                return finish(plainList(token));
+                return { plainList(token), {} };
             }
             for (; token.kind != TokenKind::End; token = m_scanner.next()) {
                 if (!token.is('{'))
@@ -235,15 +240,8 @@ namespace {
                 else if (!array(m_scanner.array()))
                     break;
             }
-            CTableImport result = finish(checked());
-            if (result.charset.empty()) {
-                std::vector<std::string> names;
-                for (const std::string& name : m_tableNames)
-                    names.push_back(QuoteText(name));
-                result.notes.push_back((names.size() == 1 ? "Array " : "Arrays ") + ListText(names)
-                    + (names.size() == 1 ? " holds" : " hold") + " no entries");
-            }
-            return result;
+            TableEntries entries = checked();
+            return { std::move(entries), std::move(m_tableNames) };
         }
 
     private:
@@ -269,7 +267,7 @@ namespace {
         TableEntries plainList(const Token& first)
         {
             TableEntries plain;
-            PlainListReader list(m_layout, m_settings, plain);
+            PlainListReader list(m_layout, m_read, plain);
             for (Token token = first; token.kind != TokenKind::End; token = m_lexer.next()) {
                 if (token.kind == TokenKind::Directive) {
                     m_lexer.skipDirective();
@@ -305,7 +303,7 @@ namespace {
             }
             try {
                 TableReader reader(table == WholeEntries ? CodeAndWord : m_layout.tables[table],
-                    m_layoutHasCodes, m_settings, result.entries,
+                    m_layoutHasCodes, m_read, result.entries,
                     declaration.structType ? std::nullopt : declaration.elementType);
                 ReadInitializer(
                     tokens, m_names, reader, declaration.name, declaration.at, rowValues);
@@ -353,12 +351,12 @@ namespace {
             const CArrayInfo& declared = m_shapes.shape();
             const ArrayRole role = RoleOf(declared, m_settings.format);
             const std::string base(role.base);
-            const bool named = !m_settings.arrayName.empty();
-            if (named && declaration.name == m_settings.arrayName && base != declaration.name)
+            const bool named = !m_name.empty();
+            if (named && declaration.name == m_name && base != declaration.name)
                 m_namedHalfOf = base;
             // A name that comes again is judged by its first array.
             const bool first = m_seenNames.insert(declaration.name).second;
-            if (!first || (named && base != m_settings.arrayName)
+            if (!first || (named && base != m_name)
                 || (!named && declared.element == ElementType::Other)) {
                 m_scanner.skipBlock();
                 m_shapes.skipped();
@@ -442,7 +440,7 @@ namespace {
 
         TableEntries checked()
         {
-            const bool named = !m_settings.arrayName.empty();
+            const bool named = !m_name.empty();
             if (!named && m_candidateCount > 1) {
                 std::vector<std::string> names;
                 for (const std::string& name : m_candidates)
@@ -468,12 +466,11 @@ namespace {
                     std::rethrow_exception(m_nearProblem);
                 throw FormatError("No table found: " + LookedFor(m_settings.format));
             }
-            const std::string base = named ? m_settings.arrayName : m_candidates.front();
+            const std::string base = named ? m_name : m_candidates.front();
             if (!m_tables[0] && !m_tables[1]) {
                 if (!m_namedHalfOf.empty()) {
-                    throw FormatError("Array " + QuoteText(m_settings.arrayName)
-                        + " is one of the pair " + QuoteText(m_namedHalfOf) + ": name the pair "
-                        + QuoteText(m_namedHalfOf));
+                    throw FormatError("Array " + QuoteText(m_name) + " is one of the pair "
+                        + QuoteText(m_namedHalfOf) + ": name the pair " + QuoteText(m_namedHalfOf));
                 }
                 throw FormatError("No array " + QuoteText(base) + " in the file");
             }
@@ -501,30 +498,13 @@ namespace {
             return gathered;
         }
 
-        // The entries with the assignment read back, and the notes of what it lost.
-        CTableImport finish(const TableEntries& gathered) const
-        {
-            CTableImport result;
-            const ReverseSegmentMapper mapping(m_settings.assignment);
-            NoteSharedBits(mapping, result.notes);
-            DroppedBits dropped;
-            const auto& entries = gathered.entries.entries();
-            result.charset.reserve(entries.size());
-            for (std::size_t i = 0; i < entries.size(); ++i) {
-                const std::uint8_t code
-                    = gathered.codes.empty() ? entries[i].Code : gathered.codes[i];
-                result.charset.append({ code, mapping(entries[i].Data) });
-                dropped.add(i, code, entries[i].Data & mapping.unusedBits());
-            }
-            dropped.appendTo(result.notes);
-            return result;
-        }
-
         NameTable m_names;
         CLexer m_lexer;
         DeclarationScanner m_scanner;
         ArrayShapeReader m_shapes;
         const CTableSettings& m_settings;
+        std::string m_name;
+        TableReadSettings m_read;
         const ExportLayout& m_layout;
         bool m_layoutHasCodes;
         // The table read: the one array, or NAME_code and NAME_data.
@@ -541,17 +521,145 @@ namespace {
         std::string m_namedHalfOf; // the pair whose half the name names
     };
 
+    // The code after an array's last entry, for the array that follows it.
+    std::uint32_t NextCode(const TableEntries& entries, std::uint32_t firstCode)
+    {
+        if (!entries.codes.empty())
+            return firstCode;
+        std::uint32_t next = firstCode;
+        for (const TCharEntry& entry : entries.entries.entries())
+            next = std::max<std::uint32_t>(next, std::uint32_t { entry.Code } + 1);
+        return next;
+    }
+
+    // The entries with the assignment read back, and the notes of what it lost.
+    CTableImport Finish(const std::vector<TableEntries>& tables, const CTableSettings& settings)
+    {
+        CTableImport result;
+        const ReverseSegmentMapper mapping(settings.assignment);
+        NoteSharedBits(mapping, result.notes);
+        DroppedBits dropped;
+        std::size_t index = 0;
+        for (const TableEntries& gathered : tables) {
+            const auto& entries = gathered.entries.entries();
+            result.charset.reserve(result.charset.size() + entries.size());
+            for (std::size_t i = 0; i < entries.size(); ++i, ++index) {
+                const std::uint8_t code
+                    = gathered.codes.empty() ? entries[i].Code : gathered.codes[i];
+                result.charset.append({ code, mapping(entries[i].Data) });
+                dropped.add(index, code, entries[i].Data & mapping.unusedBits());
+            }
+        }
+        dropped.appendTo(result.notes);
+        return result;
+    }
+
+    // Each array of the settings from a source that can be read again.
+    template <typename Open> CTableImport ImportArrays(const CTableSettings& settings, Open open)
+    {
+        std::vector<CTableArray> arrays = settings.arrays;
+        if (arrays.empty())
+            arrays.push_back({});
+        if (arrays.size() > 1) {
+            for (const CTableArray& array : arrays) {
+                if (array.name.empty())
+                    throw FormatError("Several arrays are read into one charset: name each one");
+            }
+        }
+        std::vector<TableEntries> tables;
+        std::vector<std::string> names;
+        std::uint32_t next = 0;
+        for (const CTableArray& array : arrays) {
+            const std::uint32_t first = array.firstCode.value_or(next);
+            auto [entries, tableNames] = open([&](ByteSource& source) {
+                return Importer(source, settings, array.name, first).run();
+            });
+            next = NextCode(entries, first);
+            tables.push_back(std::move(entries));
+            names.insert(names.end(), tableNames.begin(), tableNames.end());
+        }
+        CTableImport result = Finish(tables, settings);
+        if (result.charset.empty() && !names.empty()) {
+            std::vector<std::string> quoted;
+            for (const std::string& name : names)
+                quoted.push_back(QuoteText(name));
+            result.notes.push_back((quoted.size() == 1 ? "Array " : "Arrays ") + ListText(quoted)
+                + (quoted.size() == 1 ? " holds" : " hold") + " no entries");
+        }
+        return result;
+    }
+
+    // Counts the bytes read for the progress callback.
+    class ProgressSource : public ByteSource {
+    public:
+        ProgressSource(ByteSource& source, const std::function<bool(std::uint64_t)>& progress)
+            : m_source(source)
+            , m_progress(progress)
+        {
+        }
+
+        std::size_t read(char* buffer, std::size_t size) override
+        {
+            const std::size_t got = m_source.read(buffer, size);
+            m_read += got;
+            if (m_progress && !m_progress(m_read))
+                throw cimport::ImportCancelled();
+            return got;
+        }
+
+    private:
+        ByteSource& m_source;
+        const std::function<bool(std::uint64_t)>& m_progress;
+        std::uint64_t m_read = 0;
+    };
+
+    // A source in memory, read again for each array.
+    class StringSource : public ByteSource {
+    public:
+        explicit StringSource(const std::string& bytes)
+            : m_bytes(bytes)
+        {
+        }
+
+        std::size_t read(char* buffer, std::size_t size) override
+        {
+            const std::size_t count = std::min(size, m_bytes.size() - m_at);
+            std::copy_n(m_bytes.data() + m_at, count, buffer);
+            m_at += count;
+            return count;
+        }
+
+    private:
+        const std::string& m_bytes;
+        std::size_t m_at = 0;
+    };
+
 } // namespace
 
 CTableImport ImportCTable(ByteSource& source, const CTableSettings& settings)
 {
-    return Importer(source, settings).run();
+    ProgressSource counted(source, settings.progress);
+    if (settings.arrays.size() <= 1) {
+        return ImportArrays(settings, [&](auto read) { return read(counted); });
+    }
+    // A stream is read once: kept for the arrays after the first.
+    std::string bytes;
+    char buffer[1 << 16];
+    while (const std::size_t got = counted.read(buffer, sizeof buffer))
+        bytes.append(buffer, got);
+    return ImportArrays(settings, [&](auto read) {
+        StringSource again(bytes);
+        return read(again);
+    });
 }
 
 CTableImport ImportCTable(const std::filesystem::path& path, const CTableSettings& settings)
 {
-    FileReader file(path);
-    return ImportCTable(file, settings);
+    return ImportArrays(settings, [&](auto read) {
+        FileReader file(path);
+        ProgressSource counted(file, settings.progress);
+        return read(counted);
+    });
 }
 
 std::uint32_t ParseFirstCode(std::string_view text)

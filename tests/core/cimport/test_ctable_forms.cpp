@@ -22,8 +22,7 @@ CTableSettings Layout(TExportFormat format, std::string name = {}, std::uint32_t
 {
     CTableSettings settings;
     settings.format = format;
-    settings.arrayName = std::move(name);
-    settings.firstCode = firstCode;
+    settings.arrays = { { std::move(name), firstCode } };
     return settings;
 }
 

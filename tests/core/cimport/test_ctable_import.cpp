@@ -29,8 +29,7 @@ CTableSettings Layout(TExportFormat format, bool highByteFirst = true, std::uint
     CTableSettings settings;
     settings.format = format;
     settings.highByteFirst = highByteFirst;
-    settings.firstCode = firstCode;
-    settings.arrayName = std::move(name);
+    settings.arrays = { { std::move(name), firstCode } };
     return settings;
 }
 

@@ -35,7 +35,7 @@ CTableImport Import(const std::string& text, TExportFormat format, const std::st
 {
     CTableSettings settings;
     settings.format = format;
-    settings.arrayName = name;
+    settings.arrays = { { name, std::nullopt } };
     PieceSource source(text, 5);
     return ImportCTable(source, settings);
 }
