@@ -52,18 +52,17 @@ void ImportArrayList::arrayChanged()
 void ImportArrayList::layoutChanged(bool withFirstCodes)
 {
     m_withFirstCodes = withFirstCodes;
-    std::vector<Row> kept;
-    int current = 0;
-    for (std::size_t i = 0; i < m_rows.size(); ++i) {
-        if (static_cast<int>(i) == m_current)
-            current = static_cast<int>(kept.size());
-        if (static_cast<int>(i) == m_current || m_choices.find(m_rows[i].name))
-            kept.push_back(std::move(m_rows[i]));
-    }
-    m_rows = std::move(kept);
-    m_current = current;
-    showAll();
+    for (int row = 0; row < static_cast<int>(m_rows.size()); ++row)
+        show(row);
     arrayChanged();
+}
+
+bool ImportArrayList::othersFit() const
+{
+    for (std::size_t row = 0; row < m_rows.size(); ++row)
+        if (static_cast<int>(row) != m_current && !m_choices.find(m_rows[row].name))
+            return false;
+    return true;
 }
 
 std::vector<vexil::CTableArray> ImportArrayList::arrays() const
@@ -103,15 +102,22 @@ void ImportArrayList::btn_importArrayRemoveClick()
 
 void ImportArrayList::lbx_importArraysChange(int row)
 {
-    if (row < 0 || static_cast<std::size_t>(row) >= m_rows.size() || row == m_current)
-        return;
+    if (row >= 0 && static_cast<std::size_t>(row) < m_rows.size() && row != m_current)
+        select(row);
+}
+
+void ImportArrayList::select(int row)
+{
+    const int before = m_current;
     m_current = row;
     const Row& shown = m_rows[static_cast<std::size_t>(row)];
     m_syncing = true;
     m_arrays->setCurrentIndex(m_choices.find(shown.name).value_or(0));
     m_firstCode->setText(shown.firstCode);
     m_syncing = false;
+    show(before);
     arrayChanged();
+    show(row);
 }
 
 void ImportArrayList::firstCodeChange(const QString& text)
@@ -130,14 +136,11 @@ void ImportArrayList::show(int row)
 
 void ImportArrayList::showAll()
 {
-    const int current = m_current;
     m_list->clear();
     for (const Row& row : m_rows)
         m_list->addItem(rowText(row));
-    m_current = -1;
-    m_list->setCurrentRow(current);
-    if (m_current != current)
-        lbx_importArraysChange(current);
+    m_list->setCurrentRow(m_current);
+    select(m_current);
     updateButtons();
 }
 
@@ -149,6 +152,8 @@ void ImportArrayList::updateButtons()
 
 QString ImportArrayList::rowText(const Row& row) const
 {
+    if (&row != &m_rows[static_cast<std::size_t>(m_current)] && !m_choices.find(row.name))
+        return QStringLiteral("%1 (does not fit the layout)").arg(row.shown);
     if (!m_withFirstCodes || row.firstCode.isEmpty())
         return row.shown;
     return QStringLiteral("%1, from %2").arg(row.shown, row.firstCode);

@@ -43,9 +43,11 @@ public:
     void restart();
     // The box chose another array, or the same one was listed again.
     void arrayChanged();
-    // Another layout: the arrays it does not offer leave the list, but the
-    // selected one, which the box has chosen again.
+    // Another layout, which may not offer every array of the list.
     void layoutChanged(bool withFirstCodes);
+    // Whether the layout offers every array of the list but the selected one,
+    // which the box shows.
+    bool othersFit() const;
 
     // Throws what ParseFirstCode throws; an empty first code follows the array
     // before it.
@@ -61,6 +63,8 @@ private:
     void btn_importArrayAddClick();
     void btn_importArrayRemoveClick();
     void lbx_importArraysChange(int row);
+    // Shows the row in the box and the field.
+    void select(int row);
     void firstCodeChange(const QString& text);
     void show(int row);
     void showAll();

@@ -65,7 +65,7 @@ protected:
     }
     // Runs Import on the file, without a question of its own: the test
     // scripts any. The settings are made in the dialog, then OK.
-    void import(const QString& path, const std::function<void()>& settings)
+    void importFile(const QString& path, const std::function<void()>& settings)
     {
         dialogs.fileAnswers.push_back(path);
         whenModal(QStringLiteral("dlg_import"), [this, settings] {
@@ -101,7 +101,7 @@ protected:
 };
 
 // Added entries follow the charset's as one step: Undo takes all of them back,
-// Redo brings them again; the file stays the charset's, and no question comes.
+// Redo brings them again; the file stays the charset's.
 TEST_F(ImportAddTest, AddToTheCharsetIsOneStepThatUndoAndRedoTake)
 {
     const Entries before = { { 0x30, 0x003F } };
@@ -112,94 +112,98 @@ TEST_F(ImportAddTest, AddToTheCharsetIsOneStepThatUndoAndRedoTake)
     ASSERT_EQ(text("lab_saved"), "not saved");
     const QString table = writeFile("font.h", TwoTables);
 
+    // With the box off, as at first, the question comes before the file dialog,
+    // as for replacing; adding keeps the changes all the same.
     bool offAtFirst = true;
-    import(table, [&] {
-        offAtFirst = inImport<QCheckBox>("chbx_addToCharset")->isChecked();
-    EXPECT_EQ(inImport<QCheckBox>("chbx_addToCharset")->text(), "Add to the charset");
-    chooseWords("letters", "0x41");
-    setAdding(true);
-});
-EXPECT_FALSE(offAtFirst);
-ASSERT_TRUE(dialogs.errors.isEmpty()) << errors().toStdString();
-// The unsaved changes are kept, so nothing is asked before or after.
-EXPECT_TRUE(dialogs.questions.isEmpty()) << dialogs.questions.join('\n').toStdString();
-Entries added = edited;
-added.insert(added.end(), Letters.begin(), Letters.end());
-EXPECT_EQ(charset.entries(), added);
-EXPECT_EQ(text("lab_characterCount"), "5");
-EXPECT_EQ(text("lab_saved"), "not saved");
-EXPECT_EQ(action("act_EditUndo")->text(), "&Undo Import");
-
-action("act_EditUndo")->trigger();
-EXPECT_EQ(charset.entries(), edited);
-EXPECT_EQ(text("lab_characterCount"), "2");
-EXPECT_EQ(text("lab_saved"), "not saved");
-action("act_EditUndo")->trigger();
-EXPECT_EQ(charset.entries(), before);
-EXPECT_EQ(text("lab_saved"), "");
-action("act_EditRedo")->trigger();
-action("act_EditRedo")->trigger();
-EXPECT_EQ(charset.entries(), added);
-EXPECT_EQ(text("lab_saved"), "not saved");
-
-// Save writes the file that was opened, without asking for a name.
-const int requests = dialogs.fileRequests.size();
-action("act_FileSave")->trigger();
-EXPECT_EQ(dialogs.fileRequests.size(), requests);
-EXPECT_EQ(ReadBytes(chs), ChsBytes(added));
-EXPECT_EQ(text("lab_saved"), "");
-
-// The choice lasts to the next import; turned off there, replacing asks first,
-// after OK, since the import was to keep the changes when it began.
-addCharacter("0x32", 0x0001);
-dialogs.questionAnswers.push_back(false);
-    import(table, [&] {
-        EXPECT_TRUE(inImport<QCheckBox>("chbx_addToCharset")->isChecked());
-    chooseWords("letters", "0x41");
-    setAdding(false);
-    } // namespace
-);
-EXPECT_EQ(dialogs.questions.size(), 1);
-added.push_back({ 0x32, 0x0001 });
-EXPECT_EQ(charset.entries(), added);
-dialogs.questionAnswers.push_back(true);
-    import(table, [&] { chooseWords("letters", "0x41");
+    dialogs.questionAnswers.push_back(true);
+    importFile(table, [&] {
+        offAtFirst = !inImport<QCheckBox>("chbx_addToCharset")->isChecked();
+        EXPECT_EQ(inImport<QCheckBox>("chbx_addToCharset")->text(), "Add to the charset");
+        chooseWords("letters", "0x41");
+        setAdding(true);
     });
+    EXPECT_TRUE(offAtFirst);
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << errors().toStdString();
+    EXPECT_EQ(dialogs.questions.size(), 1);
+    Entries added = edited;
+    added.insert(added.end(), Letters.begin(), Letters.end());
+    EXPECT_EQ(charset.entries(), added);
+    EXPECT_EQ(text("lab_characterCount"), "5");
+    EXPECT_EQ(text("lab_saved"), "not saved");
+    EXPECT_EQ(action("act_EditUndo")->text(), "&Undo Import");
+
+    action("act_EditUndo")->trigger();
+    EXPECT_EQ(charset.entries(), edited);
+    EXPECT_EQ(text("lab_characterCount"), "2");
+    EXPECT_EQ(text("lab_saved"), "not saved");
+    action("act_EditUndo")->trigger();
+    EXPECT_EQ(charset.entries(), before);
+    EXPECT_EQ(text("lab_saved"), "");
+    action("act_EditRedo")->trigger();
+    action("act_EditRedo")->trigger();
+    EXPECT_EQ(charset.entries(), added);
+    EXPECT_EQ(text("lab_saved"), "not saved");
+
+    // Save writes the file that was opened, without asking for a name.
+    const int requests = dialogs.fileRequests.size();
+    action("act_FileSave")->trigger();
+    EXPECT_EQ(dialogs.fileRequests.size(), requests);
+    EXPECT_EQ(ReadBytes(chs), ChsBytes(added));
+    EXPECT_EQ(text("lab_saved"), "");
+
+    // The choice lasts to the next import, which then asks nothing before the
+    // dialog; turned off there, replacing asks after OK.
+    addCharacter("0x32", 0x0001);
+    added.push_back({ 0x32, 0x0001 });
+    dialogs.questionAnswers.push_back(false);
+    bool onAgain = false;
+    importFile(table, [&] {
+        EXPECT_EQ(dialogs.questions.size(), 1);
+        onAgain = inImport<QCheckBox>("chbx_addToCharset")->isChecked();
+        chooseWords("letters", "0x41");
+        setAdding(false);
+    });
+    EXPECT_TRUE(onAgain);
     EXPECT_EQ(dialogs.questions.size(), 2);
+    EXPECT_EQ(charset.entries(), added);
+    EXPECT_EQ(text("lab_saved"), "not saved");
+    dialogs.questionAnswers.push_back(true);
+    importFile(table, [&] { chooseWords("letters", "0x41"); });
+    EXPECT_EQ(dialogs.questions.size(), 3);
     EXPECT_EQ(charset.entries(), Letters);
     EXPECT_FALSE(action("act_EditUndo")->isEnabled());
     EXPECT_TRUE(dialogs.errors.isEmpty()) << errors().toStdString();
-    }
+}
 
-    // Arrays are read in the order of the list, each from its own first code: the
-    // charset that the command line gives with one --name and --first-code each.
-    // An empty first code goes on from the code after the array before it.
-    TEST_F(ImportAddTest, SeveralArraysEachWithItsFirstCodeGiveTheCommandLinesCharset)
-    {
-        const QString table = writeFile("font.h", TwoTables);
-        QStringList rows;
-        bool removeWithOneRow = true;
-    import(table, [&] {
+// Arrays are read in the order of the list, each from its own first code: the
+// charset that the command line gives with one --name and --first-code each.
+// An empty first code goes on from the code after the array before it.
+TEST_F(ImportAddTest, SeveralArraysEachWithItsFirstCodeGiveTheCommandLinesCharset)
+{
+    const QString table = writeFile("font.h", TwoTables);
+    QStringList rows;
+    bool removeWithOneRow = true;
+    importFile(table, [&] {
         auto* list = inImport<QListWidget>("lbx_importArrays");
-    auto* remove = inImport<QPushButton>("btn_importArrayRemove");
-    // Today's choice: one array, the first that fits.
-    EXPECT_EQ(list->count(), 1);
-    removeWithOneRow = remove->isEnabled();
-    chooseWords("letters", "0x41");
-    QTest::mouseClick(inImport<QPushButton>("btn_importArrayAdd"), Qt::LeftButton);
-    EXPECT_EQ(list->count(), 2);
-    EXPECT_EQ(list->currentRow(), 1);
-    chooseWords("digits", "0x30");
-    // The fields follow the selected array.
-    list->setCurrentRow(0);
-    EXPECT_EQ(inImport<QComboBox>("cbx_importArray")->currentText(), "letters");
-    EXPECT_EQ(inImport<QLineEdit>("led_importFirstCode")->text(), "0x41");
-    list->setCurrentRow(1);
-    EXPECT_EQ(inImport<QComboBox>("cbx_importArray")->currentText(), "digits");
-    EXPECT_EQ(inImport<QLineEdit>("led_importFirstCode")->text(), "0x30");
-    EXPECT_TRUE(remove->isEnabled());
-    for (int i = 0; i < list->count(); ++i)
-        rows << list->item(i)->text();
+        auto* remove = inImport<QPushButton>("btn_importArrayRemove");
+        // Today's choice: one array, the first that fits.
+        EXPECT_EQ(list->count(), 1);
+        removeWithOneRow = remove->isEnabled();
+        chooseWords("letters", "0x41");
+        QTest::mouseClick(inImport<QPushButton>("btn_importArrayAdd"), Qt::LeftButton);
+        EXPECT_EQ(list->count(), 2);
+        EXPECT_EQ(list->currentRow(), 1);
+        chooseWords("digits", "0x30");
+        // The fields follow the selected array.
+        list->setCurrentRow(0);
+        EXPECT_EQ(inImport<QComboBox>("cbx_importArray")->currentText(), "letters");
+        EXPECT_EQ(inImport<QLineEdit>("led_importFirstCode")->text(), "0x41");
+        list->setCurrentRow(1);
+        EXPECT_EQ(inImport<QComboBox>("cbx_importArray")->currentText(), "digits");
+        EXPECT_EQ(inImport<QLineEdit>("led_importFirstCode")->text(), "0x30");
+        EXPECT_TRUE(remove->isEnabled());
+        for (int i = 0; i < list->count(); ++i)
+            rows << list->item(i)->text();
     });
     EXPECT_FALSE(removeWithOneRow);
     EXPECT_EQ(rows, (QStringList { "letters, from 0x41", "digits, from 0x30" }));
@@ -210,10 +214,10 @@ dialogs.questionAnswers.push_back(true);
             { "--layout", "word", "--name", "letters", "--first-code", "0x41", "--name", "digits",
                 "--first-code", "0x30" }));
 
-    import(table, [&] {
+    importFile(table, [&] {
         chooseWords("digits", "0x30");
-    QTest::mouseClick(inImport<QPushButton>("btn_importArrayAdd"), Qt::LeftButton);
-    chooseWords("letters", "");
+        QTest::mouseClick(inImport<QPushButton>("btn_importArrayAdd"), Qt::LeftButton);
+        chooseWords("letters", "");
     });
     ASSERT_TRUE(dialogs.errors.isEmpty()) << errors().toStdString();
     EXPECT_EQ(charset.entries(),
@@ -223,48 +227,48 @@ dialogs.questionAnswers.push_back(true);
 
     // Remove takes the selected array out of the list; the next import starts
     // again from one.
-    import(table, [&] {
+    importFile(table, [&] {
         auto* list = inImport<QListWidget>("lbx_importArrays");
-    EXPECT_EQ(list->count(), 1);
-    chooseWords("digits", "0x30");
-    QTest::mouseClick(inImport<QPushButton>("btn_importArrayAdd"), Qt::LeftButton);
-    chooseWords("letters", "0x41");
-    list->setCurrentRow(0);
-    QTest::mouseClick(inImport<QPushButton>("btn_importArrayRemove"), Qt::LeftButton);
-    EXPECT_EQ(list->count(), 1);
-    EXPECT_EQ(inImport<QComboBox>("cbx_importArray")->currentText(), "letters");
-    EXPECT_EQ(inImport<QLineEdit>("led_importFirstCode")->text(), "0x41");
+        EXPECT_EQ(list->count(), 1);
+        chooseWords("digits", "0x30");
+        QTest::mouseClick(inImport<QPushButton>("btn_importArrayAdd"), Qt::LeftButton);
+        chooseWords("letters", "0x41");
+        list->setCurrentRow(0);
+        QTest::mouseClick(inImport<QPushButton>("btn_importArrayRemove"), Qt::LeftButton);
+        EXPECT_EQ(list->count(), 1);
+        EXPECT_EQ(inImport<QComboBox>("cbx_importArray")->currentText(), "letters");
+        EXPECT_EQ(inImport<QLineEdit>("led_importFirstCode")->text(), "0x41");
     });
     ASSERT_TRUE(dialogs.errors.isEmpty()) << errors().toStdString();
     EXPECT_EQ(charset.entries(), Letters);
-    }
+}
 
-    // The defines decide the branches of the file for the list and the import, as
-    // -D does on the command line; quotes keep a definition with blanks or
-    // parentheses in one piece.
-    TEST_F(ImportAddTest, DefinesChooseTheBranchAsTheCommandLineDoes)
-    {
-        const QString table = writeFile("branches.h",
-            "#ifdef __AVR__\n"
-            "const uint16_t avr_font[] = { F(CONFIG_X), 0x0477 };\n"
-            "#else\n"
-            "const uint16_t pc_font[] = { 0x0006 };\n"
-            "#endif\n");
-        QStringList listedWithout;
-        QStringList listedWith;
-    import(table, [&] {
+// The defines decide the branches of the file for the list and the import, as
+// -D does on the command line; quotes keep a definition with blanks or
+// parentheses in one piece.
+TEST_F(ImportAddTest, DefinesChooseTheBranchAsTheCommandLineDoes)
+{
+    const QString table = writeFile("branches.h",
+        "#ifdef __AVR__\n"
+        "const uint16_t avr_font[] = { F(CONFIG_X), 0x0477 };\n"
+        "#else\n"
+        "const uint16_t pc_font[] = { 0x0006 };\n"
+        "#endif\n");
+    QStringList listedWithout;
+    QStringList listedWith;
+    importFile(table, [&] {
         choose(inImport<QComboBox>("cbx_importLayout"), WordLayout);
-    auto* arrays = inImport<QComboBox>("cbx_importArray");
-    for (int i = 0; i < arrays->count(); ++i)
-        listedWithout << arrays->itemText(i);
-    TypeInto(inImport<QLineEdit>("labed_defines"), "__AVR__ CONFIG_X=2 'F(x)=((x)+1)'");
-    QTest::keyClick(inImport<QLineEdit>("labed_defines"), Qt::Key_Tab);
-    auto* dialog = importDialog();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return arrays->currentText() == "avr_font"; }, 5000))
-        << dialog->objectName().toStdString();
-    for (int i = 0; i < arrays->count(); ++i)
-        listedWith << arrays->itemText(i);
-    TypeInto(inImport<QLineEdit>("led_importFirstCode"), "0x41");
+        auto* arrays = inImport<QComboBox>("cbx_importArray");
+        for (int i = 0; i < arrays->count(); ++i)
+            listedWithout << arrays->itemText(i);
+        TypeInto(inImport<QLineEdit>("labed_defines"), "__AVR__ CONFIG_X=2 'F(x)=((x)+1)'");
+        QTest::keyClick(inImport<QLineEdit>("labed_defines"), Qt::Key_Tab);
+        auto* dialog = importDialog();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return arrays->currentText() == "avr_font"; }, 5000))
+            << dialog->objectName().toStdString();
+        for (int i = 0; i < arrays->count(); ++i)
+            listedWith << arrays->itemText(i);
+        TypeInto(inImport<QLineEdit>("led_importFirstCode"), "0x41");
     });
     EXPECT_EQ(listedWithout, QStringList { "pc_font" });
     EXPECT_EQ(listedWith, QStringList { "avr_font" });
@@ -277,11 +281,10 @@ dialogs.questionAnswers.push_back(true);
 
     // A quote that is not closed is an error of the defines, and nothing changes.
     const Entries kept = charset.entries();
-    import(table, [&] { TypeInto(inImport<QLineEdit>("labed_defines"), "__AVR__ 'F(x)=1");
-    });
+    importFile(table, [&] { TypeInto(inImport<QLineEdit>("labed_defines"), "__AVR__ 'F(x)=1"); });
     EXPECT_EQ(dialogs.errors.size(), 1);
     EXPECT_TRUE(errors().contains("quote")) << errors().toStdString();
     EXPECT_EQ(charset.entries(), kept);
-    }
+}
 
-    } // namespace
+} // namespace
