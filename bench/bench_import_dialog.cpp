@@ -94,11 +94,11 @@ void DialogListsArrays(benchmark::State& state)
     double popup = 0;
     double next = 0;
     const auto small = ArraysFile(2);
-    dialog.Prepare(small, QString());
+    dialog.Prepare(small);
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        dialog.Prepare(path, QString());
+        dialog.Prepare(path);
         prepare = std::max(prepare, ElapsedMs(clock));
         filling = std::max(filling, LongestTurnMs([&] { return !dialog.isListing(); }));
         if (arrays->count() != state.range(0))
@@ -117,7 +117,7 @@ void DialogListsArrays(benchmark::State& state)
 
         // The next file's listing starts by letting go of this one's.
         clock.start();
-        dialog.Prepare(small, QString());
+        dialog.Prepare(small);
         next = std::max(next, ElapsedMs(clock));
     }
     state.counters["prepare_ms"] = prepare;

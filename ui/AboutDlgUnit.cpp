@@ -1,5 +1,6 @@
 #include "AboutDlgUnit.h"
 
+#include "ControlTable.h"
 #include "ExportWindow.h"
 #include "UserDialogs.h"
 
@@ -18,6 +19,18 @@ constexpr int VersionMinor = 0;
 constexpr const char* VersionDate = "2010-01-23";
 // lab_version grows to the left from here.
 constexpr int VersionRightEdge = 368;
+constexpr int VersionTop = 198;
+
+using C = ControlPlace;
+const ControlPlace AboutControls[] = {
+    { C::Box, "Panel1", "dlg_About", { 0, 0, 392, 249 }, "", "" },
+    { C::Frame, "Bevel1", "Panel1", { 8, 8, 377, 209 }, "", "" },
+    { C::Memo, "Memo1", "Panel1", { 16, 16, 361, 177 }, "", "" },
+    // Its text is set when the box shows.
+    { C::Label, "lab_version", "Panel1", { VersionRightEdge, VersionTop, 0, 13 }, "", "" },
+    { C::Label, "lab_wwwLink", "Panel1", { 8, 224, 0, 0 }, "", "" },
+    { C::Button, "OKBtn", "Panel1", { 248, 220, 137, 25 }, "OK", "" },
+};
 
 const char* const Description
     = "This is an editor for the charsets of 14-segment displays.\n"
@@ -63,18 +76,12 @@ Tdlg_About::Tdlg_About(UserDialogs& dialogs, QWidget* parent)
     setFixedSize(392, 249);
     UseDialogLook(*this);
 
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName("Panel1");
-    Panel1->setGeometry(0, 0, 392, 249);
-
-    Bevel1 = new QFrame(Panel1);
-    Bevel1->setObjectName("Bevel1");
+    BuildControls(this, AboutControls);
+    Panel1 = Control<QWidget>(this, "Panel1");
+    Bevel1 = Control<QFrame>(this, "Bevel1");
     Bevel1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    Bevel1->setGeometry(8, 8, 377, 209);
 
-    Memo1 = new QPlainTextEdit(Panel1);
-    Memo1->setObjectName("Memo1");
-    Memo1->setGeometry(16, 16, 361, 177);
+    Memo1 = Control<QPlainTextEdit>(this, "Memo1");
     Memo1->setReadOnly(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setBackgroundRole(QPalette::Button);
@@ -83,13 +90,11 @@ Tdlg_About::Tdlg_About(UserDialogs& dialogs, QWidget* parent)
     Memo1->setPalette(memoPalette);
     Memo1->setPlainText(Description);
 
-    lab_version = new QLabel(Panel1);
-    lab_version->setObjectName("lab_version");
+    lab_version = Control<QLabel>(this, "lab_version");
     lab_version->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    lab_version->setGeometry(VersionRightEdge, 198, 0, 13);
 
-    lab_wwwLink = new QLabel(LinkText(WebsiteAddress()), Panel1);
-    lab_wwwLink->setObjectName("lab_wwwLink");
+    lab_wwwLink = Control<QLabel>(this, "lab_wwwLink");
+    lab_wwwLink->setText(LinkText(WebsiteAddress()));
     QFont linkFont = lab_wwwLink->font();
     linkFont.setUnderline(true);
     lab_wwwLink->setFont(linkFont);
@@ -98,13 +103,11 @@ Tdlg_About::Tdlg_About(UserDialogs& dialogs, QWidget* parent)
     lab_wwwLink->setPalette(linkPalette);
     lab_wwwLink->setForegroundRole(QPalette::Link);
     lab_wwwLink->setCursor(Qt::PointingHandCursor);
+    // Sized to its text in the underlined font.
     lab_wwwLink->adjustSize();
-    lab_wwwLink->move(8, 224);
     lab_wwwLink->installEventFilter(this);
 
-    OKBtn = new QPushButton("OK", Panel1);
-    OKBtn->setObjectName("OKBtn");
-    OKBtn->setGeometry(248, 220, 137, 25);
+    OKBtn = Control<QPushButton>(this, "OKBtn");
     OKBtn->setDefault(true);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -135,7 +138,7 @@ void Tdlg_About::FormShow()
 {
     lab_version->setText(QString::asprintf("V%d.%d (%s)", VersionMajor, VersionMinor, VersionDate));
     lab_version->adjustSize();
-    lab_version->move(VersionRightEdge - lab_version->width(), 198);
+    lab_version->move(VersionRightEdge - lab_version->width(), VersionTop);
 }
 
 void Tdlg_About::lab_wwwLinkClick()

@@ -155,9 +155,14 @@ bool MarksUnsaved(const QUndoCommand* command)
 } // namespace
 
 HistoryStep::HistoryStep(CharsetDocument& document, const QString& text)
+    : HistoryStep(document, text, document.editorFields())
+{
+}
+
+HistoryStep::HistoryStep(CharsetDocument& document, const QString& text, const EditorFields& before)
     : QUndoCommand(text)
     , m_document(document)
-    , m_before(document.editorFields())
+    , m_before(before)
 {
 }
 
@@ -234,9 +239,18 @@ void CharsetDocument::moveDown(std::size_t position, int row)
     m_undoStack.push(new ExchangeStep(*this, QStringLiteral("Move down"), position, row, row + 1));
 }
 
-void CharsetDocument::pushEditorStep(HistoryStep* step)
+void CharsetDocument::pushEditorStep(const EditorFields& before, const QString& text)
 {
-    m_undoStack.push(step);
+    // The fields are the whole step: the history restores them.
+    class EditorStep : public HistoryStep {
+    public:
+        using HistoryStep::HistoryStep;
+
+    protected:
+        void undoStep() override { }
+        void redoStep() override { }
+    };
+    m_undoStack.push(new EditorStep(*this, text, before));
 }
 
 EditorFields CharsetDocument::editorFields() const

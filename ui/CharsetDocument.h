@@ -48,6 +48,8 @@ class CharsetDocument;
 class HistoryStep : public QUndoCommand {
 public:
     HistoryStep(CharsetDocument& document, const QString& text);
+    // A step whose work is done already: before holds the fields as they were.
+    HistoryStep(CharsetDocument& document, const QString& text, const EditorFields& before);
     void undo() final;
     void redo() final;
 
@@ -115,8 +117,10 @@ public:
     std::vector<std::string> appendTable(
         const std::filesystem::path& path, const vexil::CTableSettings& settings, int row);
 
-    // Pushes a step of the editor, which leaves the charset as it is.
-    void pushEditorStep(HistoryStep* step);
+    // Records a change of the editor that was just made, which leaves the charset
+    // as it is: before holds its fields as they were. Undo and redo restore the
+    // fields as they were before and after it.
+    void pushEditorStep(const EditorFields& before, const QString& text);
 
     // The editor whose fields every step keeps; it lives as long as the document.
     void setEditor(EditorState* editor) { m_editor = editor; }

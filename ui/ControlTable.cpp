@@ -1,12 +1,14 @@
 #include "ControlTable.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
-#include <QPainter>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QToolButton>
 
@@ -24,10 +26,23 @@ QWidget* Create(ControlPlace::Kind kind, const QString& caption, QWidget* parent
     case ControlPlace::PaintBox:
         return new TPaintBox(parent);
     case ControlPlace::Picture:
+        return new ReferencePicture(caption, parent);
     case ControlPlace::Label:
+    case ControlPlace::TextLabel:
         return new QLabel(caption, parent);
+    case ControlPlace::CentredLabel: {
+        auto* label = new QLabel(caption, parent);
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        return label;
+    }
     case ControlPlace::Button:
         return new QPushButton(caption, parent);
+    case ControlPlace::MenuButton:
+        return new MenuArrowButton(caption, parent);
+    case ControlPlace::RadioButton:
+        return new QRadioButton(caption, parent);
+    case ControlPlace::CheckBox:
+        return new QCheckBox(caption, parent);
     case ControlPlace::GroupBox:
         return new QGroupBox(caption, parent);
     case ControlPlace::Field:
@@ -35,6 +50,16 @@ QWidget* Create(ControlPlace::Kind kind, const QString& caption, QWidget* parent
         return new QLineEdit(parent);
     case ControlPlace::Spin:
         return new QToolButton(parent);
+    case ControlPlace::BitField:
+        return new BitSpinBox(parent);
+    case ControlPlace::Memo:
+        return new QPlainTextEdit(parent);
+    case ControlPlace::CodeMemo:
+        return new CodeBox(parent);
+    case ControlPlace::DropDown:
+        return new QComboBox(parent);
+    case ControlPlace::List:
+        return new QListWidget(parent);
     case ControlPlace::Grid:
         return new QTableView(parent);
     }
@@ -52,31 +77,6 @@ void LabelAbove(QLineEdit* edit, const QString& caption)
 
 } // namespace
 
-void TPaintBox::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    emit paint(painter);
-}
-
-void TPaintBox::mousePressEvent(QMouseEvent* event)
-{
-    m_pressed = event->button() == Qt::LeftButton;
-}
-
-void TPaintBox::mouseDoubleClickEvent(QMouseEvent*)
-{
-    m_pressed = false;
-}
-
-void TPaintBox::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool click = m_pressed && event->button() == Qt::LeftButton
-        && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    if (click)
-        emit clicked(event->position().toPoint());
-}
-
 void BuildControls(QWidget* surface, std::span<const ControlPlace> table)
 {
     for (const ControlPlace& place : table) {
@@ -89,6 +89,10 @@ void BuildControls(QWidget* surface, std::span<const ControlPlace> table)
         QWidget* control = Create(place.kind, fieldCaption ? QString() : caption, parent);
         control->setObjectName(QLatin1String(place.name));
         control->setGeometry(place.rect);
+        if (place.kind == ControlPlace::TextLabel) {
+            control->adjustSize();
+            control->move(place.rect.topLeft());
+        }
         if (*place.hint)
             control->setToolTip(QString::fromUtf8(place.hint));
         if (place.kind == ControlPlace::ReadOnlyField) {

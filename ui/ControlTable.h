@@ -4,46 +4,42 @@
 // rectangle, its caption and its hint. Rules that depend on fonts (labels sized
 // to their text, fields fitted to their longest text) stay with their panel.
 
-#include <QPoint>
+#include "SmallWidgets.h"
+
 #include <QRect>
 #include <QWidget>
 
 #include <span>
-
-// A surface its owner paints, reporting a click: a left press on it and a release
-// over it. The second press of a double click makes no click.
-class TPaintBox : public QWidget {
-    Q_OBJECT
-public:
-    using QWidget::QWidget;
-
-signals:
-    void paint(QPainter& painter);
-    // position: where the button was released, in the box's coordinates.
-    void clicked(QPoint position);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    bool m_pressed = false;
-};
 
 struct ControlPlace {
     enum Kind {
         Box,
         Frame,
         PaintBox,
+        // The reference picture.
         Picture,
         Label,
+        // Sized to its text, at the rectangle's corner.
+        TextLabel,
+        // Its text centred in the rectangle, along the top.
+        CentredLabel,
         Button,
+        // A button with a menu at its arrow.
+        MenuButton,
+        RadioButton,
+        CheckBox,
         GroupBox,
         Field,
         ReadOnlyField,
+        // A half of a spin button.
         Spin,
+        // A bit number of the assignment.
+        BitField,
+        // Several lines of text; a code box draws its frame at every density.
+        Memo,
+        CodeMemo,
+        DropDown,
+        List,
         Grid
     };
     Kind kind;

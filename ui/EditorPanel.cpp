@@ -1,7 +1,9 @@
 #include "EditorPanel.h"
 
 #include "CharsetDocument.h"
+#include "CodeFields.h"
 #include "ControlTable.h"
+#include "ExportWindow.h"
 #include "Icons.h"
 #include "SegmentPainter.h"
 #include "Utilities.h"
@@ -19,7 +21,6 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QToolButton>
-#include <QUndoCommand>
 
 #include <algorithm>
 #include <utility>
@@ -29,8 +30,6 @@ namespace {
 constexpr int ZoomStep = 10;
 constexpr int ZoomMin = 10;
 constexpr int ZoomMax = 100;
-constexpr int SpinDelay = 400;
-constexpr int SpinInterval = 100;
 
 using C = ControlPlace;
 const ControlPlace EditorControls[] = {
@@ -83,52 +82,10 @@ void FitText(QLineEdit* edit, const QString& longest)
     const int available
         = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit).width()
         - margins.left() - margins.right() - 4;
-    QFont font = edit->font();
-    for (int spacing = 100; spacing >= 80; --spacing) {
-        font.setLetterSpacing(QFont::PercentageSpacing, spacing);
-        if (QFontMetrics(font).horizontalAdvance(longest) <= available)
-            break;
-    }
-    edit->setFont(font);
+    edit->setFont(NarrowedFont(edit->font(), [&longest, available](const QFont& font) {
+        return QFontMetrics(font).horizontalAdvance(longest) <= available;
+    }));
 }
-
-// Sets a flag for its lifetime and clears it however the scope is left.
-class FlagGuard {
-public:
-    explicit FlagGuard(bool& flag)
-        : m_flag(flag)
-    {
-        m_flag = true;
-    }
-    ~FlagGuard() { m_flag = false; }
-    FlagGuard(const FlagGuard&) = delete;
-    FlagGuard& operator=(const FlagGuard&) = delete;
-
-private:
-    bool& m_flag;
-};
-
-// A change of the segment word: a click on the picture, fill, clear or inv.
-class EditorStep : public HistoryStep {
-public:
-    EditorStep(CharsetDocument& document, EditorPanel& editor, vexil::SegmentWord before,
-        vexil::SegmentWord after, const QString& text)
-        : HistoryStep(document, text)
-        , m_editor(editor)
-        , m_before(before)
-        , m_after(after)
-    {
-    }
-
-protected:
-    void undoStep() override { m_editor.SetCurrentData(m_before); }
-    void redoStep() override { m_editor.SetCurrentData(m_after); }
-
-private:
-    EditorPanel& m_editor;
-    vexil::SegmentWord m_before;
-    vexil::SegmentWord m_after;
-};
 
 } // namespace
 
@@ -139,15 +96,12 @@ EditorPanel::EditorPanel(QWidget* surface, CharsetDocument& document)
     BuildControls(surface, EditorControls);
     PaintPanel = Control<QFrame>(surface, "PaintPanel");
     PaintBox = Control<TPaintBox>(surface, "PaintBox");
-    Image = Control<QLabel>(surface, "Image");
+    Image = Control<ReferencePicture>(surface, "Image");
     brbx_preview = Control<QGroupBox>(surface, "brbx_preview");
     pbox_preview = Control<TPaintBox>(surface, "pbox_preview");
     lab_zoom = Control<QLabel>(surface, "lab_zoom");
     labed_dataHex = Control<QLineEdit>(surface, "labed_dataHex");
     labed_dataBin = Control<QLineEdit>(surface, "labed_dataBin");
-    labed_codeHex = Control<QLineEdit>(surface, "labed_codeHex");
-    labed_codeDec = Control<QLineEdit>(surface, "labed_codeDec");
-    labed_codeAscii = Control<QLineEdit>(surface, "labed_codeAscii");
 
     PaintPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     PaintPanel->setLineWidth(1);
@@ -157,26 +111,7 @@ EditorPanel::EditorPanel(QWidget* surface, CharsetDocument& document)
     UpdateDataDisplay();
     FitText(labed_dataHex, labed_dataHex->text());
     FitText(labed_dataBin, labed_dataBin->text());
-    labed_codeAscii->setMaxLength(1);
-    labed_codeHex->installEventFilter(this);
-    labed_codeAscii->installEventFilter(this);
-    const struct {
-        const char* name;
-        const char* glyph;
-        int step;
-    } spinHalves[] = { { "spbtn_codeUp", "glyphs/spin-up", +1 },
-        { "spbtn_codeDown", "glyphs/spin-down", -1 } };
-    for (const auto& half : spinHalves) {
-        auto* button = Control<QToolButton>(surface, half.name);
-        button->setIcon(PrerenderedIcon(QLatin1String(half.glyph)));
-        button->setIconSize(QSize(7, 4));
-        button->setAutoRepeat(true);
-        button->setAutoRepeatDelay(SpinDelay);
-        button->setAutoRepeatInterval(SpinInterval);
-        button->setFocusPolicy(Qt::NoFocus);
-        const int step = half.step;
-        connect(button, &QToolButton::clicked, this, [this, step] { StepCode(step); });
-    }
+    m_codeFields = new CodeFields(surface);
 
     connect(PaintBox, &TPaintBox::paint, this, &EditorPanel::PaintBoxPaint);
     connect(PaintBox, &TPaintBox::clicked, this, &EditorPanel::PaintBoxClick);
@@ -200,11 +135,6 @@ EditorPanel::EditorPanel(QWidget* surface, CharsetDocument& document)
         &EditorPanel::bbtn_decZoomClick);
     connect(Control<QPushButton>(surface, "bbtn_incZoom"), &QPushButton::clicked, this,
         &EditorPanel::bbtn_incZoomClick);
-    connect(labed_codeHex, &QLineEdit::textChanged, this, &EditorPanel::labed_codeHexChange);
-    connect(labed_codeAscii, &QLineEdit::textChanged, this, &EditorPanel::labed_codeAsciiChange);
-
-    // The code field starts at 0x00; its change rule fills the other two fields.
-    labed_codeHex->setText(QStringLiteral("0x00"));
     m_document.setEditor(this);
     // The editing surface is the picture plus the bevel; the paint box inside it
     // then has the picture's coordinates.
@@ -224,12 +154,12 @@ EditorPanel::EditorPanel(QWidget* surface, CharsetDocument& document)
 
 QString EditorPanel::CodeText() const
 {
-    return labed_codeHex->text();
+    return m_codeFields->CodeText();
 }
 
 void EditorPanel::LoadEntry(vexil::TCharEntry entry)
 {
-    labed_codeHex->setText(FromUtf8(vexil::CodeHexText4(entry.Code)));
+    m_codeFields->SetCodeText(FromUtf8(vexil::CodeHexText4(entry.Code)));
     SetCurrentData(entry.Data);
 }
 
@@ -239,16 +169,17 @@ void EditorPanel::ChangeData(vexil::SegmentWord data, const QString& step)
         SetCurrentData(data);
         return;
     }
-    m_document.pushEditorStep(new EditorStep(m_document, *this, m_currentData, data, step));
+    // The history keeps the fields before and after the change and restores them.
+    const EditorFields before = editorFields();
+    SetCurrentData(data);
+    m_document.pushEditorStep(before, step);
 }
 
 void EditorPanel::PaintBoxPaint(QPainter& painter)
 {
-    const qreal ratio = PaintBox->devicePixelRatioF();
-    if (Image->pixmap().isNull() || Image->pixmap().devicePixelRatio() != ratio)
-        Image->setPixmap(ReferencePixmap(ratio));
+    const QPixmap picture = Image->PictureAt(PaintBox->devicePixelRatioF());
     painter.fillRect(PaintBox->rect(), Qt::white);
-    painter.drawPixmap(0, 0, Image->pixmap());
+    painter.drawPixmap(0, 0, picture);
     painter.setBrush(QBrush(Qt::black, Qt::SolidPattern));
     // The canvas's default pen: solid, black, one pixel.
     painter.setPen(QPen(Qt::black, 1));
@@ -315,97 +246,11 @@ void EditorPanel::UpdateDataDisplay()
 
 EditorFields EditorPanel::editorFields() const
 {
-    return { labed_codeHex->text(), m_currentData };
+    return { m_codeFields->CodeText(), m_currentData };
 }
 
 void EditorPanel::showEditorFields(const EditorFields& fields)
 {
-    // Set also when the text is the same: the field's own typing history ends
-    // here, so that the undo keys go on with the window's history.
-    labed_codeHex->setText(fields.codeText);
-    // Left alone it shows the beginning, as after leaving it; in use, the caret
-    // stays at the end to type on.
-    if (!labed_codeHex->hasFocus())
-        labed_codeHex->setCursorPosition(0);
+    m_codeFields->ShowCodeText(fields.codeText);
     SetCurrentData(fields.data);
-}
-
-bool EditorPanel::PassesUndoKeyOn(const QLineEdit* field, const QKeyEvent& key)
-{
-    return (key.matches(QKeySequence::Undo) && !field->isUndoAvailable())
-        || (key.matches(QKeySequence::Redo) && !field->isRedoAvailable());
-}
-
-bool EditorPanel::eventFilter(QObject* watched, QEvent* event)
-{
-    // Refusing the override leaves the keys to the window's shortcuts.
-    if ((watched == labed_codeHex || watched == labed_codeAscii)
-        && event->type() == QEvent::ShortcutOverride
-        && PassesUndoKeyOn(static_cast<QLineEdit*>(watched), *static_cast<QKeyEvent*>(event))) {
-        event->ignore();
-        return true;
-    }
-    if (watched == labed_codeHex && event->type() == QEvent::FocusOut) {
-        // Only a move to another control of this window leaves the field; opening a
-        // menu or switching to another window does not.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
-            && reason != Qt::MenuBarFocusReason)
-            labed_codeHexExit();
-    }
-    return QObject::eventFilter(watched, event);
-}
-
-void EditorPanel::labed_codeHexChange()
-{
-    const auto value = vexil::TryParseInteger(labed_codeHex->text().toStdString());
-    const FlagGuard suspend(m_asciiChangeSuspended);
-    if (!value) {
-        labed_codeAscii->clear();
-        labed_codeDec->clear();
-        return;
-    }
-    const auto code = static_cast<std::uint8_t>(*value);
-    labed_codeAscii->setText(
-        vexil::IsPrintableChar(code) ? FromUtf8(vexil::Cp1252CharUtf8(code)) : QString());
-    labed_codeDec->setText(QString::number(*value));
-    // A number longer than the field shows its beginning.
-    labed_codeDec->setCursorPosition(0);
-}
-
-void EditorPanel::labed_codeHexExit()
-{
-    const auto value = vexil::TryParseInteger(labed_codeHex->text().toStdString());
-    if (value)
-        labed_codeHex->setText(FromUtf8(vexil::CodeHexText(*value)));
-    // A number longer than the field shows its beginning, as the decimal field does.
-    labed_codeHex->setCursorPosition(0);
-}
-
-void EditorPanel::labed_codeAsciiChange()
-{
-    if (m_asciiChangeSuspended)
-        return;
-    const QString text = labed_codeAscii->text();
-    if (text.isEmpty())
-        return;
-    const QList<uint> characters = text.toUcs4();
-    const auto code = characters.isEmpty()
-        ? std::nullopt
-        : vexil::UnicodeToCp1252(static_cast<char32_t>(characters.first()));
-    if (!code) {
-        // A character the 8-bit set lacks has no code; the field refuses it.
-        labed_codeAscii->clear();
-        return;
-    }
-    labed_codeHex->setText(FromUtf8(vexil::CodeHexText(*code)));
-}
-
-void EditorPanel::StepCode(int step)
-{
-    const auto value = vexil::TryParseInteger(labed_codeHex->text().toStdString());
-    if (!value)
-        return;
-    const long long stepped = std::max(0LL, std::min(255LL, static_cast<long long>(*value) + step));
-    labed_codeHex->setText(FromUtf8(vexil::CodeHexText(static_cast<std::int32_t>(stepped))));
 }

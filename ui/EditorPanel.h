@@ -13,15 +13,16 @@
 
 #include <array>
 
+class CodeFields;
 class QFrame;
 class QGroupBox;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPainter;
 class QPushButton;
 class QToolButton;
 class QWidget;
+class ReferencePicture;
 class TPaintBox;
 
 class EditorPanel : public QObject, public EditorState {
@@ -42,13 +43,7 @@ public:
     EditorFields editorFields() const override;
     void showEditorFields(const EditorFields& fields) override;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    // Ctrl+Z and the redo keys in a code field undo its typing while it has any
-    // to undo; then they are the Edit menu's, as everywhere else in the window.
-    static bool PassesUndoKeyOn(const QLineEdit* field, const QKeyEvent& key);
     // A change of the word by the user, which Undo takes back.
     void ChangeData(vexil::SegmentWord data, const QString& step);
 
@@ -60,28 +55,18 @@ private:
     void SetZoom(int zoom);
     void UpdateDataDisplay();
 
-    void labed_codeHexChange();
-    void labed_codeHexExit();
-    void labed_codeAsciiChange();
-    void StepCode(int step);
-
     CharsetDocument& m_document;
     QFrame* PaintPanel;
     TPaintBox* PaintBox;
-    QLabel* Image;
+    ReferencePicture* Image;
     QGroupBox* brbx_preview;
     TPaintBox* pbox_preview;
     QLabel* lab_zoom;
     QLineEdit* labed_dataHex;
     QLineEdit* labed_dataBin;
-    QLineEdit* labed_codeHex;
-    QLineEdit* labed_codeDec;
-    QLineEdit* labed_codeAscii;
+    CodeFields* m_codeFields;
 
     std::array<QRegion, vexil::SegmentCount> SegmentRegions;
     vexil::SegmentWord m_currentData = 0;
     int m_previewZoom = 100;
-    // While set, a change of the ASCII field runs nothing: the hex field's rule is
-    // writing it.
-    bool m_asciiChangeSuspended = false;
 };

@@ -30,13 +30,24 @@ void UseDialogLook(QWidget& dialog)
     dialog.setAutoFillBackground(true);
 }
 
+QFont NarrowedFont(QFont font, const std::function<bool(const QFont&)>& fits)
+{
+    for (int spacing = 100; spacing >= 80; --spacing) {
+        font.setLetterSpacing(QFont::PercentageSpacing, spacing);
+        if (fits(font))
+            break;
+    }
+    return font;
+}
+
 void FitTextToWidth(QWidget& control, int width)
 {
-    QFont font = control.font();
-    for (int spacing = 100; spacing >= 80 && control.sizeHint().width() > width; --spacing) {
-        font.setLetterSpacing(QFont::PercentageSpacing, spacing);
+    if (control.sizeHint().width() <= width)
+        return;
+    NarrowedFont(control.font(), [&control, width](const QFont& font) {
         control.setFont(font);
-    }
+        return control.sizeHint().width() <= width;
+    });
 }
 
 void CenterOnScreen(QWidget& window)

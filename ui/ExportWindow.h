@@ -2,6 +2,8 @@
 
 // The look and placement that the export dialogs and the About box share.
 
+#include <functional>
+
 class QFont;
 class QWidget;
 
@@ -21,6 +23,11 @@ void UseApplicationStyle();
 // the main window has them. Call before creating the children, so that labels
 // sized to their text measure it in this font.
 void UseDialogLook(QWidget& dialog);
+
+// The font with its letter spacing narrowed step by step, no further than to
+// 80 %, until fits holds; the narrowest when it never does. The platform's
+// sans-serif runs wider than the face the layouts were drawn for.
+QFont NarrowedFont(QFont font, const std::function<bool(const QFont&)>& fits);
 
 // Narrows the letter spacing of a control's text, no further than to 80 %,
 // until the control shows it within the width. The platform's sans-serif runs

@@ -1,6 +1,9 @@
 #include "ImportDlg.h"
 
+#include "ArrayChoiceModel.h"
+#include "AssignmentPart.h"
 #include "BoardPresets.h"
+#include "ControlTable.h"
 #include "Errors.h"
 #include "ExportText.h"
 #include "ExportWindow.h"
@@ -8,7 +11,6 @@
 #include "UserDialogs.h"
 #include "Utilities.h"
 
-#include <QAbstractListModel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -25,23 +27,11 @@
 
 namespace {
 
-const QString PlainList = QStringLiteral("plain list of numbers");
-const QString Listing = QStringLiteral("reading the file...");
-const QString NoFit = QStringLiteral("no array fits this layout");
 const QString ExportAssignment = QStringLiteral("Export dialog's assignment");
 
 // A slice of the listing stays well under what a person notices as a stop.
 constexpr int SliceMilliseconds = 15;
 constexpr std::size_t TokensPerStep = 512;
-
-QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, int top, QWidget* buddy)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(8, top + 4, 89, 13);
-    label->setBuddy(buddy);
-    return label;
-}
 
 // The array list drops down below its box, as a list box does, rather than
 // popping up over it: before it pops up, a style measures every item, which
@@ -58,13 +48,34 @@ public:
     }
 };
 
-QPushButton* AddButton(QWidget* parent, const char* name, const QString& text, QRect geometry)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(geometry);
-    return button;
-}
+// Each label stands left of its control and is its buddy.
+using C = ControlPlace;
+const ControlPlace ImportControls[] = {
+    { C::DropDown, "cbx_importLayout", "dlg_import", { 104, 8, 257, 21 }, "",
+        "How the table lists the characters, as the export writes it." },
+    { C::Label, "lab_importLayout", "dlg_import", { 8, 12, 89, 13 }, "&Layout", "" },
+    { C::CheckBox, "chbx_importHighByteFirst", "dlg_import", { 104, 36, 257, 17 },
+        "&High byte first",
+        "The high byte of a segment word comes first. If not checked the low byte comes first." },
+    { C::DropDown, "cbx_importArray", "dlg_import", { 104, 60, 257, 21 }, "",
+        "The array of the file to read: those that fit the layout." },
+    { C::Label, "lab_importArray", "dlg_import", { 8, 64, 89, 13 }, "&Array", "" },
+    { C::Field, "led_importFirstCode", "dlg_import", { 104, 88, 257, 21 }, "",
+        "The code of the first entry; the entries after it take the codes that follow." },
+    { C::Label, "lab_importFirstCode", "dlg_import", { 8, 92, 89, 13 }, "&First code", "" },
+    { C::DropDown, "cbx_importAssignment", "dlg_import", { 104, 116, 257, 21 }, "",
+        "Which output bit each segment took." },
+    { C::Label, "lab_importAssignment", "dlg_import", { 8, 120, 89, 13 }, "A&ssignment", "" },
+    { C::List, "lbx_importIncludes", "dlg_import", { 104, 144, 257, 56 }, "",
+        "Header files that define the names the table uses (#define, const, enum)." },
+    { C::Label, "lab_importIncludes", "dlg_import", { 8, 148, 89, 13 }, "Header f&iles", "" },
+    { C::Button, "btn_importIncludeAdd", "dlg_import", { 104, 206, 75, 25 }, "A&dd...",
+        "Add a header file to the list." },
+    { C::Button, "btn_importIncludeRemove", "dlg_import", { 184, 206, 75, 25 }, "&Remove",
+        "Remove the selected header file from the list." },
+    { C::Button, "OKBtn", "dlg_import", { 206, 246, 75, 25 }, "OK", "" },
+    { C::Button, "CancelBtn", "dlg_import", { 286, 246, 75, 25 }, "Cancel", "" },
+};
 
 } // namespace
 
@@ -73,102 +84,6 @@ QString ImportFileFilter()
     return QStringLiteral("C sources and text [*.h; *.c; *.hpp; *.cpp; *.ino; *.txt] "
                           "(*.h *.c *.hpp *.cpp *.ino *.txt);;All files [*.*] (*)");
 }
-
-namespace import_detail {
-
-// The choices of the array list for the chosen layout, viewed in the list as
-// it grows: rows are only appended while the file is read, so the box never
-// copies the names and keeps its choice.
-class ArrayChoiceModel : public QAbstractListModel {
-public:
-    ArrayChoiceModel(const vexil::CArrayList& arrays, QObject* parent)
-        : QAbstractListModel(parent)
-        , m_arrays(arrays)
-    {
-    }
-
-    void setFormat(vexil::TExportFormat format)
-    {
-        beginResetModel();
-        m_format = format;
-        m_shown = m_arrays.choiceCount(format);
-        endResetModel();
-    }
-
-    // The list grew, or the reading ended. True when the rows were replaced.
-    bool update(bool listing)
-    {
-        const std::size_t count = m_arrays.choiceCount(m_format);
-        if (m_shown == 0 && (count > 0 || listing != m_listing)) {
-            beginResetModel();
-            m_shown = count;
-            m_listing = listing;
-            endResetModel();
-            return true;
-        }
-        m_listing = listing;
-        if (count > m_shown) {
-            beginInsertRows(QModelIndex(), static_cast<int>(m_shown), static_cast<int>(count - 1));
-            m_shown = count;
-            endInsertRows();
-        }
-        return false;
-    }
-
-    void restart(bool listing)
-    {
-        beginResetModel();
-        m_shown = m_arrays.choiceCount(m_format);
-        m_listing = listing;
-        endResetModel();
-    }
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override
-    {
-        return parent.isValid() ? 0 : static_cast<int>(std::max<std::size_t>(m_shown, 1));
-    }
-
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
-            return {};
-        return text(index.row());
-    }
-
-    QString text(int row) const
-    {
-        if (m_shown == 0)
-            return m_listing ? Listing : plainList() ? PlainList : NoFit;
-        return ErrorMessageText(name(row));
-    }
-
-    // The name to import; empty for a plain list.
-    std::string_view name(int row) const
-    {
-        if (m_shown == 0 || row < 0 || static_cast<std::size_t>(row) >= m_shown)
-            return {};
-        return m_arrays.choice(m_format, static_cast<std::size_t>(row));
-    }
-
-    bool importable(int row) const
-    {
-        return m_shown > 0 ? row >= 0 && static_cast<std::size_t>(row) < m_shown : plainList();
-    }
-
-private:
-    bool plainList() const
-    {
-        return !m_listing && !m_arrays.sawBrace
-            && vexil::Layouts[static_cast<std::size_t>(m_format)].tableCount == 1;
-    }
-
-    const vexil::CArrayList& m_arrays;
-    vexil::TExportFormat m_format = vexil::DefaultExportFormat;
-    std::size_t m_shown = 0;
-    bool m_listing = false;
-};
-
-} // namespace import_detail
 
 Tdlg_import::Tdlg_import(UserDialogs& dialogs, QWidget* parent)
     : QDialog(parent)
@@ -179,27 +94,37 @@ Tdlg_import::Tdlg_import(UserDialogs& dialogs, QWidget* parent)
     setFixedSize(369, 279);
     UseDialogLook(*this);
 
-    cbx_importLayout = new QComboBox(this);
-    cbx_importLayout->setObjectName("cbx_importLayout");
-    cbx_importLayout->setGeometry(104, 8, 257, 21);
+    BuildControls(this, ImportControls);
+    cbx_importLayout = Control<QComboBox>(this, "cbx_importLayout");
+    chbx_importHighByteFirst = Control<QCheckBox>(this, "chbx_importHighByteFirst");
+    cbx_importArray = Control<QComboBox>(this, "cbx_importArray");
+    led_importFirstCode = Control<QLineEdit>(this, "led_importFirstCode");
+    cbx_importAssignment = Control<QComboBox>(this, "cbx_importAssignment");
+    lbx_importIncludes = Control<QListWidget>(this, "lbx_importIncludes");
+    btn_importIncludeAdd = Control<QPushButton>(this, "btn_importIncludeAdd");
+    btn_importIncludeRemove = Control<QPushButton>(this, "btn_importIncludeRemove");
+    OKBtn = Control<QPushButton>(this, "OKBtn");
+    CancelBtn = Control<QPushButton>(this, "CancelBtn");
+    const struct {
+        const char* label;
+        QWidget* buddy;
+    } buddies[] = { { "lab_importLayout", cbx_importLayout },
+        { "lab_importArray", cbx_importArray }, { "lab_importFirstCode", led_importFirstCode },
+        { "lab_importAssignment", cbx_importAssignment },
+        { "lab_importIncludes", lbx_importIncludes } };
+    for (const auto& pair : buddies)
+        Control<QLabel>(this, pair.label)->setBuddy(pair.buddy);
+
+    // The controls start from the import's own defaults.
+    const vexil::CTableSettings defaults;
     for (const vexil::ExportLayout& layout : vexil::Layouts)
         cbx_importLayout->addItem(
             QLatin1String(layout.caption.data(), static_cast<qsizetype>(layout.caption.size())));
-    cbx_importLayout->setCurrentIndex(vexil::DefaultExportFormat);
-    cbx_importLayout->setToolTip("How the table lists the characters, as the export writes it.");
-    lab_importLayout = AddLabel(this, "lab_importLayout", "&Layout", 8, cbx_importLayout);
-
-    chbx_importHighByteFirst = new QCheckBox("&High byte first", this);
-    chbx_importHighByteFirst->setObjectName("chbx_importHighByteFirst");
-    chbx_importHighByteFirst->setGeometry(104, 36, 257, 17);
-    chbx_importHighByteFirst->setChecked(vexil::CSourceSettings().highByteFirst);
-    chbx_importHighByteFirst->setToolTip(
-        "The high byte of a segment word comes first. If not checked the low byte comes first.");
+    cbx_importLayout->setCurrentIndex(defaults.format);
+    chbx_importHighByteFirst->setChecked(defaults.highByteFirst);
+    led_importFirstCode->setText(QString::number(defaults.firstCode));
 
     m_choices = new import_detail::ArrayChoiceModel(m_arrays, this);
-    cbx_importArray = new QComboBox(this);
-    cbx_importArray->setObjectName("cbx_importArray");
-    cbx_importArray->setGeometry(104, 60, 257, 21);
     // The box has its size; measuring every name of a large file would stop the window.
     cbx_importArray->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cbx_importArray->setModel(m_choices);
@@ -209,42 +134,8 @@ Tdlg_import::Tdlg_import(UserDialogs& dialogs, QWidget* parent)
     // Every row is one line of text: the list need not measure each of them.
     if (auto* view = qobject_cast<QListView*>(cbx_importArray->view()))
         view->setUniformItemSizes(true);
-    cbx_importArray->setToolTip("The array of the file to read: those that fit the layout.");
-    lab_importArray = AddLabel(this, "lab_importArray", "&Array", 60, cbx_importArray);
-
-    led_importFirstCode = new QLineEdit("0", this);
-    led_importFirstCode->setObjectName("led_importFirstCode");
-    led_importFirstCode->setGeometry(104, 88, 257, 21);
-    led_importFirstCode->setToolTip(
-        "The code of the first entry; the entries after it take the codes that follow.");
-    lab_importFirstCode
-        = AddLabel(this, "lab_importFirstCode", "&First code", 88, led_importFirstCode);
-
-    cbx_importAssignment = new QComboBox(this);
-    cbx_importAssignment->setObjectName("cbx_importAssignment");
-    cbx_importAssignment->setGeometry(104, 116, 257, 21);
-    cbx_importAssignment->setToolTip("Which output bit each segment took.");
-    lab_importAssignment
-        = AddLabel(this, "lab_importAssignment", "A&ssignment", 116, cbx_importAssignment);
-
-    lbx_importIncludes = new QListWidget(this);
-    lbx_importIncludes->setObjectName("lbx_importIncludes");
-    lbx_importIncludes->setGeometry(104, 144, 257, 56);
-    lbx_importIncludes->setToolTip(
-        "Header files that define the names the table uses (#define, const, enum).");
-    lab_importIncludes
-        = AddLabel(this, "lab_importIncludes", "Header f&iles", 144, lbx_importIncludes);
-    btn_importIncludeAdd
-        = AddButton(this, "btn_importIncludeAdd", "A&dd...", QRect(104, 206, 75, 25));
-    btn_importIncludeAdd->setToolTip("Add a header file to the list.");
-    btn_importIncludeRemove
-        = AddButton(this, "btn_importIncludeRemove", "&Remove", QRect(184, 206, 75, 25));
-    btn_importIncludeRemove->setToolTip("Remove the selected header file from the list.");
     btn_importIncludeRemove->setEnabled(false);
-
-    OKBtn = AddButton(this, "OKBtn", "OK", QRect(206, 246, 75, 25));
     OKBtn->setDefault(true);
-    CancelBtn = AddButton(this, "CancelBtn", "Cancel", QRect(286, 246, 75, 25));
 
     m_readTimer.setInterval(0);
     connect(&m_readTimer, &QTimer::timeout, this, &Tdlg_import::readSliceOrFail);
@@ -275,7 +166,12 @@ vexil::TExportFormat Tdlg_import::Layout() const
     return static_cast<vexil::TExportFormat>(std::max(cbx_importLayout->currentIndex(), 0));
 }
 
-void Tdlg_import::Prepare(const std::filesystem::path& path, const QString& exportAssignmentName)
+void Tdlg_import::setExportAssignment(const AssignmentPart* assignment)
+{
+    m_exportAssignment = assignment;
+}
+
+void Tdlg_import::Prepare(const std::filesystem::path& path)
 {
     stopListing();
     m_arrays = vexil::CArrayList();
@@ -296,6 +192,8 @@ void Tdlg_import::Prepare(const std::filesystem::path& path, const QString& expo
     // The choice stays on the same preset while it is there.
     const QString chosen = cbx_importAssignment->currentData().toString();
     cbx_importAssignment->clear();
+    const QString exportAssignmentName
+        = m_exportAssignment ? m_exportAssignment->AssignmentName() : QString();
     const bool named = !exportAssignmentName.isEmpty() && exportAssignmentName != "-";
     const QString exportChoice = named
         ? QStringLiteral("%1 (%2)").arg(ExportAssignment, exportAssignmentName)
@@ -403,7 +301,7 @@ void Tdlg_import::lbx_importIncludesChange()
     btn_importIncludeRemove->setEnabled(lbx_importIncludes->currentItem() != nullptr);
 }
 
-vexil::CTableSettings Tdlg_import::Settings(const vexil::Assignment& exportAssignment) const
+vexil::CTableSettings Tdlg_import::Settings() const
 {
     vexil::CTableSettings settings;
     settings.format = Layout();
@@ -418,7 +316,8 @@ vexil::CTableSettings Tdlg_import::Settings(const vexil::Assignment& exportAssig
             LocalPath(lbx_importIncludes->item(i)->data(Qt::UserRole).toString()));
     const QString preset = cbx_importAssignment->currentData().toString();
     if (preset.isEmpty()) {
-        settings.assignment = exportAssignment;
+        settings.assignment
+            = m_exportAssignment ? m_exportAssignment->ShownAssignment() : vexil::DefaultAssignment;
     } else {
         settings.assignment = vexil::DefaultAssignment;
         vexil::ReadAssignmentFile(LocalPath(preset), settings.assignment);

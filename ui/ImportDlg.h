@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 
+class AssignmentPart;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -39,16 +40,18 @@ public:
     explicit Tdlg_import(UserDialogs& dialogs, QWidget* parent = nullptr);
     ~Tdlg_import() override;
 
-    // Starts listing the arrays of the file about to be read (none: a plain
-    // list of numbers) and offers, beside the board presets, the export
-    // dialog's assignment by the name of its file (empty or "-": none).
-    // Throws the file's error, located as the command line names it.
-    void Prepare(const std::filesystem::path& path, const QString& exportAssignmentName);
+    // The assignment the export dialog holds, which the import offers by the
+    // name of its file beside the board presets; none: the initial one.
+    void setExportAssignment(const AssignmentPart* assignment);
 
-    // The chosen settings; exportAssignment stands for the export dialog's
-    // choice. Throws ConversionError for a first code that is no code, and
-    // what reading a preset throws.
-    vexil::CTableSettings Settings(const vexil::Assignment& exportAssignment) const;
+    // Starts listing the arrays of the file about to be read (none: a plain
+    // list of numbers). Throws the file's error, located as the command line
+    // names it.
+    void Prepare(const std::filesystem::path& path);
+
+    // The chosen settings. Throws ConversionError for a first code that is no
+    // code, and what reading a preset throws.
+    vexil::CTableSettings Settings() const;
 
     // Whether the arrays of the file are still being listed.
     bool isListing() const { return m_reader != nullptr; }
@@ -71,6 +74,7 @@ private:
     vexil::TExportFormat Layout() const;
 
     UserDialogs& m_dialogs;
+    const AssignmentPart* m_exportAssignment = nullptr;
     std::filesystem::path m_path;
     std::unique_ptr<vexil::FileReader> m_file;
     std::unique_ptr<vexil::CArrayReader> m_reader;
@@ -79,16 +83,11 @@ private:
     QTimer m_readTimer;
     QString m_lastHeader;
 
-    QLabel* lab_importLayout = nullptr;
     QComboBox* cbx_importLayout = nullptr;
     QCheckBox* chbx_importHighByteFirst = nullptr;
-    QLabel* lab_importArray = nullptr;
     QComboBox* cbx_importArray = nullptr;
-    QLabel* lab_importFirstCode = nullptr;
     QLineEdit* led_importFirstCode = nullptr;
-    QLabel* lab_importAssignment = nullptr;
     QComboBox* cbx_importAssignment = nullptr;
-    QLabel* lab_importIncludes = nullptr;
     QListWidget* lbx_importIncludes = nullptr;
     QPushButton* btn_importIncludeAdd = nullptr;
     QPushButton* btn_importIncludeRemove = nullptr;

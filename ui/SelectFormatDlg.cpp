@@ -1,10 +1,25 @@
 #include "SelectFormatDlg.h"
 
+#include "ControlTable.h"
 #include "ExportWindow.h"
 
 #include <QFrame>
 #include <QPushButton>
 #include <QRadioButton>
+
+namespace {
+
+using C = ControlPlace;
+const ControlPlace SelectFormatControls[] = {
+    // A sunken frame around the choices.
+    { C::Frame, "Bevel1", "dlg_selectFormat", { 8, 8, 297, 161 }, "", "" },
+    { C::RadioButton, "rbtn_selection_1", "dlg_selectFormat", { 16, 24, 281, 17 },
+        "C Source-File (Byte array)", "" },
+    { C::Button, "OKBtn", "dlg_selectFormat", { 79, 180, 75, 25 }, "OK", "" },
+    { C::Button, "CancelBtn", "dlg_selectFormat", { 159, 180, 75, 25 }, "Cancel", "" },
+};
+
+} // namespace
 
 Tdlg_selectFormat::Tdlg_selectFormat(QWidget* parent)
     : QDialog(parent)
@@ -14,24 +29,14 @@ Tdlg_selectFormat::Tdlg_selectFormat(QWidget* parent)
     setFixedSize(313, 214);
     UseDialogLook(*this);
 
-    Bevel1 = new QFrame(this);
-    Bevel1->setObjectName("Bevel1");
+    BuildControls(this, SelectFormatControls);
+    Bevel1 = Control<QFrame>(this, "Bevel1");
     Bevel1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    Bevel1->setGeometry(8, 8, 297, 161);
-
-    rbtn_selection_1 = new QRadioButton("C Source-File (Byte array)", this);
-    rbtn_selection_1->setObjectName("rbtn_selection_1");
-    rbtn_selection_1->setGeometry(16, 24, 281, 17);
+    rbtn_selection_1 = Control<QRadioButton>(this, "rbtn_selection_1");
     rbtn_selection_1->setChecked(true);
-
-    OKBtn = new QPushButton("OK", this);
-    OKBtn->setObjectName("OKBtn");
-    OKBtn->setGeometry(79, 180, 75, 25);
+    OKBtn = Control<QPushButton>(this, "OKBtn");
     OKBtn->setDefault(true);
-
-    CancelBtn = new QPushButton("Cancel", this);
-    CancelBtn->setObjectName("CancelBtn");
-    CancelBtn->setGeometry(159, 180, 75, 25);
+    CancelBtn = Control<QPushButton>(this, "CancelBtn");
 
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);

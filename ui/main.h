@@ -17,6 +17,7 @@ class QSessionManager;
 class CharsetDocument;
 class CharsetPanel;
 class EditorPanel;
+class FileFlows;
 class Tdlg_About;
 class Tdlg_cSourceFileExport;
 class Tdlg_import;
@@ -84,6 +85,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The commands, the menus, the buttons bound to commands and the keyboard
+    // order, from their tables in MainCommands.cpp.
     void CreateCommands();
     void CreateMenu();
     void JoinPanels();
@@ -102,30 +105,22 @@ private:
     void act_FileNewExecute();
     void act_FileOpenExecute();
     void act_FileOpenAccept(const QString& fileName);
-    void OpenCharsetFile(const std::filesystem::path& path);
     void act_FileSaveExecute();
     void act_FileSaveAsExecute();
     void act_FileSaveAsAccept(const QString& fileName);
-    void SaveTo(const std::filesystem::path& path);
     void act_FileImportExecute();
-    void ImportTable(const std::filesystem::path& path);
     void act_FileExportExecute();
     void act_charPreviewTextExecute();
 
-    template <class Command> void RunCommand(Command command);
-
     vexil::Charset& m_charset;
     UserDialogs& m_dialogs;
-    Tdlg_selectFormat* m_selectFormat = nullptr;
-    Tdlg_cSourceFileExport* m_export = nullptr;
     Tdlg_About* m_about = nullptr;
-    // Created with the window: its settings last for the run.
-    Tdlg_import* m_import = nullptr;
     TTextPreviewWindow* m_textPreview = nullptr;
 
     CharsetDocument* m_document = nullptr;
     EditorPanel* m_editor = nullptr;
     CharsetPanel* m_charsetPanel = nullptr;
+    FileFlows* m_files = nullptr;
 
     QAction* act_FileExit = nullptr;
     QAction* act_FileOpen = nullptr;
@@ -146,7 +141,4 @@ private:
     // The user agreed, when the session ended, to lose the changes made so far.
     bool m_discardConfirmed = false;
     bool m_placed = false;
-    QString m_lastOpenFile;
-    QString m_lastSaveFile;
-    QString m_lastImportFile;
 };

@@ -34,13 +34,18 @@ TEST_F(Screenshot, DISABLED_CSourceExport)
 
 TEST_F(Screenshot, DISABLED_Import)
 {
+    // The export dialog's assignment, saved, so that the import offers it by name.
+    Tdlg_cSourceFileExport exportDialog(charset, dialogs, window.get());
+    dialogs.fileAnswers.push_back(folder.filePath("display.sea"));
+    QTest::mouseClick(exportDialog.findChild<QPushButton*>("bbtn_assignmentSave"), Qt::LeftButton);
     Tdlg_import dialog(dialogs, window.get());
+    dialog.setExportAssignment(&exportDialog.assignmentPart());
     const QString table = folder.filePath("font.h");
     QFile file(table);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("const uint8_t font[] = { 'A', 0x04, 0x77 };\n"
                "const uint8_t digits[] = { '0', 0x20, 0x3F };\n");
     file.close();
-    dialog.Prepare(LocalPath(table), "display.sea");
+    dialog.Prepare(LocalPath(table));
     SaveScreenshot(dialog, "import");
 }

@@ -612,7 +612,7 @@ bool stayed = false;
     EXPECT_EQ(list->currentRow(), 2);
     ASSERT_TRUE(remove->isEnabled());
     QTest::mouseClick(remove, Qt::LeftButton);
-    includes = dialog->Settings(vexil::DefaultAssignment).includes;
+    includes = dialog->Settings().includes;
     choose(inImport<QComboBox>("cbx_importLayout"), WordLayout);
     });
     EXPECT_FALSE(removeEnabledAtFirst);

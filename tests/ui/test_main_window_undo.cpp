@@ -207,6 +207,35 @@ TEST_F(UndoTest, UndoKeysInTheCodeFieldsReachTheEditMenuOnceTheFieldHasNothingTo
     EXPECT_EQ(QApplication::focusWidget(), ascii);
 }
 
+// A change of the picture is a step of the window's history that leaves the code
+// field alone: typing there stays the first thing the undo keys take back.
+TEST_F(UndoTest, APictureStepLeavesTheCodeFieldsTypingToUndoFirst)
+{
+    QLineEdit* hex = edit("labed_codeHex");
+    QTest::mouseClick(hex, Qt::LeftButton);
+    hex->end(false);
+    QTest::keyClicks(hex, "1");
+    ASSERT_EQ(hex->text(), "0x001");
+    clickPicture(SegmentPoint(0));
+    clickPicture(SegmentPoint(1));
+    ASSERT_EQ(window->CurrentData(), 0x0003);
+    ASSERT_EQ(QApplication::focusWidget(), hex);
+    EXPECT_EQ(hex->text(), "0x001");
+
+    windowKey(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(hex->text(), "0x00");
+    EXPECT_EQ(window->CurrentData(), 0x0003);
+    windowKey(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window->CurrentData(), 0x0001);
+    EXPECT_EQ(text("labed_dataHex"), "0x0001");
+    windowKey(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window->CurrentData(), 0);
+    windowKey(Qt::Key_Y, Qt::ControlModifier);
+    windowKey(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(window->CurrentData(), 0x0003);
+    EXPECT_EQ(text("labed_dataBin"), "0b0000000000000011");
+}
+
 TEST_F(UndoTest, UndoingToTheSavedStateClearsNotSavedAndTheCloseQuestion)
 {
     prepare();

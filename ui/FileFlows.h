@@ -1,0 +1,66 @@
+#pragma once
+
+// The file commands of the main window: Open, Save, Save as, Import and Export,
+// with the file dialogs' last names and the dialogs of the import and the
+// export, each built when first shown and kept, with its settings, for the run.
+
+#include "CharsetUnit.h"
+
+#include <QObject>
+#include <QString>
+
+#include <filesystem>
+
+class CharsetDocument;
+class QWidget;
+class Tdlg_cSourceFileExport;
+class Tdlg_import;
+class Tdlg_selectFormat;
+class UserDialogs;
+
+// Whether a file's name ends as a charset file's does, in any case.
+bool IsCharsetFileName(const QString& fileName);
+
+class FileFlows : public QObject {
+    Q_OBJECT
+public:
+    // window: the parent of the dialogs and boxes.
+    FileFlows(QWidget& window, CharsetDocument& document, const vexil::Charset& charset,
+        UserDialogs& dialogs);
+
+    void setDialogs(Tdlg_selectFormat* selectFormat, Tdlg_cSourceFileExport* cSourceFileExport);
+    Tdlg_selectFormat* selectFormatDialog();
+    Tdlg_cSourceFileExport* exportDialog();
+    Tdlg_import* importDialog();
+
+    // Open asks for a file; an accepted name is opened. OpenFile opens a file
+    // named elsewhere (a drop, the program's argument), which the dialog then
+    // starts from.
+    void Open();
+    void OpenAccepted(const QString& fileName);
+    void OpenFile(const std::filesystem::path& path);
+    void OpenDropped(const QString& fileName);
+    // Save writes to the document's file, or asks for a name as Save as does.
+    void Save();
+    void SaveAs();
+    void SaveAsAccepted(const QString& fileName);
+    // askFirst: the charset holds changes the import would lose.
+    void Import(bool askFirst);
+    void Export();
+
+private:
+    void OpenCharsetFile(const std::filesystem::path& path);
+    void SaveTo(const std::filesystem::path& path);
+    void ImportTable(const std::filesystem::path& path);
+
+    QWidget& m_window;
+    CharsetDocument& m_document;
+    const vexil::Charset& m_charset;
+    UserDialogs& m_dialogs;
+    Tdlg_selectFormat* m_selectFormat = nullptr;
+    Tdlg_cSourceFileExport* m_export = nullptr;
+    Tdlg_import* m_import = nullptr;
+    QString m_lastOpenFile;
+    QString m_lastSaveFile;
+    QString m_lastImportFile;
+};

@@ -1,0 +1,152 @@
+#include "SmallWidgets.h"
+
+#include "Icons.h"
+#include "Utilities.h"
+
+#include <QImage>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
+#include <QStylePainter>
+
+#include <algorithm>
+
+void TPaintBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    emit paint(painter);
+}
+
+void TPaintBox::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+}
+
+void TPaintBox::mouseDoubleClickEvent(QMouseEvent*)
+{
+    m_pressed = false;
+}
+
+void TPaintBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click = m_pressed && event->button() == Qt::LeftButton
+        && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    if (click)
+        emit clicked(event->position().toPoint());
+}
+
+QPixmap ReferencePicture::PictureAt(qreal devicePixelRatio)
+{
+    if (pixmap().isNull() || pixmap().devicePixelRatio() != devicePixelRatio)
+        setPixmap(ReferencePixmap(devicePixelRatio));
+    return pixmap();
+}
+
+void ReferencePicture::paintEvent(QPaintEvent* event)
+{
+    PictureAt(devicePixelRatioF());
+    QLabel::paintEvent(event);
+}
+
+QValidator::State BitSpinBox::validate(QString& text, int&) const
+{
+    const std::string typed = text.toStdString();
+    if (const auto value = vexil::TryParseInteger(typed))
+        return *value >= minimum() && *value <= maximum() ? QValidator::Acceptable
+                                                          : QValidator::Intermediate;
+    return vexil::IsIntegerStart(typed) ? QValidator::Intermediate : QValidator::Invalid;
+}
+
+int BitSpinBox::valueFromText(const QString& text) const
+{
+    return std::clamp(vexil::TryParseInteger(text.toStdString()).value_or(0), minimum(), maximum());
+}
+
+void BitSpinBox::fixup(QString& input) const
+{
+    if (const auto value = vexil::TryParseInteger(input.toStdString()))
+        input = QString::number(std::clamp(*value, minimum(), maximum()));
+}
+
+void BitSpinBox::focusOutEvent(QFocusEvent* event)
+{
+    if (const auto value = vexil::TryParseInteger(cleanText().toStdString()))
+        setValue(std::clamp(*value, minimum(), maximum()));
+    QSpinBox::focusOutEvent(event);
+}
+
+bool CodeBox::event(QEvent* event)
+{
+    if (event->type() != QEvent::Paint || frameShape() == QFrame::NoFrame)
+        return QPlainTextEdit::event(event);
+    const QColor line = FrameColour();
+    if (!line.isValid())
+        return QPlainTextEdit::event(event);
+    QPainter painter(this);
+    const int w = width();
+    const int h = height();
+    for (const QRect& edge :
+        { QRect(0, 0, w, 1), QRect(0, h - 1, w, 1), QRect(0, 0, 1, h), QRect(w - 1, 0, 1, h) })
+        painter.fillRect(edge, line);
+    return true;
+}
+
+QColor CodeBox::FrameColour() const
+{
+    QImage sample(8, 8, QImage::Format_ARGB32_Premultiplied);
+    sample.fill(Qt::transparent);
+    QStyleOptionFrame option;
+    option.initFrom(this);
+    option.rect = sample.rect();
+    option.lineWidth = lineWidth();
+    option.midLineWidth = midLineWidth();
+    option.frameShape = frameShape();
+    QPainter painter(&sample);
+    style()->drawPrimitive(QStyle::PE_Frame, &option, &painter, this);
+    painter.end();
+    const QColor colour = sample.pixelColor(4, 0);
+    return colour.alpha() == 255 ? colour : QColor();
+}
+
+void MenuArrowButton::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.features |= QStyleOptionButton::HasMenu;
+    painter.drawControl(QStyle::CE_PushButton, option);
+}
+
+void MenuArrowButton::mousePressEvent(QMouseEvent* event)
+{
+    if (m_menu && event->button() == Qt::LeftButton && onArrow(event->position().toPoint())) {
+        showMenu();
+        return;
+    }
+    QPushButton::mousePressEvent(event);
+}
+
+void MenuArrowButton::keyPressEvent(QKeyEvent* event)
+{
+    if (m_menu && event->key() == Qt::Key_Down && event->modifiers() == Qt::AltModifier) {
+        showMenu();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+bool MenuArrowButton::onArrow(QPoint point) const
+{
+    const int arrow = style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, this);
+    return point.x() >= width() - arrow - 4;
+}
+
+void MenuArrowButton::showMenu()
+{
+    setDown(true);
+    m_menu->exec(mapToGlobal(QPoint(0, height())));
+    setDown(false);
+}
