@@ -35,6 +35,7 @@
 
 #include "cimport/CLexer.h"
 #include "cimport/DeclarationScanner.h"
+#include "cimport/Preprocessor.h"
 #include "file/TextLines.h"
 #include "formats/CLayouts.h"
 
@@ -129,9 +130,9 @@ bool FitsPair(const CArrayInfo& code, const CArrayInfo& data);
 // misfit but InBranch, whose message names the branch.
 std::string MisfitText(Misfit misfit, const CArrayInfo& array, TExportFormat format);
 
-// The shape of a file's arrays from its tokens: those a DeclarationScanner
-// gives at the file's level, and those of each initializer as the lexer gives
-// them. The list and the import read shapes through it alike.
+// The shape of a file's arrays: the declaration as the DeclarationScanner
+// read it, and the initializer's tokens as the lexer gives them. The list and
+// the import read shapes through it alike.
 class ArrayShapeReader {
 public:
     ArrayShapeReader();
@@ -139,8 +140,6 @@ public:
     ArrayShapeReader(const ArrayShapeReader&) = delete;
     ArrayShapeReader& operator=(const ArrayShapeReader&) = delete;
 
-    // A token of the file's level other than an initializer's '{'.
-    void declaration(const Token& token);
     // The initializer of the scanner's array opens.
     void start(const ArrayDeclaration& array);
     // The next token of the initializer; true once its '}' is read. A
@@ -148,8 +147,6 @@ public:
     bool initializer(const Token& token);
     // The initializer ends without its '}'.
     void unterminated();
-    // The array passed over without its tokens; the declaration goes on.
-    void skipped();
     // The array read last, or being read; its declaration is known from start().
     const CArrayInfo& shape() const;
     CArrayInfo take();
@@ -200,13 +197,19 @@ private:
     std::array<std::vector<Choice>, Layouts.size()> m_choices;
 };
 
-// Reads the arrays of C source a few tokens at a time into a list. An
-// unterminated comment ends the file quietly: the arrays before it can still be
-// read. Other errors are the source's (IoError).
+// Reads the arrays of C source a few tokens at a time into a list, after C's
+// preprocessor, as the import reads them: the arrays of the conditional
+// branches taken, with the macros, include folders and forced headers of the
+// settings (the import's, see CTableImport.h); the arrays of headers are none
+// of the file's. An error of the file (an unterminated comment, an #error)
+// ends it quietly: the arrays before it can still be read. Other errors are
+// the source's (IoError), and ImportCancelled from the progress callback.
 class CArrayReader {
 public:
-    // The source stays the caller's and must outlive the reader.
-    explicit CArrayReader(ByteSource& source);
+    // The source stays the caller's and must outlive the reader; path is
+    // the file's, where its quoted includes are looked up first.
+    explicit CArrayReader(ByteSource& source, cimport::PreprocessorSettings settings = {},
+        const std::filesystem::path& path = {});
     ~CArrayReader();
     CArrayReader(const CArrayReader&) = delete;
     CArrayReader& operator=(const CArrayReader&) = delete;
@@ -221,7 +224,8 @@ private:
 };
 
 // The arrays of a whole file.
-CArrayList ListCArrays(const std::filesystem::path& path);
-CArrayList ListCArrays(ByteSource& source);
+CArrayList ListCArrays(
+    const std::filesystem::path& path, const cimport::PreprocessorSettings& settings = {});
+CArrayList ListCArrays(ByteSource& source, const cimport::PreprocessorSettings& settings = {});
 
 } // namespace vexil

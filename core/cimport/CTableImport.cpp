@@ -1,10 +1,13 @@
 #include "cimport/CTableImport.h"
 
+#include "CIdentifier.h"
 #include "Errors.h"
 #include "Utilities.h"
 #include "cimport/CArrayList.h"
 #include "cimport/CLexer.h"
 #include "cimport/DeclarationScanner.h"
+#include "cimport/PreprocessedTokens.h"
+#include "cimport/Preprocessor.h"
 #include "cimport/TableReader.h"
 #include "file/FileAccess.h"
 #include "formats/CLayouts.h"
@@ -125,7 +128,7 @@ namespace {
     // shape reader as they go, so both see the same tokens.
     class ShapedTokens : public TokenSource {
     public:
-        ShapedTokens(CLexer& lexer, ArrayShapeReader& shapes)
+        ShapedTokens(SourceTokens& lexer, ArrayShapeReader& shapes)
             : m_lexer(lexer)
             , m_shapes(shapes)
         {
@@ -172,7 +175,7 @@ namespace {
         bool lexerFailed() const { return m_lexerFailed; }
 
     private:
-        CLexer& m_lexer;
+        SourceTokens& m_lexer;
         ArrayShapeReader& m_shapes;
         Token m_last;
         bool m_done = false;
@@ -186,7 +189,64 @@ namespace {
         TableEntries entries;
         std::exception_ptr error;
         CArrayInfo shape;
+        std::vector<cimport::OpenConditional> conditionals; // around its '{'
     };
+
+    // What one array of the settings gave.
+    struct ReadTables {
+        TableEntries entries;
+        std::vector<std::string> names; // of the tables read
+        std::vector<std::string> notes;
+    };
+
+    // The names a condition tests: "#if defined(__AVR__)" gives __AVR__.
+    std::vector<std::string> ConditionNames(std::string_view directive)
+    {
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < directive.size();) {
+            if (!IsCIdentifierStart(static_cast<unsigned char>(directive[i]))) {
+                ++i;
+                continue;
+            }
+            std::size_t end = i;
+            while (end < directive.size()
+                && IsCIdentifierChar(static_cast<unsigned char>(directive[end])))
+                ++end;
+            const std::string_view word = directive.substr(i, end - i);
+            if (i > 0 && directive[i - 1] != '#' && word != "defined"
+                && std::find(names.begin(), names.end(), word) == names.end())
+                names.emplace_back(word);
+            i = end;
+        }
+        return names;
+    }
+
+    // "Array 'font' is read from the '#else' branch of '#if defined(__AVR__)'
+    // at line 3; --define __AVR__ reads the other".
+    std::string BranchNote(const std::string& array, const cimport::OpenConditional& open)
+    {
+        const bool taken = open.branch == open.directive;
+        std::string text = "Array " + QuoteText(array) + " is read from the "
+            + (taken ? "" : QuoteText(open.branch) + " ") + "branch of " + QuoteText(open.directive)
+            + " at line " + std::to_string(open.at.line);
+        const std::vector<std::string> names = ConditionNames(open.directive);
+        if (names.empty())
+            return text;
+        if (names.size() > 1)
+            return text + "; other definitions read another branch";
+        const std::string_view directive = open.directive;
+        const bool definedTest = directive.starts_with("#ifdef") || directive.starts_with("#ifndef")
+            || directive.find("defined") != std::string_view::npos;
+        const bool negated
+            = directive.starts_with("#ifndef") || directive.find('!') != std::string_view::npos;
+        // The #if branch was taken when its test held: the other needs it not to.
+        const bool defineOther = taken == negated;
+        if (!definedTest)
+            return text + "; --define " + names[0] + (taken ? "=0" : "=1")
+                + " reads another branch";
+        return text + "; " + (defineOther ? "--define " : "--undefine ") + names[0]
+            + " reads another branch";
+    }
 
     // The misfits of an array that is the layout's table in all but a detail
     // the user can mend: told as they are when no other array fits.
@@ -205,14 +265,80 @@ namespace {
         }
     }
 
+    // A source in memory, read again for each array.
+    class StringSource : public ByteSource {
+    public:
+        explicit StringSource(const std::string& bytes)
+            : m_bytes(bytes)
+        {
+        }
+
+        std::size_t read(char* buffer, std::size_t size) override
+        {
+            const std::size_t count = std::min(size, m_bytes.size() - m_at);
+            std::copy_n(m_bytes.data() + m_at, count, buffer);
+            m_at += count;
+            return count;
+        }
+
+    private:
+        const std::string& m_bytes;
+        std::size_t m_at = 0;
+    };
+
+    // Keeps the bytes read from a source, to be read again.
+    class RecordingSource : public ByteSource {
+    public:
+        explicit RecordingSource(ByteSource& source)
+            : m_source(source)
+        {
+        }
+        std::size_t read(char* buffer, std::size_t size) override
+        {
+            const std::size_t got = m_source.read(buffer, size);
+            m_bytes.append(buffer, got);
+            return got;
+        }
+        std::string take() { return std::move(m_bytes); }
+
+    private:
+        ByteSource& m_source;
+        std::string m_bytes;
+    };
+
+    // Bytes read before, then the rest of their source.
+    class ReplaySource : public ByteSource {
+    public:
+        ReplaySource(std::string bytes, ByteSource& rest)
+            : m_bytes(std::move(bytes))
+            , m_rest(rest)
+        {
+        }
+        std::size_t read(char* buffer, std::size_t size) override
+        {
+            if (m_at == m_bytes.size())
+                return m_rest.read(buffer, size);
+            const std::size_t count = std::min(size, m_bytes.size() - m_at);
+            std::copy_n(m_bytes.data() + m_at, count, buffer);
+            m_at += count;
+            return count;
+        }
+
+    private:
+        std::string m_bytes;
+        std::size_t m_at = 0;
+        ByteSource& m_rest;
+    };
+
     // The tables of a layout from C source, or a plain list of numbers.
     class Importer {
     public:
         // Reads the array name of the settings, its first code firstCode.
+        // path: the file's own, for its quoted includes; empty for a stream.
         Importer(ByteSource& source, const CTableSettings& settings, std::string name,
-            std::uint32_t firstCode)
-            : m_lexer(source)
-            , m_scanner(m_lexer, &m_names)
+            std::uint32_t firstCode, const std::filesystem::path& path)
+            : m_source(source)
+            , m_path(path)
             , m_settings(settings)
             , m_name(std::move(name))
             , m_read { settings.highByteFirst, firstCode }
@@ -222,60 +348,72 @@ namespace {
         }
 
         // The entries of the array, and the names of the tables read.
-        std::pair<TableEntries, std::vector<std::string>> run()
+        ReadTables run()
         {
-            for (const std::filesystem::path& header : m_settings.includes)
-                readHeader(header);
-            Token token = m_scanner.next();
-            if (!m_scanner.sawBrace() && m_name.empty()
-                && (token.kind == TokenKind::Number || token.kind == TokenKind::BadNumber)) {
-                if (m_layout.tableCount != 1)
-                    throw FormatError(
-                        "The code-and-data layout needs two arrays, and the file has none");
-                return { plainList(token), {} };
+            // A file whose first token is a number is a plain list, whose
+            // lines may start with '#': read before C's preprocessor sees it.
+            RecordingSource recorded(m_source);
+            if (m_name.empty()) {
+                CLexer lexer(recorded);
+                Token first = lexer.next();
+                while (first.kind == TokenKind::Directive) {
+                    lexer.skipDirective();
+                    first = lexer.next();
+                }
+                if (first.kind == TokenKind::Number || first.kind == TokenKind::BadNumber) {
+                    if (m_layout.tableCount != 1)
+                        throw FormatError(
+                            "The code-and-data layout needs two arrays, and the file has none");
+                    return { plainList(lexer, first), {}, {} };
+                }
             }
-            for (; token.kind != TokenKind::End; token = m_scanner.next()) {
-                if (!token.is('{'))
-                    m_shapes.declaration(token);
-                else if (!array(m_scanner.array()))
+            ReplaySource replay(recorded.take(), m_source);
+            cimport::Preprocessor preprocessor(
+                replay, {}, m_path, PreprocessorSettingsOf(m_settings));
+            PreprocessedTokens tokens([&] { return preprocessor.next(); },
+                [&]() -> const std::vector<std::string>& { return preprocessor.files(); });
+            DeclarationScanner scanner(tokens, &m_names, {}, &m_types);
+            m_preprocessor = &preprocessor;
+            m_lexer = &tokens;
+            m_scanner = &scanner;
+            for (Token token = scanner.next(); token.kind != TokenKind::End;
+                 token = scanner.next()) {
+                // A header's arrays are none of the file's: it gives names.
+                if (token.is('{') && tokens.last().at.file != 0) {
+                    scanner.skipBlock();
+                    continue;
+                }
+                // The declaration may stand in a branch and its body after it.
+                if (token.is('['))
+                    m_declared = preprocessor.openConditionals();
+                else if (token.is(';'))
+                    m_declared.clear();
+                if (token.is('{') && !array(scanner.array()))
                     break;
             }
-            TableEntries entries = checked();
-            return { std::move(entries), std::move(m_tableNames) };
+            ReadTables tables;
+            tables.entries = checked();
+            tables.names = std::move(m_tableNames);
+            for (const auto& table : m_tables) {
+                if (table && !table->conditionals.empty())
+                    tables.notes.push_back(BranchNote(table->name, table->conditionals.back()));
+            }
+            return tables;
         }
 
     private:
-        void readHeader(const std::filesystem::path& path)
-        {
-            const std::string name = DisplayPath(path);
-            try {
-                FileReader file(path);
-                CLexer lexer(file);
-                DeclarationScanner scanner(lexer, &m_names, name);
-                for (Token token = scanner.next(); token.kind != TokenKind::End;
-                     token = scanner.next()) {
-                    if (token.is('{'))
-                        scanner.skipBlock();
-                }
-            } catch (VexilError& error) {
-                if (error.line != 0 && error.file.empty())
-                    error.file = name;
-                throw;
-            }
-        }
-
-        TableEntries plainList(const Token& first)
+        TableEntries plainList(CLexer& lexer, const Token& first)
         {
             TableEntries plain;
             PlainListReader list(m_layout, m_read, plain);
-            for (Token token = first; token.kind != TokenKind::End; token = m_lexer.next()) {
+            for (Token token = first; token.kind != TokenKind::End; token = lexer.next()) {
                 if (token.kind == TokenKind::Directive) {
-                    m_lexer.skipDirective();
+                    lexer.skipDirective();
                     continue;
                 }
                 list.add(token);
             }
-            list.finish(m_lexer.location());
+            list.finish(lexer.location());
             return plain;
         }
 
@@ -290,12 +428,15 @@ namespace {
             ReadArray result;
             result.name = declaration.name;
             result.at = declaration.at;
+            result.conditionals = m_preprocessor->openConditionals();
+            if (result.conditionals.empty())
+                result.conditionals = m_declared;
             const CArrayInfo& declared = m_shapes.shape();
             const std::size_t rowValues = declared.dimensions == 2 && declared.lastDimension >= 2
                     && declared.lastDimension <= 3
                 ? declared.lastDimension
                 : 0;
-            ShapedTokens tokens(m_lexer, m_shapes);
+            ShapedTokens tokens(*m_lexer, m_shapes);
             if (!evaluate) {
                 tokens.drain();
                 result.shape = m_shapes.take();
@@ -348,6 +489,12 @@ namespace {
         bool array(const ArrayDeclaration& declaration)
         {
             m_shapes.start(declaration);
+            // --name Font::data names the array data defined out of its class.
+            if (!declaration.qualifiedName.empty() && declaration.qualifiedName == m_name)
+                m_name = declaration.name;
+            // --name m names the array of m's initializer: m.table.
+            if (!declaration.variable.empty() && declaration.variable == m_name)
+                m_name = declaration.name;
             const CArrayInfo& declared = m_shapes.shape();
             const ArrayRole role = RoleOf(declared, m_settings.format);
             const std::string base(role.base);
@@ -358,8 +505,7 @@ namespace {
             const bool first = m_seenNames.insert(declaration.name).second;
             if (!first || (named && base != m_name)
                 || (!named && declared.element == ElementType::Other)) {
-                m_scanner.skipBlock();
-                m_shapes.skipped();
+                m_scanner->skipBlock();
                 return true;
             }
             ReadArray table = read(declaration, role.table, named || m_candidateCount < 2);
@@ -499,8 +645,15 @@ namespace {
         }
 
         NameTable m_names;
-        CLexer m_lexer;
-        DeclarationScanner m_scanner;
+        cimport::CTypes m_types; // the typedefs of the headers and the file
+        ByteSource& m_source;
+        std::filesystem::path m_path;
+        // The read under way, while run() reads the tables.
+        cimport::Preprocessor* m_preprocessor = nullptr;
+        SourceTokens* m_lexer = nullptr;
+        DeclarationScanner* m_scanner = nullptr;
+        // The conditionals around the last '[' of a declaration.
+        std::vector<cimport::OpenConditional> m_declared;
         ArrayShapeReader m_shapes;
         const CTableSettings& m_settings;
         std::string m_name;
@@ -568,17 +721,20 @@ namespace {
         }
         std::vector<TableEntries> tables;
         std::vector<std::string> names;
+        std::vector<std::string> notes;
         std::uint32_t next = 0;
         for (const CTableArray& array : arrays) {
             const std::uint32_t first = array.firstCode.value_or(next);
-            auto [entries, tableNames] = open([&](ByteSource& source) {
-                return Importer(source, settings, array.name, first).run();
+            ReadTables read = open([&](ByteSource& source, const std::filesystem::path& path) {
+                return Importer(source, settings, array.name, first, path).run();
             });
-            next = NextCode(entries, first);
-            tables.push_back(std::move(entries));
-            names.insert(names.end(), tableNames.begin(), tableNames.end());
+            next = NextCode(read.entries, first);
+            tables.push_back(std::move(read.entries));
+            names.insert(names.end(), read.names.begin(), read.names.end());
+            notes.insert(notes.end(), read.notes.begin(), read.notes.end());
         }
         CTableImport result = Finish(tables, settings);
+        result.notes.insert(result.notes.begin(), notes.begin(), notes.end());
         if (result.charset.empty() && !names.empty()) {
             std::vector<std::string> quoted;
             for (const std::string& name : names)
@@ -589,67 +745,20 @@ namespace {
         return result;
     }
 
-    // Counts the bytes read for the progress callback.
-    class ProgressSource : public ByteSource {
-    public:
-        ProgressSource(ByteSource& source, const std::function<bool(std::uint64_t)>& progress)
-            : m_source(source)
-            , m_progress(progress)
-        {
-        }
-
-        std::size_t read(char* buffer, std::size_t size) override
-        {
-            const std::size_t got = m_source.read(buffer, size);
-            m_read += got;
-            if (m_progress && !m_progress(m_read))
-                throw cimport::ImportCancelled();
-            return got;
-        }
-
-    private:
-        ByteSource& m_source;
-        const std::function<bool(std::uint64_t)>& m_progress;
-        std::uint64_t m_read = 0;
-    };
-
-    // A source in memory, read again for each array.
-    class StringSource : public ByteSource {
-    public:
-        explicit StringSource(const std::string& bytes)
-            : m_bytes(bytes)
-        {
-        }
-
-        std::size_t read(char* buffer, std::size_t size) override
-        {
-            const std::size_t count = std::min(size, m_bytes.size() - m_at);
-            std::copy_n(m_bytes.data() + m_at, count, buffer);
-            m_at += count;
-            return count;
-        }
-
-    private:
-        const std::string& m_bytes;
-        std::size_t m_at = 0;
-    };
-
 } // namespace
 
 CTableImport ImportCTable(ByteSource& source, const CTableSettings& settings)
 {
-    ProgressSource counted(source, settings.progress);
-    if (settings.arrays.size() <= 1) {
-        return ImportArrays(settings, [&](auto read) { return read(counted); });
-    }
+    if (settings.arrays.size() <= 1)
+        return ImportArrays(settings, [&](auto read) { return read(source, {}); });
     // A stream is read once: kept for the arrays after the first.
     std::string bytes;
     char buffer[1 << 16];
-    while (const std::size_t got = counted.read(buffer, sizeof buffer))
+    while (const std::size_t got = source.read(buffer, sizeof buffer))
         bytes.append(buffer, got);
     return ImportArrays(settings, [&](auto read) {
         StringSource again(bytes);
-        return read(again);
+        return read(again, {});
     });
 }
 
@@ -657,9 +766,19 @@ CTableImport ImportCTable(const std::filesystem::path& path, const CTableSetting
 {
     return ImportArrays(settings, [&](auto read) {
         FileReader file(path);
-        ProgressSource counted(file, settings.progress);
-        return read(counted);
+        return read(file, path);
     });
+}
+
+cimport::PreprocessorSettings PreprocessorSettingsOf(const CTableSettings& settings)
+{
+    cimport::PreprocessorSettings preprocessor;
+    preprocessor.macros = settings.macros;
+    preprocessor.includeDirs = settings.includeDirs;
+    preprocessor.forcedIncludes = settings.includes;
+    preprocessor.limits = settings.limits;
+    preprocessor.progress = settings.progress;
+    return preprocessor;
 }
 
 std::uint32_t ParseFirstCode(std::string_view text)

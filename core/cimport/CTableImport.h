@@ -55,6 +55,8 @@ struct CTableSettings {
     // Called as the file is read with the bytes read so far; false cancels
     // the import with cimport::ImportCancelled.
     std::function<bool(std::uint64_t)> progress;
+    // The caps of the preprocessor.
+    cimport::PreprocessorLimits limits;
 };
 
 struct CTableImport {
@@ -71,6 +73,10 @@ struct CTableImport {
 // LocatedMessage (Errors.h) gives the text the command line shows.
 CTableImport ImportCTable(const std::filesystem::path& path, const CTableSettings& settings);
 CTableImport ImportCTable(ByteSource& source, const CTableSettings& settings);
+
+// What the preprocessor of the import takes from the settings: the list of
+// arrays (CArrayReader) reads with it to see the file as the import does.
+cimport::PreprocessorSettings PreprocessorSettingsOf(const CTableSettings& settings);
 
 // The first code as a user gives it, a code from 0 to 0xFF in the integer text
 // syntax; anything else throws ConversionError "The first code 'TEXT' is not a

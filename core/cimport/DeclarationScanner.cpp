@@ -61,37 +61,9 @@ namespace {
         return s;
     }
 
-    // The fixed-width and Arduino type names.
-    std::optional<IntegerType> NamedType(std::string_view word)
-    {
-        struct Named {
-            std::string_view name;
-            IntegerType type;
-        };
-        static constexpr std::array<Named, 11> Names { {
-            { "uint8_t", { 8, false } },
-            { "int8_t", { 8, true } },
-            { "uint16_t", { 16, false } },
-            { "int16_t", { 16, true } },
-            { "uint32_t", { 32, false } },
-            { "int32_t", { 32, true } },
-            { "uint64_t", { 64, false } },
-            { "int64_t", { 64, true } },
-            { "byte", { 8, false } },
-            { "uint8", { 8, false } },
-            { "uint16", { 16, false } },
-        } };
-        for (const Named& named : Names) {
-            if (named.name == word)
-                return named.type;
-        }
-        return std::nullopt;
-    }
-
     bool IsTypeWord(std::string_view word)
     {
-        return word == "unsigned" || word == "signed" || word == "char" || word == "short"
-            || word == "int" || word == "long" || NamedType(word).has_value();
+        return cimport::IsIntegerTypeWord(word);
     }
 
     // Arduino's binary.h: B0 to B11111111, with leading zeros.
@@ -420,8 +392,8 @@ namespace {
             if (!definition) {
                 ThrowAt<FormatError>(token.at,
                     QuoteText(token.text)
-                        + " is not defined: give the header that defines it with --include"
-                          " (quoted #include lines are not followed)");
+                        + " is not defined: give the header that defines it with --include,"
+                          " or its folder with -I");
             }
             const std::string where = definition->file.empty()
                 ? "line " + std::to_string(definition->at.line)
@@ -488,54 +460,6 @@ namespace {
     }
 
 } // namespace
-
-IntegerValue ConvertTo(IntegerValue value, IntegerType type)
-{
-    std::uint64_t raw = value.raw & Mask(type.bits);
-    if (type.isSigned && type.bits < 64 && (raw >> (type.bits - 1)) & 1)
-        raw |= ~Mask(type.bits);
-    return { raw, type };
-}
-
-std::optional<IntegerType> IntegerTypeOf(const std::vector<std::string>& words)
-{
-    std::optional<IntegerType> named;
-    bool isUnsigned = false;
-    bool isSigned = false;
-    bool any = false;
-    unsigned bits = 32;
-    int longs = 0;
-    for (const std::string& word : words) {
-        if (const auto type = NamedType(word)) {
-            named = type;
-        } else if (word == "unsigned") {
-            isUnsigned = any = true;
-        } else if (word == "signed") {
-            isSigned = any = true;
-        } else if (word == "char") {
-            bits = 8;
-            any = true;
-        } else if (word == "short") {
-            bits = 16;
-            any = true;
-        } else if (word == "long") {
-            ++longs;
-            any = true;
-        } else if (word == "int") {
-            any = true;
-        } else if (word == "float" || word == "double" || word == "struct" || word == "union"
-            || word == "enum" || word == "class" || word == "void" || word == "auto") {
-            return std::nullopt;
-        }
-    }
-    if (named)
-        return any ? std::nullopt : named;
-    if (!any)
-        return std::nullopt;
-    if (longs > 0)
-        bits = 64;
-    return IntegerType { bits, !isUnsigned || isSigned };
-}
 
 void NameTable::define(const std::string& name, Definition definition)
 {
@@ -605,8 +529,40 @@ IntegerValue ReadConstantExpression(MacroExpander& in, Token& current, const Nam
     return parser.expression();
 }
 
+std::optional<Token> DeclarationScanner::walkStruct()
+{
+    for (Token token = read(); token.kind != TokenKind::End; token = read()) {
+        if (token.is('{')) {
+            const bool member = m_initDepth == 1 && m_walked[0].is('=')
+                && m_walked[1].kind == TokenKind::Identifier && m_walked[2].is('.');
+            if (member) {
+                m_array = {};
+                m_array.name = m_initVariable + "." + m_walked[1].text;
+                m_array.variable = m_initVariable;
+                m_array.at = token.at;
+                m_array.dimensions = 1;
+                m_array.branch = branch();
+                m_walked = {};
+                return token;
+            }
+            if (++m_initDepth > MaxBlockDepth)
+                ThrowAt<FormatError>(token.at, "Blocks nest too deeply");
+        } else if (token.is('}') && --m_initDepth == 0) {
+            return std::nullopt;
+        }
+        m_walked = { token, m_walked[0], m_walked[1] };
+    }
+    m_initDepth = 0;
+    return std::nullopt;
+}
+
 Token DeclarationScanner::next()
 {
+    if (m_initDepth > 0) {
+        // The struct initializer after one of its member arrays.
+        if (std::optional<Token> member = walkStruct())
+            return *member;
+    }
     for (;;) {
         Token token;
         if (m_pending) {
@@ -626,21 +582,29 @@ Token DeclarationScanner::next()
             if (m_tokens == 1 && !m_opensDeclarations)
                 ThrowAt<FormatError>(token.at, "Unexpected '{' outside a declaration");
             m_sawBrace = true;
-            const bool array = m_previous.is('=') && m_bracket && !m_name.empty();
+            // T a[N] = { ... }, and C++'s T a[N]{ ... }.
+            const bool array = (m_previous.is('=') || (m_previous.is(']') && m_parens == 0))
+                && m_bracket && !m_name.empty();
             const bool opensDeclarations = m_opensDeclarations;
+            // struct map m = { .table = { ... } }: its member arrays.
+            const bool structInit = !array && m_previous.is('=') && !m_bracket && m_parens == 0
+                && m_lastName.kind == TokenKind::Identifier;
+            const std::string variable = structInit ? m_lastName.text : std::string();
             const bool isEnum = std::find(m_words.begin(), m_words.end(), "enum") != m_words.end()
                 && !m_previous.is('=') && m_parens == 0;
             if (array) {
                 m_array = {};
                 m_array.name = m_name;
+                m_array.qualifiedName = m_qualifiedName;
                 m_array.at = token.at;
                 m_array.typeWords = m_typeWords;
-                m_array.elementType = IntegerTypeOf(m_typeWords);
+                m_array.type = m_types.typeOf(m_typeWords);
+                m_array.elementType = m_array.type.integerType();
                 m_array.pointer = m_pointer;
-                m_array.structType = std::find(m_typeWords.begin(), m_typeWords.end(), "struct")
-                    != m_typeWords.end();
+                m_array.structType = m_array.type.kind == cimport::CType::Kind::Tagged;
                 m_array.dimensions = m_dimensions;
                 m_array.innerSize = m_innerSize;
+                m_array.lastDimension = m_dimensions >= 2 ? m_lastDimension : std::nullopt;
                 m_array.branch = branch();
             } else {
                 m_array = {};
@@ -654,11 +618,21 @@ Token DeclarationScanner::next()
             }
             endDeclaration();
             m_tokens = 0;
-            m_typeWords.clear();
+            // The declarators after an array's initializer share its type.
+            if (!array)
+                m_typeWords.clear();
             m_opensDeclarations = false;
             m_previous = token;
             if (array)
                 return token;
+            if (structInit) {
+                m_initVariable = variable;
+                m_initDepth = 1;
+                m_walked = {};
+                if (std::optional<Token> member = walkStruct())
+                    return *member;
+                continue;
+            }
             if (!opensDeclarations)
                 skipBlock();
             continue;
@@ -673,25 +647,45 @@ Token DeclarationScanner::next()
             m_parens = std::max(m_parens - 1, 0);
         } else if (token.is(']')) {
             m_squares = std::max(m_squares - 1, 0);
+            if (m_squares == 0 && m_parens == 0)
+                m_lastDimension = m_dimensionTokens == 1 ? m_dimensionValue : std::nullopt;
         } else if (token.is('*') && m_parens == 0 && m_squares == 0) {
             m_pointer = true;
         } else if (token.is(':') && m_parens == 0) {
             m_afterColon = true;
         } else if (token.kind == TokenKind::Identifier && m_parens == 0 && m_squares == 0) {
+            // Font::data: the name of an out-of-class definition.
+            if (m_previous.text == "::" && !m_qualified.empty())
+                m_qualified += "::" + token.text;
+            else
+                m_qualified = token.text;
             if (m_afterColon)
                 m_underlying.push_back(token.text);
             else if (m_words.size() < 64)
                 m_words.push_back(token.text);
             // Attributes after a declarator's name: SEG_A PROGMEM = 1.
-            if (token.text != "PROGMEM" && !token.text.starts_with("__"))
+            if (token.text != "PROGMEM" && !token.text.starts_with("__")
+                && cimport::TypeWordOf(token.text) == cimport::TypeWord::None)
                 m_lastName = token;
         } else if (token.is('[') && m_parens == 0) {
+            // [[attribute]]: nothing of the declarator.
+            Token after = read();
+            if (after.is('[')) {
+                skipAttribute();
+                continue;
+            }
+            m_pending = std::move(after);
+            if (m_squares == 0) {
+                m_dimensionTokens = 0;
+                m_dimensionValue.reset();
+            }
             ++m_squares;
             ++m_dimensions;
             if (!m_bracket) {
                 m_bracket = true;
                 if (m_previous.kind == TokenKind::Identifier) {
                     m_name = m_previous.text;
+                    m_qualifiedName = m_qualified != m_name ? m_qualified : std::string();
                     if (m_typeWords.empty() && !m_words.empty())
                         m_typeWords.assign(m_words.begin(), m_words.end() - 1);
                 }
@@ -699,24 +693,30 @@ Token DeclarationScanner::next()
         } else if (token.kind == TokenKind::Number && m_dimensions == 2 && m_previous.is('[')) {
             m_innerSize = token.value;
         }
+        if (m_squares > 0 && !token.is('[')) {
+            ++m_dimensionTokens;
+            if (token.kind == TokenKind::Number)
+                m_dimensionValue = token.value;
+        }
         if (token.is('=') && !m_bracket && m_parens == 0
             && (m_previous.kind == TokenKind::Identifier || m_previous.is(')'))
             && m_lastName.kind == TokenKind::Identifier && m_names
             && (std::find(m_words.begin(), m_words.end(), "const") != m_words.end()
                 || std::find(m_words.begin(), m_words.end(), "constexpr") != m_words.end())) {
-            if (m_typeWords.empty()) {
-                const auto name = std::find(m_words.rbegin(), m_words.rend(), m_lastName.text);
-                m_typeWords.assign(m_words.begin(), name.base() - (name == m_words.rend() ? 0 : 1));
-            }
+            if (m_typeWords.empty())
+                m_typeWords = wordsBeforeName(m_lastName.text);
             readConstant(m_lastName);
             m_previous = token;
             continue;
         }
         if (token.is(';') || token.is('}')) {
+            if (token.is(';'))
+                typedefEnds();
             endDeclaration();
             m_typeWords.clear();
             m_tokens = 0;
         } else if (token.is(',') && m_parens == 0) {
+            typedefEnds();
             // The next declarator shares the type.
             if (m_typeWords.empty() && !m_words.empty())
                 m_typeWords.assign(m_words.begin(), m_words.end() - 1);
@@ -736,7 +736,7 @@ void DeclarationScanner::readConstant(const Token& name)
     definition.kind = Definition::Kind::Constant;
     // Without an integer type (auto, a typedef), the value keeps the
     // expression's type.
-    definition.type = IntegerTypeOf(m_typeWords);
+    definition.type = m_types.typeOf(m_typeWords).integerType();
     int depth = 0;
     for (;;) {
         Token token = read();
@@ -761,7 +761,7 @@ void DeclarationScanner::readConstant(const Token& name)
 
 void DeclarationScanner::readEnum()
 {
-    const std::optional<IntegerType> underlying = IntegerTypeOf(m_underlying);
+    const std::optional<IntegerType> underlying = m_types.typeOf(m_underlying).integerType();
     std::shared_ptr<const std::vector<Token>> last;
     std::uint64_t offset = 0;
     for (;;) {
@@ -915,17 +915,53 @@ void DeclarationScanner::directive(const Token& hash)
     }
 }
 
+void DeclarationScanner::skipAttribute()
+{
+    // After "[[": up to the "]]" that closes it.
+    std::size_t depth = 2;
+    while (depth > 0) {
+        const Token token = read();
+        if (token.kind == TokenKind::End)
+            ThrowAt<FormatError>(token.at, "An attribute '[[' without its ']]'");
+        if (token.is('['))
+            ++depth;
+        else if (token.is(']'))
+            --depth;
+    }
+}
+
+void DeclarationScanner::typedefEnds()
+{
+    if (m_bracket || m_parens != 0
+        || std::find(m_words.begin(), m_words.end(), "typedef") == m_words.end())
+        return;
+    if (m_lastName.kind != TokenKind::Identifier)
+        return;
+    const std::vector<std::string> before
+        = m_typeWords.empty() ? wordsBeforeName(m_lastName.text) : m_typeWords;
+    m_types.addTypedef(m_lastName.text, m_types.typeOf(before));
+}
+
+std::vector<std::string> DeclarationScanner::wordsBeforeName(const std::string& name) const
+{
+    const auto found = std::find(m_words.rbegin(), m_words.rend(), name);
+    return { m_words.begin(), found.base() - (found == m_words.rend() ? 0 : 1) };
+}
+
 void DeclarationScanner::endDeclaration()
 {
     m_squares = 0;
     m_lastName = {};
     m_bracket = false;
     m_name.clear();
+    m_qualified.clear();
+    m_qualifiedName.clear();
     m_parens = 0;
     m_words.clear();
     m_pointer = false;
     m_dimensions = 0;
     m_innerSize.reset();
+    m_lastDimension.reset();
     m_afterColon = false;
     m_underlying.clear();
 }

@@ -396,7 +396,7 @@ void ReadInitializer(TokenSource& tokens, const NameTable& names, TableReader& t
     InitializerReader(tokens, names, table, arrayName, rowValues).run(open);
 }
 
-void ReadInitializer(CLexer& lexer, const NameTable& names, TableReader& table,
+void ReadInitializer(SourceTokens& lexer, const NameTable& names, TableReader& table,
     const std::string& arrayName, const Location& open)
 {
     LexerTokens tokens(lexer);

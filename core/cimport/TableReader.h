@@ -109,7 +109,7 @@ private:
 // place; a missing '}' is one at open.
 void ReadInitializer(TokenSource& tokens, const NameTable& names, TableReader& table,
     const std::string& arrayName, const Location& open, std::size_t rowValues = 0);
-void ReadInitializer(CLexer& lexer, const NameTable& names, TableReader& table,
+void ReadInitializer(SourceTokens& lexer, const NameTable& names, TableReader& table,
     const std::string& arrayName, const Location& open);
 
 // A file without braces, read as a list of numbers separated by commas or
