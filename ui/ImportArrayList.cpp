@@ -1,5 +1,7 @@
 #include "ImportArrayList.h"
 
+#include "Errors.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -69,6 +71,11 @@ std::vector<vexil::CTableArray> ImportArrayList::arrays() const
 {
     std::vector<vexil::CTableArray> arrays;
     for (const Row& row : m_rows) {
+        // As the command line refuses a --name given twice.
+        for (const vexil::CTableArray& before : arrays)
+            if (before.name == row.name)
+                throw vexil::ConversionError(
+                    "The list of arrays to read names the array " + row.name + " twice");
         vexil::CTableArray array { row.name, std::nullopt };
         if (m_withFirstCodes && !row.firstCode.isEmpty())
             array.firstCode = vexil::ParseFirstCode(row.firstCode.toStdString());

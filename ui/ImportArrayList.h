@@ -49,8 +49,8 @@ public:
     // which the box shows.
     bool othersFit() const;
 
-    // Throws what ParseFirstCode throws; an empty first code follows the array
-    // before it.
+    // Throws what ParseFirstCode throws, and ConversionError for an array
+    // named twice; an empty first code follows the array before it.
     std::vector<vexil::CTableArray> arrays() const;
 
 private:
