@@ -54,6 +54,12 @@ protected:
     virtual int writeCharacters(const wchar_t* text, std::size_t size, std::size_t& written) const;
 
 private:
+    // All of the bytes, one write after another.
+    int writeAllBytes(std::string_view bytes) const;
+    // Text for a console: as UTF-16 characters on Windows, as its bytes
+    // elsewhere.
+    int writeConsoleText(std::string_view utf8) const;
+
     int m_fd;
     bool m_console;
 };

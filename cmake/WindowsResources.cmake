@@ -2,6 +2,8 @@
 # version information and manifest (packaging/windows), compiled into it. The
 # icon is the application icon rendered at build time by vexil_prerender, on the
 # build host; a build without the renderer has version and manifest alone.
+include(${CMAKE_CURRENT_LIST_DIR}/Prerender.cmake)
+
 function(vexil_windows_resources target description)
     set(dir ${CMAKE_CURRENT_BINARY_DIR}/windows-resources/${target})
     set(VEXIL_RC_NAME ${target})
@@ -14,11 +16,9 @@ function(vexil_windows_resources target description)
         set(VEXIL_RC_ICON ${PROJECT_BINARY_DIR}/windows-resources/vexilpad.ico)
         if(NOT TARGET vexil_windows_icon)
             # Every size Explorer and the task bar ask for, 256 for large views.
-            add_custom_command(OUTPUT ${VEXIL_RC_ICON}
-                COMMAND vexil_prerender --ico ${PROJECT_SOURCE_DIR}/resources/app-icon.svg
-                    ${VEXIL_RC_ICON} 16 20 24 32 40 48 64 256
-                DEPENDS vexil_prerender ${PROJECT_SOURCE_DIR}/resources/app-icon.svg
-                VERBATIM)
+            set(svg ${PROJECT_SOURCE_DIR}/resources/app-icon.svg)
+            vexil_prerender_run(${svg} OUTPUT ${VEXIL_RC_ICON}
+                ARGUMENTS --ico ${svg} ${VEXIL_RC_ICON} 16 20 24 32 40 48 64 256)
             add_custom_target(vexil_windows_icon DEPENDS ${VEXIL_RC_ICON})
         endif()
         add_dependencies(${target} vexil_windows_icon)

@@ -1,5 +1,7 @@
 #include "Errors.h"
 
+#include "Utilities.h"
+
 namespace vexil {
 
 std::string UserMessage(const std::string& message)
@@ -11,8 +13,8 @@ std::string UserMessage(const std::string& message)
 
 std::string SentenceStart(std::string message)
 {
-    if (!message.empty() && message.front() >= 'a' && message.front() <= 'z')
-        message.front() = static_cast<char>(message.front() - 'a' + 'A');
+    if (!message.empty())
+        message.front() = AsciiUpper(message.front());
     return message;
 }
 

@@ -22,7 +22,8 @@ public:
     }
 
     // The kinds of the calls made, in order ("create", "write", "flush",
-    // "close", "rename"), and the one that failed with its error.
+    // "close", "rename"), and the one that failed with its error. The other
+    // steps (attributes, folder sync, removal) are the system's, unrecorded.
     std::vector<std::string> calls;
     std::string failedKind;
     int failedError = 0;

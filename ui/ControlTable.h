@@ -1,8 +1,9 @@
 #pragma once
 
-// The window's controls as data: each row names a control, its parent, its
-// rectangle, its caption and its hint. Rules that depend on fonts (labels sized
-// to their text, fields fitted to their longest text) stay with their panel.
+// The controls of a window or dialog as data: each row names a control, its
+// kind, its parent, its rectangle, its caption and its hint. Rules that depend
+// on fonts beyond a label sized to its text (fields fitted to their longest
+// text, captions narrowed to their width) stay with their panel or dialog.
 
 #include "SmallWidgets.h"
 

@@ -33,9 +33,9 @@ public:
     Tdlg_cSourceFileExport* exportDialog();
     Tdlg_import* importDialog();
 
-    // Open asks for a file; an accepted name is opened. OpenFile opens a file
-    // named elsewhere (a drop, the program's argument), which the dialog then
-    // starts from.
+    // Open asks for a file; an accepted name is opened. OpenFile opens the
+    // program's argument and OpenDropped a dropped file; the open dialog then
+    // starts from either.
     void Open();
     void OpenAccepted(const QString& fileName);
     void OpenFile(const std::filesystem::path& path);

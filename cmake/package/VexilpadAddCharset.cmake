@@ -78,6 +78,18 @@ function(vexilpad_add_charset target)
         list(APPEND depends "${assignment}")
     endif()
 
+    # Two charsets of one stem would write the same files, and the later
+    # table would silently replace the earlier; names that differ in case
+    # alone are the same file on some systems.
+    cmake_path(RELATIVE_PATH charset BASE_DIRECTORY "${CMAKE_SOURCE_DIR}" OUTPUT_VARIABLE shown)
+    string(TOLOWER "${stem}" key)
+    get_property(earlier TARGET ${target} PROPERTY "_VEXILPAD_CHARSET_${key}")
+    if(DEFINED earlier)
+        message(FATAL_ERROR "${usage}: ${earlier} and ${shown} would both be written as "
+            "${stem}${extension} and ${stem}.h for ${target}; rename one of them")
+    endif()
+    set_property(TARGET ${target} PROPERTY "_VEXILPAD_CHARSET_${key}" "${shown}")
+
     set(folder "${CMAKE_CURRENT_BINARY_DIR}/vexilpad_charsets/${target}")
     set(source "${folder}/${stem}${extension}")
     set(header "${folder}/${stem}.h")
@@ -110,7 +122,6 @@ function(vexilpad_add_charset target)
         message(FATAL_ERROR "${usage}: neither Vexilpad::cli nor VEXILPAD_CLI names vexilpad-cli")
     endif()
     set(script "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/VexilpadExport.cmake")
-    cmake_path(RELATIVE_PATH charset BASE_DIRECTORY "${CMAKE_SOURCE_DIR}" OUTPUT_VARIABLE shown)
     add_custom_command(OUTPUT "${source}" "${header}"
         COMMAND "${CMAKE_COMMAND}" "-DVEXILPAD_CLI=${program}" "-DVEXILPAD_SETTINGS=${settings}"
             -P "${script}"

@@ -1,5 +1,6 @@
-// The parts of the file layer that are the same on every system; the system's
-// own steps are in FileAccessPosix.cpp and FileAccessWindows.cpp.
+// The parts of the file layer that are the same on every system: the atomic
+// writer's order of steps and its messages. The system's own steps are in the
+// files that FilePlatform.h names.
 
 #include "file/FileAccess.h"
 
@@ -20,9 +21,16 @@ namespace platform {
             + "\": " + SystemErrorText(error));
     }
 
+    std::filesystem::path FolderOf(const std::filesystem::path& path)
+    {
+        std::filesystem::path folder = path.parent_path();
+        return folder.empty() ? std::filesystem::path(".") : folder;
+    }
+
 } // namespace platform
 
 using platform::Fail;
+using platform::FolderOf;
 
 // The char8_t forms convert from and to UTF-8 on every system; the char forms
 // would use the code page on Windows.
@@ -80,12 +88,6 @@ namespace {
         std::filesystem::path path = target;
         path.replace_filename(file);
         return path;
-    }
-
-    std::filesystem::path FolderOf(const std::filesystem::path& path)
-    {
-        std::filesystem::path folder = path.parent_path();
-        return folder.empty() ? std::filesystem::path(".") : folder;
     }
 
     // A refusal that is the folder's, not the file's: "Cannot replace file
@@ -170,7 +172,7 @@ AtomicFileWriter::~AtomicFileWriter()
     if (m_fd >= 0)
         m_ops.close(m_fd);
     if (!m_committed)
-        platform::RemoveFile(m_temporary);
+        m_ops.remove(m_temporary);
 }
 
 void AtomicFileWriter::failAndRemove(const char* action, int cause)
@@ -178,7 +180,7 @@ void AtomicFileWriter::failAndRemove(const char* action, int cause)
     if (m_fd >= 0)
         m_ops.close(std::exchange(m_fd, -1));
     if (!m_direct)
-        platform::RemoveFile(m_temporary);
+        m_ops.remove(m_temporary);
     m_committed = true; // removed already
     Fail(action, m_requested, cause);
 }
@@ -204,7 +206,7 @@ void AtomicFileWriter::write(std::string_view bytes)
     // The flush at the end then has little left to wait for.
     constexpr std::size_t writebackStep = 4 << 20;
     if (!m_direct && m_written - m_writebackStart >= writebackStep) {
-        platform::StartWriteback(m_fd, m_writebackStart, m_written - m_writebackStart);
+        m_ops.startWriteback(m_fd, m_writebackStart, m_written - m_writebackStart);
         m_writebackStart = m_written;
     }
 }
@@ -222,7 +224,7 @@ void AtomicFileWriter::commit()
     }
     // The content is complete: now the file may get its final owner and mode,
     // before the flush makes them durable with it.
-    if ((error = platform::SetFinalPermissions(m_fd, m_path, m_replaced)) != 0)
+    if ((error = m_ops.keepAttributes(m_fd, m_path, m_replaced)) != 0)
         failAndRemove("write", error);
     if ((error = m_ops.flush(m_fd)) != 0)
         failAndRemove("write", error);
@@ -230,7 +232,7 @@ void AtomicFileWriter::commit()
         failAndRemove("write", error);
     if ((error = m_ops.rename(m_temporary, m_path)) != 0) {
         if (platform::IsFolderRefusingReplace(error, FolderOf(m_path))) {
-            platform::RemoveFile(m_temporary);
+            m_ops.remove(m_temporary);
             m_committed = true;
             FailInFolder("replace", m_requested, error, FolderOf(m_path));
         }
@@ -238,7 +240,7 @@ void AtomicFileWriter::commit()
     }
     m_committed = true;
     // A failure here changes nothing the user sees.
-    platform::MakeRenameDurable(FolderOf(m_path));
+    m_ops.syncFolder(FolderOf(m_path));
 }
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, FileOps& ops)

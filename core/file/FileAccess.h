@@ -76,9 +76,19 @@ private:
     std::size_t m_size = 0;
 };
 
-// The steps of an atomic write, so that tests can make any one of them fail.
-// Each returns 0 on success or a SystemError code. A descriptor is a C runtime
-// file descriptor on Windows too, made from the file's handle.
+// What a new file keeps of the one it replaces. On Windows, mode holds the
+// file attributes (hidden, archive...) and owner and group are unused: the
+// file's permissions come from its folder there.
+struct OldFile {
+    unsigned owner;
+    unsigned group;
+    unsigned mode;
+};
+
+// The steps of an atomic write, every one that acts on a file, so that tests
+// can record them or make any one of them fail. Each returns 0 on success or a
+// SystemError code. A descriptor is a C runtime file descriptor on Windows
+// too, made from the file's handle.
 class FileOps {
 public:
     virtual ~FileOps() = default;
@@ -89,9 +99,21 @@ public:
     // writing into it.
     virtual int open(const std::filesystem::path& path, int& fd);
     virtual int write(int fd, const char* data, std::size_t size, std::size_t& written);
+    // Starts writing the bytes from..from+size to the disk while the rest is
+    // still being made; only a hint, its result is not looked at.
+    virtual int startWriteback(int fd, std::size_t from, std::size_t size);
+    // Gives the complete temporary what the old file at target had, or, when
+    // there was none, the mode the umask gives a new file.
+    virtual int keepAttributes(
+        int fd, const std::filesystem::path& target, const std::optional<OldFile>& old);
     virtual int flush(int fd);
     virtual int close(int fd);
     virtual int rename(const std::filesystem::path& from, const std::filesystem::path& to);
+    // Makes a rename in the folder durable where the system needs a step of
+    // its own for it. Its result is not looked at: the file is replaced then.
+    virtual int syncFolder(const std::filesystem::path& folder);
+    // Removes a temporary that will not be used; its result is not looked at.
+    virtual int remove(const std::filesystem::path& path);
     // False refuses a FIFO as a target: opening one waits until a program reads
     // it, which a window cannot do without hanging.
     virtual bool mayWaitForReader() const { return true; }
@@ -122,15 +144,6 @@ public:
 //   unless someone gave it permissions of its own. A read-only file is refused.
 class AtomicFileWriter {
 public:
-    // What the new file keeps of the old one. On Windows, mode holds the file
-    // attributes (hidden, archive...) and owner and group are unused: the
-    // file's permissions come from its folder there.
-    struct OldFile {
-        unsigned owner;
-        unsigned group;
-        unsigned mode;
-    };
-
     AtomicFileWriter(const std::filesystem::path& path, FileOps& ops);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;

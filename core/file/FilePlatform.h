@@ -1,20 +1,22 @@
 #pragma once
 
-// The steps of the file layer that differ between systems. FileAccess.cpp
-// holds what is the same everywhere; FileAccessPosix.cpp or
-// FileAccessWindows.cpp implements these, and FileReader, FileOps, SameFile
-// and DisplayPath.
+// What the portable part of the file layer (FileAccess.cpp) asks of the
+// system beyond the steps of FileOps: where a write lands and whether it may.
+// Each system has one file per concern: RawSteps (FileReader, FileOps' own
+// steps), WriteTargets (these), KeepAttributes (FileOps::keepAttributes) and
+// SameFile, with the suffix Posix or Windows.
 
 #include "file/FileAccess.h"
 
-#include <cstddef>
 #include <filesystem>
-#include <optional>
 
 namespace vexil::platform {
 
 // "Cannot ACTION file "PATH": CAUSE" as an IoError.
 [[noreturn]] void Fail(const char* action, const std::filesystem::path& path, int error);
+
+// The folder a file is in, "." for a bare name.
+std::filesystem::path FolderOf(const std::filesystem::path& path);
 
 // Mixed into the names of temporary files, so that two processes differ.
 unsigned ProcessId();
@@ -27,7 +29,7 @@ enum class TargetKind { Missing, Regular, Folder, Pipe, Other };
 struct WriteTarget {
     std::filesystem::path path;
     TargetKind kind = TargetKind::Missing;
-    AtomicFileWriter::OldFile old {};
+    OldFile old {};
 };
 
 // Follows symbolic links, in the folders of the path too; errors name the
@@ -46,19 +48,5 @@ bool IsPermissionError(int error);
 // file's owner replace it. On Windows a refused rename is the file's (held open,
 // read-only).
 bool IsFolderRefusingReplace(int error, const std::filesystem::path& folder);
-
-// Gives the complete temporary what the old file at target had (or what a new
-// file gets); 0 or the error.
-int SetFinalPermissions(int fd, const std::filesystem::path& target,
-    const std::optional<AtomicFileWriter::OldFile>& old);
-
-void RemoveFile(const std::filesystem::path& path);
-
-// Makes the rename itself durable where the system needs a step for it.
-void MakeRenameDurable(const std::filesystem::path& folder);
-
-// Starts writing the bytes from..from+size to the disk while the rest is still
-// being made; only a hint.
-void StartWriteback(int fd, std::size_t from, std::size_t size);
 
 } // namespace vexil::platform

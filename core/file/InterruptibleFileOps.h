@@ -45,6 +45,9 @@ public:
 
 private:
     bool interrupted() const;
+    // A write that failed with an error its signal only announced: the
+    // program goes on to report the error, so the signal is forgotten.
+    static void forgiveSignalOf(int writeError);
 
     std::vector<int> m_caught;
 };

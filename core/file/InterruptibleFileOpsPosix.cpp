@@ -62,11 +62,6 @@ InterruptibleFileOps::InterruptibleFileOps()
     }
 }
 
-InterruptibleFileOps::~InterruptibleFileOps()
-{
-    release();
-}
-
 void InterruptibleFileOps::release()
 {
     if (m_caught.empty())
@@ -86,27 +81,12 @@ bool InterruptibleFileOps::interrupted() const
     return !m_caught.empty() && CaughtSignal() != 0;
 }
 
-int InterruptibleFileOps::open(const std::filesystem::path& path, int& fd)
+void InterruptibleFileOps::forgiveSignalOf(int writeError)
 {
-    // A device or FIFO is written into: there is no temporary to remove, and
-    // opening a FIFO waits for its reader, so the signals keep their default
-    // action from here on.
-    release();
-    return FileOps::open(path, fd);
-}
-
-int InterruptibleFileOps::write(int fd, const char* data, std::size_t size, std::size_t& written)
-{
-    if (interrupted()) {
-        written = 0;
-        return vexil::SystemError::Cancelled;
-    }
-    const int error = FileOps::write(fd, data, size, written);
     // Past the file size limit: the write fails and says so, the program goes
     // on to report it rather than end without a word.
-    if (error == EFBIG) {
+    if (writeError == EFBIG) {
         int limit = SIGXFSZ;
         CaughtSignal().compare_exchange_strong(limit, 0);
     }
-    return error;
 }

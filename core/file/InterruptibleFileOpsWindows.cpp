@@ -3,6 +3,9 @@
 #include <atomic>
 #include <windows.h>
 
+// Holding back Ctrl-C and Ctrl-Break; the steps that check them are in
+// InterruptibleFileOps.cpp.
+
 namespace {
 
 // Set by the console handler, which Windows runs on a thread of its own: the
@@ -33,11 +36,6 @@ InterruptibleFileOps::InterruptibleFileOps()
         m_caught.push_back(ConsoleEvent);
 }
 
-InterruptibleFileOps::~InterruptibleFileOps()
-{
-    release();
-}
-
 void InterruptibleFileOps::release()
 {
     if (m_caught.empty())
@@ -54,18 +52,7 @@ bool InterruptibleFileOps::interrupted() const
     return !m_caught.empty() && CtrlCPending();
 }
 
-int InterruptibleFileOps::open(const std::filesystem::path& path, int& fd)
+void InterruptibleFileOps::forgiveSignalOf(int)
 {
-    // A device or pipe is written into: nothing to remove, so Ctrl-C acts at once.
-    release();
-    return FileOps::open(path, fd);
-}
-
-int InterruptibleFileOps::write(int fd, const char* data, std::size_t size, std::size_t& written)
-{
-    if (interrupted()) {
-        written = 0;
-        return vexil::SystemError::Cancelled;
-    }
-    return FileOps::write(fd, data, size, written);
+    // No error of a write stands for a console event.
 }

@@ -55,13 +55,11 @@ ReverseSegmentMapper::ReverseSegmentMapper(const Assignment& assignment)
 std::string FormatAssignmentFile(const Assignment& assignment)
 {
     std::string bytes;
-    bytes += AssignmentSignature;
-    bytes += "\r\n";
+    AppendLine(bytes, AssignmentSignature);
     for (int i = 0; i < SegmentCount; ++i) {
         bytes += SegmentLetters[i];
         bytes += '=';
-        bytes += std::to_string(assignment[i]);
-        bytes += "\r\n";
+        AppendLine(bytes, std::to_string(assignment[i]));
     }
     return bytes;
 }
@@ -81,8 +79,7 @@ namespace {
             const std::string_view name = m_fields.first().text();
             segment = -1;
             if (name.size() == 1) {
-                const char letter = static_cast<char>(
-                    name[0] >= 'A' && name[0] <= 'Z' ? name[0] - 'A' + 'a' : name[0]);
+                const char letter = AsciiLower(name[0]);
                 const auto found = std::find(SegmentLetters.begin(), SegmentLetters.end(), letter);
                 if (found != SegmentLetters.end())
                     segment = static_cast<int>(found - SegmentLetters.begin());

@@ -1,6 +1,7 @@
 #include "formats/CharsetFile.h"
 
 #include "Errors.h"
+#include "SegmentsUnit.h"
 #include "Utilities.h"
 #include "file/FileAccess.h"
 #include "file/LargeBuffer.h"
@@ -14,7 +15,6 @@ namespace {
 
     constexpr std::string_view StartMarker = "[START]";
     constexpr std::string_view EndMarker = "[END]";
-    constexpr std::string_view LineEnd = "\r\n";
     // The form of every entry line the writer makes: H stands for a hex digit.
     constexpr std::string_view WrittenEntryLine = "0xHH, 0xHHHH";
 
@@ -117,19 +117,16 @@ std::string FormatCharsetFile(const Charset& charset)
     std::string bytes;
     bytes.reserve(39 + 14 * charset.size());
     PreferHugePages(bytes.data(), bytes.capacity());
-    bytes += CharsetSignature;
-    bytes += LineEnd;
-    bytes += StartMarker;
-    bytes += LineEnd;
+    AppendLine(bytes, CharsetSignature);
+    AppendLine(bytes, StartMarker);
     for (const TCharEntry& entry : charset.entries()) {
         bytes += "0x";
         AppendHex(bytes, entry.Code, 2);
-        bytes += ", 0x";
-        AppendHex(bytes, entry.Data, 4);
+        bytes += ", ";
+        AppendSegmentWordHex(bytes, entry.Data);
         bytes += LineEnd;
     }
-    bytes += EndMarker;
-    bytes += LineEnd;
+    AppendLine(bytes, EndMarker);
     return bytes;
 }
 

@@ -13,6 +13,8 @@
 #include <functional>
 #include <string>
 #ifndef _WIN32
+#include "../ChildSignals.h"
+
 #include <sys/resource.h>
 #endif
 #include <utility>
@@ -25,10 +27,18 @@ struct CliResult {
     std::string err;
 };
 
-// Starts the prepared process, waits for its end (killing it at the time
-// limit) and collects what it printed.
+// Starts the prepared process, its signals at their default actions, waits
+// for its end (killing it at the time limit) and collects what it printed.
 inline CliResult FinishCli(QProcess& process, int limitMs = 120000)
 {
+#ifndef _WIN32
+    const std::function<void()> modifier = process.childProcessModifier();
+    process.setChildProcessModifier([modifier] {
+        vexil::test::RestoreDefaultSignals();
+        if (modifier)
+            modifier();
+    });
+#endif
     process.start();
     CliResult result;
     result.ended = process.waitForFinished(limitMs);

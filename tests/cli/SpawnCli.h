@@ -5,6 +5,8 @@
 // made in the child just before the program starts (closed or redirected
 // descriptors, signal actions, memory limits).
 
+#include "../ChildSignals.h"
+
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -48,11 +50,7 @@ inline pid_t StartCli(
     const pid_t pid = ::fork();
     if (pid != 0)
         return pid;
-    for (const int signal : { SIGINT, SIGTERM, SIGHUP, SIGPIPE })
-        ::signal(signal, SIG_DFL);
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    vexil::test::RestoreDefaultSignals();
     const int error = ::open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(error, STDERR_FILENO);
     ::close(error);

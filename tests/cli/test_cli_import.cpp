@@ -280,6 +280,23 @@ TEST(BoardPresets, ReadBackToTheAssignmentTheyState)
         // e f g m h j k r p n (L is the lower left diagonal, our r).
         { "ht16k33-backpack.sea", "HT16K33 14-segment backpack",
             { 0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 7, 13, 12, 11 } },
+        // The same order, from the kernel's, LED-Segment-ASCII's and
+        // Noiasca's own letters.
+        { "linux-map-to-14segment.sea", "Linux kernel map_to_14segment.h",
+            { 0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 7, 13, 12, 11 } },
+        { "led-segment-ascii.sea", "LED-Segment-ASCII 14-segment tables",
+            { 0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 7, 13, 12, 11 } },
+        { "noiasca-ht16k33.sea", "Noiasca HT16K33 library, 14 segments",
+            { 0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 7, 13, 12, 11 } },
+        // Bit i is SparkFun's segment 'A' + i; its I is our m, L our n, N our r.
+        { "sparkfun-qwiic-alphanumeric.sea", "SparkFun Qwiic Alphanumeric (HT16K33)",
+            { 0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 8, 11, 12, 13 } },
+        // Top, top left, top left diagonal, top right, ... bottom vertical.
+        { "seeed-grove-alphanumeric.sea", "Seeed Grove Alphanumeric Display (HT16K33)",
+            { 0, 3, 11, 8, 9, 1, 6, 2, 5, 4, 7, 12, 13, 10 } },
+        // A B C D E F G1 DP G2 H J K L M N: the decimal point on bit 7.
+        { "tm16xx-15-segment.sea", "TM1640 15-segment module (TM16xx library)",
+            { 0, 1, 2, 3, 4, 5, 6, 9, 10, 11, 8, 12, 13, 14 } },
     };
     for (const auto& preset : presets) {
         SCOPED_TRACE(preset.file);

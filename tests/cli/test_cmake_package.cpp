@@ -5,6 +5,7 @@
 // does not, and a mistake in the call stops the configuration with its cause.
 
 #include "CliFiles.h"
+#include "InstallBuild.h"
 #include "RunCli.h"
 #include "RunTool.h"
 
@@ -85,17 +86,7 @@ protected:
         if (!installed)
             return QFileInfo(QStringLiteral(VEXIL_CLI_PATH)).path();
         const QString prefix = Path("prefix");
-        // The install writes its list of files into the build folder: the list
-        // of a real installation, which undoing it needs, is put back.
-        const QString manifest = QStringLiteral(VEXIL_BUILD_DIR "/install_manifest.txt");
-        const bool hadManifest = QFileInfo::exists(manifest);
-        const std::string listed = ReadBytes(manifest);
-        const CliResult install = RunTool(
-            CMake, { "--install", QStringLiteral(VEXIL_BUILD_DIR), "--prefix", prefix }, Path(""));
-        if (hadManifest)
-            WriteBytes(manifest, listed);
-        else
-            QFile::remove(manifest);
+        const CliResult install = InstallBuild(prefix, Path("")).install;
         EXPECT_EQ(install.status, 0) << install.out << install.err;
         for (const char* file : { "lib/cmake/Vexilpad/VexilpadConfig.cmake",
                  "lib/cmake/Vexilpad/VexilpadConfigVersion.cmake", "bin/vexilpad-cli" })
@@ -172,6 +163,11 @@ TEST_F(CMakePackage, AMistakenCallStopsTheConfigurationWithItsCause)
             "unknown arguments: HEADER font.h" },
         { "vexilpad_add_charset(show LAYOUT word)", "CHARSET is missing" },
         { "vexilpad_add_charset(shown CHARSET font/font.chs)", "there is no target shown" },
+        // The second table would overwrite the first one's files.
+        { "vexilpad_add_charset(show CHARSET font/font.chs)\n"
+          "vexilpad_add_charset(show CHARSET other/Font.chs LAYOUT word)",
+            "font/font.chs and other/Font.chs would both be written as Font.c and Font.h for "
+            "show; rename one of them" },
     };
     const QString project = WriteConsumer(Consumers[0]);
     const std::string lists = ReadBytes(project + "/CMakeLists.txt");

@@ -1,9 +1,11 @@
 // examples/firmware builds as it stands, with make and with CMake, with the
-// host compiler at its strictest C99, and runs; README's recipes are its files.
+// host compiler at its strictest C99, and runs; docs/firmware.md's recipes are
+// its files.
 // The font table's date is read when the table is generated: the time of the
 // last commit, or the current time, said, outside a git checkout.
 
 #include "CliFiles.h"
+#include "DocBlocks.h"
 #include "RunCli.h"
 #include "RunTool.h"
 
@@ -149,10 +151,10 @@ TEST_F(FirmwareExample, BuildsWithCMakeAndDatesTheTableWithTheCommitOfEachGenera
     ExpectRuns(build + "/firmware");
 }
 
-// README's lines for the example, as they stand, right after scripts/run's
+// The manual's lines for the example, as they stand, right after scripts/run's
 // build and nothing else: no PATH or variable names vexilpad-cli, and both
 // recipes find the one in the checkout's release build.
-TEST_F(FirmwareExample, ReadmesLinesRunAfterScriptsRunsBuildAlone)
+TEST_F(FirmwareExample, TheManualsLinesRunAfterScriptsRunsBuildAlone)
 {
     if (QStandardPaths::findExecutable("dpkg-query").isEmpty())
         GTEST_SKIP() << "scripts/run sets up a Debian machine";
@@ -173,12 +175,7 @@ TEST_F(FirmwareExample, ReadmesLinesRunAfterScriptsRunsBuildAlone)
     ASSERT_TRUE(QDir().rename(m_project, checkout + "/examples/firmware"));
     ASSERT_TRUE(QFile::link(source + "/build/release", checkout + "/build/release"));
 
-    const std::string readme = ReadBytes(source + "/README.md");
-    const std::string start = "from the top of the checkout:\n\n```sh\n";
-    const std::size_t from = readme.find(start);
-    ASSERT_NE(from, std::string::npos);
-    const std::size_t to = readme.find("```\n", from + start.size());
-    const std::string lines = readme.substr(from + start.size(), to - from - start.size());
+    const std::string lines = TheBlockOfThisTest();
     ASSERT_NE(lines.find("make"), std::string::npos);
 
     const CliResult recipes = RunTool("sh", { "-ec", QString::fromStdString(lines) }, checkout,
@@ -219,10 +216,11 @@ TEST_F(FirmwareExample, TheScriptTakesAnyNameAndSaysWhyItUsesTheCurrentTime)
     EXPECT_NE(ReadBytes(m_project + "/out.c").find("font14[] ="), std::string::npos);
 }
 
-// README shows the example's build files as they are, so its recipes build.
-TEST(FirmwareExampleReadme, TheRecipesAreTheExamplesFiles)
+// docs/firmware.md shows the example's build files as they are, so its recipes
+// build.
+TEST(FirmwareExampleDocs, TheRecipesAreTheExamplesFiles)
 {
-    const std::string readme = ReadBytes(QStringLiteral(VEXIL_EXAMPLES_DIR "/../README.md"));
+    const std::string manual = ManualText("docs/firmware.md");
     const struct {
         const char* file;
         const char* fence;
@@ -232,8 +230,10 @@ TEST(FirmwareExampleReadme, TheRecipesAreTheExamplesFiles)
         SCOPED_TRACE(s.file);
         const std::string text = ReadBytes(Example + '/' + s.file);
         ASSERT_FALSE(text.empty());
-        EXPECT_NE(readme.find(s.fence + text + "```\n"), std::string::npos);
+        EXPECT_NE(manual.find(s.fence + text + "```\n"), std::string::npos);
     }
+    // The script is the shell block listed for this test.
+    EXPECT_EQ(TheBlockOfThisTest(), ReadBytes(Example + "/font-table"));
 }
 
 } // namespace

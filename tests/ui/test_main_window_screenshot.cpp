@@ -1,4 +1,4 @@
-// The main window's picture for the README: a small charset open and a new
+// The main window's picture for the manual: a small charset open and a new
 // character being composed.
 
 #include "Screenshot.h"

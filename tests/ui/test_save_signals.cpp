@@ -3,6 +3,7 @@
 // the editor ends by the signal, the old file as it was. And a FIFO, which
 // would hang the window until something read it, is refused.
 
+#include "../ChildSignals.h"
 #include "CSourceExportDlg.h"
 #include "WidgetInput.h"
 #include "test_main_window.h"
@@ -47,6 +48,7 @@ TEST_F(SaveSignals, ASignalDuringASaveRemovesTheTemporaryAndEndsTheEditor)
             ASSERT_GE(child, 0);
             if (child == 0) {
                 // Only the save, in the child, which then ends without a word.
+                vexil::test::RestoreDefaultSignals();
                 const struct rlimit none {
                     0, 0
                 };

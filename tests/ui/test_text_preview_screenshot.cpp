@@ -1,4 +1,4 @@
-// The text preview's picture for the README: the starter charset and a text
+// The text preview's picture for the manual: the starter charset and a text
 // with a character it has no entry for.
 
 #include "Screenshot.h"

@@ -1,4 +1,4 @@
-#include "../../FaultyFileOps.h"
+#include "CSourceTestSupport.h"
 #include "Errors.h"
 #include "TestCharset.h"
 #include "TestFiles.h"
@@ -39,15 +39,6 @@ void ExpectSameBytes(
                   << "\nactual:   " << testing::PrintToString(actual.substr(from, 80));
 }
 
-CSourceSettings Settings(TExportFormat format, bool highByteFirst)
-{
-    CSourceSettings s;
-    s.format = format;
-    s.highByteFirst = highByteFirst;
-    s.dateLine = "15.03.2010 16:41:07";
-    return s;
-}
-
 // Entry, header and line-ending details that the layout files exercise.
 Charset SpecialCharset()
 {
@@ -78,16 +69,6 @@ CSourceSettings SpecialSettings(TExportFormat format, bool highByteFirst)
 
 const char* const LayoutNames[]
     = { "byte_array", "byte_array_with_code", "word_array", "code_and_data" };
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-        lines.push_back(text.substr(start, end - start));
-    EXPECT_EQ(start, text.size()) << "text after the last CR LF";
-    return lines;
-}
 
 } // namespace
 
@@ -137,65 +118,6 @@ TEST(CSourceWriter, DateLineLeavesTheTimeOutAtMidnight)
     const std::vector<std::string> lines = Lines(WriteCSource(MakeCharset({ { 0x41, 1 } }), s));
     ASSERT_GT(lines.size(), 4u);
     EXPECT_EQ(lines[3], "// 16.03.2010");
-}
-
-TEST(CSourceWriter, UtcDateLineForReproducibleBuilds)
-{
-    const std::pair<std::int64_t, const char*> cases[] = {
-        { 0, "1 Jan 1970" },
-        { 1268671267, "15 Mar 2010 16:41:07 UTC" },
-        { 1268611200, "15 Mar 2010" },
-        { 951782399, "28 Feb 2000 23:59:59 UTC" },
-        { 951782400, "29 Feb 2000" },
-        { 2147483647, "19 Jan 2038 03:14:07 UTC" },
-        { 2147483648, "19 Jan 2038 03:14:08 UTC" },
-        { 4102444800 + 61, "1 Jan 2100 00:01:01 UTC" },
-        { LatestDateLineSecond, "31 Dec 9999 23:59:59 UTC" },
-    };
-    for (const auto& [seconds, expected] : cases)
-        EXPECT_EQ(UtcDateLine(seconds), expected) << seconds;
-}
-
-// Seconds as `date +%s` prints them, well past 2038; anything else is refused
-// rather than read in another syntax or replaced by today.
-TEST(CSourceWriter, SourceDateEpochIsDecimalSecondsOnly)
-{
-    const std::pair<const char*, std::optional<std::int64_t>> accepted[] = {
-        { "", std::nullopt },
-        { "0", 0 },
-        { "1268671267", 1268671267 },
-        { "2147483648", 2147483648 },
-        { "4294967296", 4294967296 },
-        { "00042", 42 },
-        { "253402300799", LatestDateLineSecond },
-    };
-    for (const auto& [text, seconds] : accepted)
-        EXPECT_EQ(ParseSourceDateEpoch(text), seconds) << text;
-
-    for (const char* text : { "$10", "x10", "0x10", "-1", "+5", " 5", "5 ", "1e9", "10.5",
-             "yesterday", "253402300800", "99999999999999999999999" }) {
-        const bool late = text[0] == '2' || text[0] == '9';
-        try {
-            ParseSourceDateEpoch(text);
-            ADD_FAILURE() << "accepted " << text;
-        } catch (const ConversionError& error) {
-            EXPECT_EQ(std::string(error.what()),
-                late
-                    ? std::string("SOURCE_DATE_EPOCH '") + text
-                        + "' is after the year 9999, the last that a date line shows"
-                    : std::string("SOURCE_DATE_EPOCH must be a number of seconds since 1970, not '")
-                        + text + "'");
-        }
-    }
-    // A long value is quoted as every text from outside is: short, controls escaped.
-    try {
-        ParseSourceDateEpoch(std::string(100, '7') + "\x1B");
-        ADD_FAILURE() << "accepted";
-    } catch (const ConversionError& error) {
-        EXPECT_EQ(std::string(error.what()),
-            "SOURCE_DATE_EPOCH must be a number of seconds since 1970, not '" + std::string(40, '7')
-                + "\xE2\x80\xA6'");
-    }
 }
 
 TEST(CSourceWriter, CodeTextsKeepTheirLineBreaks)
@@ -318,113 +240,25 @@ TEST(CSourceWriter, LargeCharsetMatchesPrintfWholeAndInPieces)
     }
 }
 
-// The guard comes from the header's file name: letters and digits in upper
-// case, one '_' for each run of anything else, never a leading digit or '_'.
-TEST(CHeaderWriter, IncludeGuardFromTheFileName)
+// The name must be a C identifier and no keyword; the message quotes it as
+// every text from outside is quoted.
+TEST(CSourceWriter, ArrayNameProblemNamesTheName)
 {
-    const struct {
-        const char* file;
-        const char* name;
-        const char* guard;
-    } cases[] = {
-        { "font.h", "charset", "FONT_H" },
-        { "font-table.h", "charset", "FONT_TABLE_H" },
-        { "_my..font.hpp", "charset", "MY_FONT_HPP" },
-        { "7seg.h", "charset", "VEXILPAD_7SEG_H" },
-        { "-.-", "charset", "VEXILPAD_H" },
-        // Never the name of the count or of an array, which it would empty.
-        { "charset_count", "charset", "CHARSET_COUNT_INCLUDED" },
-        { "font.h", "FONT_H", "FONT_H_INCLUDED" },
+    for (const char* fine : { "charset", "_font", "seg14_font", "Int", "class" })
+        EXPECT_EQ(ArrayNameProblem(fine), std::nullopt) << fine;
+    const std::pair<std::string, std::string> refused[] = {
+        { "", "''" },
+        { "2x", "'2x'" },
+        { "int", "'int'" },
+        { "_Bool", "'_Bool'" },
+        { "font 14", "'font 14'" },
+        { "a\nb", "'a\\x0Ab'" },
+        { "gr\xC3\xB6\xC3\x9F"
+          "e",
+            "'gr\xC3\xB6\xC3\x9F"
+            "e'" },
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        CSourceSettings settings = Settings(efWordArray, true);
-        settings.headerName = c.file;
-        settings.arrayName = c.name;
-        const std::vector<std::string> lines
-            = Lines(WriteCHeader(MakeCharset({ { 0x41, 0x0477 } }), settings));
-        ASSERT_GT(lines.size(), 6u);
-        EXPECT_EQ(lines[5], std::string("#ifndef ") + c.guard);
-        EXPECT_EQ(lines[6], std::string("#define ") + c.guard);
-        EXPECT_EQ(lines.back(), "#endif");
-    }
-}
-
-TEST(CHeaderWriter, IncludeNameIsTheFileNameInPrintableAscii)
-{
-    EXPECT_EQ(HeaderIncludeName("build/gen/font-14 (v2).h"), "font-14 (v2).h");
-    for (const char* refused : { "a\"b.h", "tab\t.h", "f\xc3\xb6nt.h", "dir/" }) {
-        SCOPED_TRACE(refused);
-        EXPECT_THROW(HeaderIncludeName(refused), ConversionError);
-    }
-#ifdef _WIN32
-    // There the backslash parts folders.
-    EXPECT_EQ(HeaderIncludeName("gen\\font.h"), "font.h");
-#else
-    EXPECT_THROW(HeaderIncludeName("a\\b.h"), ConversionError);
-#endif
-    try {
-        HeaderIncludeName("a\"b.h");
-    } catch (const ConversionError& error) {
-        EXPECT_STREQ(error.what(),
-            "the header's file name 'a\"b.h' cannot stand in an #include line (printable ASCII "
-            "without \" and \\ only)");
-    }
-}
-
-TEST(CHeaderWriter, EmptyCharsetHasNoHeader)
-{
-    try {
-        WriteCHeader(Charset {}, Settings(efByteArray, true));
-        ADD_FAILURE() << "a header of arrays without entries";
-    } catch (const VexilError& error) {
-        EXPECT_EQ(error.what(), std::string(EmptyCharsetHeaderMessage));
-    }
-}
-
-TEST(CHeaderWriter, BannerTellsAnExportsFilesFromOthers)
-{
-    CSourceSettings settings = Settings(efByteArray, true);
-    settings.headerName = "font.h";
-    const Charset charset = MakeCharset({ { 0x41, 0x0477 } });
-    EXPECT_TRUE(BeginsWithExportBanner(WriteCHeader(charset, settings)));
-    EXPECT_TRUE(BeginsWithExportBanner(WriteCSource(charset, settings)));
-    EXPECT_FALSE(BeginsWithExportBanner("#ifndef FONT_H\n"));
-    EXPECT_FALSE(BeginsWithExportBanner(""));
-}
-
-// Every step of writing the pair failing in turn: until the header has taken
-// its place both old files stay; after it, in the source's last steps, the new
-// header stands beside the old source (whose arrays then no longer match its
-// declarations, which a compiler reports).
-TEST(CHeaderWriter, FailedStepsLeaveTheOldSourceAndHeader)
-{
-    const TempDir dir;
-    const Charset charset = MakeCharset({ { 0x41, 0x0477 }, { 0x01, 0x0440 } });
-    CSourceSettings settings = Settings(efByteArrayWithCode, true);
-    settings.headerName = "font.h";
-    FaultyFileOps ops;
-    bool failed = true;
-    for (int step = 0; failed; ++step) {
-        SCOPED_TRACE(step);
-        WriteBytes(dir / "font.c", "old source");
-        WriteBytes(dir / "font.h", "old header");
-        ops.reset(step);
-        try {
-            WriteCSourceFiles(dir / "font.c", dir / "font.h", charset, settings, ops);
-            failed = false;
-        } catch (const IoError&) {
-        }
-        EXPECT_EQ(dir.list(), (std::vector<std::string> { "font.c", "font.h" }));
-        if (!failed) {
-            EXPECT_EQ(ReadBytes(dir / "font.c"), WriteCSource(charset, settings));
-            EXPECT_EQ(ReadBytes(dir / "font.h"), WriteCHeader(charset, settings));
-            continue;
-        }
-        EXPECT_EQ(ReadBytes(dir / "font.c"), "old source");
-        const auto renames = std::count(ops.calls.begin(), ops.calls.end(), "rename");
-        const bool headerReplaced = renames == 2 || (renames == 1 && ops.failedKind != "rename");
-        EXPECT_EQ(ReadBytes(dir / "font.h"),
-            headerReplaced ? WriteCHeader(charset, settings) : "old header");
-    }
+    for (const auto& [name, quote] : refused)
+        EXPECT_EQ(ArrayNameProblem(name), "the array name " + quote + " is not a C identifier")
+            << testing::PrintToString(name);
 }
