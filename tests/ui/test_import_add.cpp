@@ -287,4 +287,45 @@ TEST_F(ImportAddTest, DefinesChooseTheBranchAsTheCommandLineDoes)
     EXPECT_EQ(charset.entries(), kept);
 }
 
+// The dialog grew for its new controls: each lies inside it, none covers
+// another, and no caption is cut off.
+TEST_F(ImportAddTest, ControlsLieApartInsideTheDialogWithTheirWholeCaptions)
+{
+    QStringList placed;
+    dialogs.fileAnswers.push_back(writeFile("font.h", TwoTables));
+    whenModal(QStringLiteral("dlg_import"), [&] {
+        QDialog* dialog = importDialog();
+        QList<QWidget*> controls;
+        for (QObject* child : dialog->children())
+            if (auto* widget = qobject_cast<QWidget*>(child); widget && !widget->isWindow())
+                controls << widget;
+        for (QWidget* control : controls) {
+            const std::string name = control->objectName().toStdString();
+            placed << control->objectName();
+            EXPECT_TRUE(dialog->rect().contains(control->geometry())) << name;
+            for (QWidget* other : controls) {
+                if (other != control) {
+                    EXPECT_FALSE(control->geometry().intersects(other->geometry()))
+                        << name << " and " << other->objectName().toStdString();
+                }
+            }
+            if (qobject_cast<QLabel*>(control)) {
+                EXPECT_LE(control->sizeHint().width(), control->width()) << name;
+            }
+            // A button's hint has a least width of the style's; its caption is what counts.
+            if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+                const int caption
+                    = button->fontMetrics().horizontalAdvance(QString(button->text()).remove('&'));
+                EXPECT_LE(caption + (qobject_cast<QCheckBox*>(control) ? 24 : 8), button->width())
+                    << name;
+            }
+        }
+        QTest::mouseClick(inImport<QPushButton>("CancelBtn"), Qt::LeftButton);
+    });
+    action("act_FileImport")->trigger();
+    for (const char* name : { "lbx_importArrays", "lab_importArrays", "btn_importArrayAdd",
+             "btn_importArrayRemove", "labed_defines", "lab_defines", "chbx_addToCharset" })
+        EXPECT_TRUE(placed.contains(QLatin1String(name))) << name;
+}
+
 } // namespace

@@ -25,12 +25,17 @@ protected:
     {
         return ChildNamed<T>(*importDialog(), name);
     }
-    // Feeds the FIFO with empty lines for as long as a reader holds it open.
+    // Feeds the FIFO with empty lines for as long as a reader holds it open,
+    // about a megabyte a second: the read's cap on header bytes would end a
+    // faster one before the progress dialog shows.
     void feed(const QString& fifo)
     {
         stopWriter();
         writer.start(QStringLiteral("sh"),
-            { QStringLiteral("-c"), QStringLiteral("exec yes '' > \"$0\""), fifo });
+            { QStringLiteral("-c"),
+                QStringLiteral("while :; do head -c 65536 /dev/zero | tr '\\0' '\\n'; sleep 0.05; "
+                               "done > \"$0\""),
+                fifo });
         ASSERT_TRUE(writer.waitForStarted());
     }
     void stopWriter()
