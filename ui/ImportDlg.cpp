@@ -60,7 +60,8 @@ const ControlPlace ImportControls[] = {
         "&High byte first",
         "The high byte of a segment word comes first. If not checked the low byte comes first." },
     { C::DropDown, "cbx_importArray", "dlg_import", { 104, 60, 257, 21 }, "",
-        "The array of the file to read: those that fit the layout." },
+        "The array of the file to read (the one selected in Arrays to read): those that fit the "
+        "layout." },
     { C::Label, "lab_importArray", "dlg_import", { 8, 64, 89, 13 }, "&Array", "" },
     { C::Field, "led_importFirstCode", "dlg_import", { 104, 88, 257, 21 }, "",
         "The code of the first entry; the entries after it take the codes that follow." },
