@@ -144,8 +144,7 @@ Tdlg_import::Tdlg_import(UserDialogs& dialogs, QWidget* parent)
             QLatin1String(layout.caption.data(), static_cast<qsizetype>(layout.caption.size())));
     cbx_importLayout->setCurrentIndex(defaults.format);
     chbx_importHighByteFirst->setChecked(defaults.highByteFirst);
-    led_importFirstCode->setText(QString::number(
-        defaults.arrays.empty() ? 0 : defaults.arrays.front().firstCode.value_or(0)));
+    led_importFirstCode->setText(QString::number(vexil::CTableArray {}.firstCode.value_or(0)));
 
     m_choices = new import_detail::ArrayChoiceModel(m_arrays, this);
     // The box has its size; measuring every name of a large file would stop the window.

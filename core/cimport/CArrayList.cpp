@@ -11,151 +11,6 @@
 
 namespace vexil {
 
-namespace {
-
-    bool HasCodeColumn(const TableLayout& table)
-    {
-        return std::find(table.columns.begin(),
-                   table.columns.begin() + static_cast<std::ptrdiff_t>(table.columnCount),
-                   Column::Code)
-            != table.columns.begin() + static_cast<std::ptrdiff_t>(table.columnCount);
-    }
-
-    bool LayoutWithCodes(const ExportLayout& layout)
-    {
-        for (std::size_t t = 0; t < layout.tableCount; ++t) {
-            if (HasCodeColumn(layout.tables[t]))
-                return true;
-        }
-        return false;
-    }
-
-} // namespace
-
-ArrayRole RoleOf(const CArrayInfo& array, TExportFormat format)
-{
-    const ExportLayout& layout = Layouts.at(static_cast<std::size_t>(format));
-    const std::string_view name = array.name;
-    if (layout.tableCount == 1)
-        return { name, 0 };
-    if (array.dimensions < 2 && !array.structType) {
-        for (std::size_t t = 0; t < layout.tableCount; ++t) {
-            const std::string_view suffix = layout.tables[t].suffix;
-            if (name.size() > suffix.size() && name.ends_with(suffix))
-                return { name.substr(0, name.size() - suffix.size()), t };
-        }
-    }
-    return { name, WholeEntries };
-}
-
-Misfit FitOf(const CArrayInfo& array, TExportFormat format, std::size_t table)
-{
-    const ExportLayout& layout = Layouts.at(static_cast<std::size_t>(format));
-    if (!array.branch.empty())
-        return Misfit::InBranch;
-    if (!array.complete)
-        return Misfit::Incomplete;
-    if (array.element == ElementType::Other)
-        return Misfit::NotIntegers;
-    const bool whole = table == WholeEntries && layout.tableCount > 1;
-    // One array of whole entries takes them as the byte array with code does.
-    const TableLayout& columns = whole ? Layouts[efByteArrayWithCode].tables[0]
-                                       : layout.tables.at(std::min(table, layout.tableCount - 1));
-    std::size_t perEntry = 0;
-    bool words = false;
-    bool dataBytes = false;
-    for (std::size_t c = 0; c < columns.columnCount; ++c) {
-        perEntry += ColumnValues(columns.columns[c]);
-        words = words || columns.columns[c] == Column::DataWord;
-        dataBytes = dataBytes || columns.columns[c] == Column::DataBytes;
-    }
-    const ElementType wanted = words ? ElementType::Word : ElementType::Byte;
-    const bool typeFits = array.element == wanted || array.element == ElementType::Unsized;
-    // The code comes from the index or from the table, never both.
-    if (array.designated && (whole || LayoutWithCodes(layout)))
-        return Misfit::DesignatedWithCodes;
-    if (array.dimensions > 2 || array.depth > 2)
-        return Misfit::TooDeep;
-
-    // Values in braces, or a last dimension with the braces left out.
-    std::size_t groupSize = 0;
-    std::size_t entries = array.elements;
-    if (array.depth == 2) {
-        if (array.groupValues == 0)
-            return Misfit::UnevenGroups;
-        groupSize = array.groupValues;
-    } else if (array.dimensions == 2 && array.lastDimension > 0) {
-        if (array.designated)
-            return Misfit::DesignatedRows;
-        if (array.elements % array.lastDimension != 0)
-            return Misfit::NotWholeEntries;
-        groupSize = array.lastDimension;
-        entries = array.elements / array.lastDimension;
-    }
-    if (groupSize == 0) {
-        if (whole)
-            return Misfit::NotInBraces;
-        if (!typeFits)
-            return Misfit::WrongType;
-        // A designated element is one entry, or a pair of bytes at an even index.
-        if (array.designated && perEntry > 1 && !(perEntry == 2 && array.designatedInPairs))
-            return Misfit::DesignatedInEntry;
-        return entries % perEntry == 0 ? Misfit::None : Misfit::NotWholeEntries;
-    }
-    if (groupSize == perEntry && perEntry > 1)
-        return typeFits ? Misfit::None : Misfit::WrongType;
-    // A code beside a word in place of the two data bytes: (code, word) pairs.
-    if (dataBytes && HasCodeColumn(columns) && groupSize == perEntry - 1)
-        return array.element != ElementType::Byte ? Misfit::None : Misfit::WrongType;
-    return Misfit::GroupSize;
-}
-
-bool FitsPair(const CArrayInfo& code, const CArrayInfo& data)
-{
-    return FitsTable(code, efCodeAndDataArrays, 0) && FitsTable(data, efCodeAndDataArrays, 1)
-        && code.elements == data.elements;
-}
-
-std::string MisfitText(Misfit misfit, const CArrayInfo& array, TExportFormat format)
-{
-    const bool codeData = Layouts.at(static_cast<std::size_t>(format)).tableCount > 1;
-    const ArrayRole role = RoleOf(array, format);
-    const bool wordsWanted = format == efWordArray || (codeData && role.table == 1);
-    switch (misfit) {
-    case Misfit::None:
-    case Misfit::InBranch:
-        return {};
-    case Misfit::Incomplete:
-        return "a preprocessor line is inside it, or its '}' is missing";
-    case Misfit::NotIntegers:
-        return "its elements are no integers";
-    case Misfit::WrongType:
-        if (codeData && role.table == WholeEntries)
-            return "its entries in braces hold bytes, and a code and a word need a wider type";
-        return wordsWanted ? "its elements are bytes, and the layout takes words"
-                           : "its elements are wider than bytes, and the layout takes bytes";
-    case Misfit::DesignatedWithCodes:
-        return "its designators give codes, and the layout holds its own";
-    case Misfit::DesignatedInEntry:
-        return "a designator places a value inside an entry";
-    case Misfit::DesignatedRows:
-        return "designators place its rows without their braces";
-    case Misfit::TooDeep:
-        return "it nests deeper than entries in braces";
-    case Misfit::UnevenGroups:
-        return "its entries in braces differ in size, or values stand beside them";
-    case Misfit::GroupSize:
-        return format == efWordArray
-            ? "its entries are in braces, and the layout takes words"
-            : "its entries in braces are of a size the layout does not take";
-    case Misfit::NotInBraces:
-        return "the layout takes NAME_code and NAME_data, or one array of entries in braces";
-    case Misfit::NotWholeEntries:
-        return "its values do not divide into whole entries";
-    }
-    return {};
-}
-
 void CArrayList::add(CArrayInfo array)
 {
     m_arrays.push_back(std::move(array));
@@ -201,6 +56,12 @@ std::optional<std::size_t> CArrayList::findChoice(TExportFormat format, std::str
 struct ArrayShapeReader::State {
     // The initializer being read.
     CArrayInfo array;
+    // The elements that the declared size takes, values and groups (0: any),
+    // and those begun so far.
+    std::uint64_t flatLimit = 0;
+    std::uint64_t groupLimit = 0;
+    std::size_t flatStarted = 0;
+    std::size_t groupsStarted = 0;
     std::size_t depth = 0;
     int valueParens = 0;
     bool designator = false;
@@ -244,6 +105,15 @@ struct ArrayShapeReader::State {
         array.structType = declared.structType;
         array.dimensions = declared.dimensions;
         array.lastDimension = static_cast<std::size_t>(declared.lastDimension.value_or(0));
+        array.declaredSize = static_cast<std::size_t>(declared.firstDimension.value_or(0));
+        flatLimit = groupLimit = 0;
+        if (declared.firstDimension && declared.dimensions == 1) {
+            flatLimit = groupLimit = *declared.firstDimension;
+        } else if (declared.firstDimension && declared.dimensions == 2) {
+            groupLimit = *declared.firstDimension;
+            flatLimit = *declared.firstDimension * declared.lastDimension.value_or(0);
+        }
+        flatStarted = groupsStarted = 0;
         array.depth = 1;
         depth = 1;
         valueParens = 0;
@@ -252,6 +122,16 @@ struct ArrayShapeReader::State {
         elementValue = elementGroup = groupValue = false;
         groupCount = groups = flatValues = runStart = 0;
         groupsDiffer = false;
+    }
+
+    // An element of the array begins at token: past the declared size, the
+    // first extra one is where C stops the array.
+    void startElement(const Token& token, std::size_t& started, std::uint64_t limit)
+    {
+        if (++started > limit && limit > 0 && !array.designated && !array.excess) {
+            array.excess = true;
+            array.excessAt = token.at;
+        }
     }
 
     // Ends the element at the present depth, at a ',' or '}'.
@@ -317,6 +197,8 @@ struct ArrayShapeReader::State {
                 valueDesignator = top;
                 return false;
             }
+            if (depth == 1 && atElementStart)
+                startElement(token, flatStarted, flatLimit);
             atElementStart = false;
             if (depth == 1)
                 elementValue = true;
@@ -329,6 +211,8 @@ struct ArrayShapeReader::State {
             return false;
         }
         if (token.is('{')) {
+            if (depth == 1)
+                startElement(token, groupsStarted, groupLimit);
             ++depth;
             array.depth = std::max(array.depth, depth);
             if (depth == 2) {

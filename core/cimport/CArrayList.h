@@ -80,6 +80,11 @@ struct CArrayInfo {
     bool designatedInPairs = true;
     // Closed by its '}' with no preprocessor line inside.
     bool complete = true;
+    // The declared size, font[96], when it is one number; 0 otherwise.
+    std::size_t declaredSize = 0;
+    // More initializers than the declared size: the first extra one is at excessAt.
+    bool excess = false;
+    Location excessAt;
     // The conditional branch around it, as DeclarationScanner::branch() names
     // it; "" for none.
     std::string branch;
@@ -114,6 +119,7 @@ enum class Misfit {
     GroupSize,
     NotInBraces, // whole entries written one value after the other
     NotWholeEntries,
+    TooManyInitializers, // more than the declared size
 };
 
 // The one rule of which arrays can be which table of a layout; every choice
@@ -123,6 +129,10 @@ inline bool FitsTable(const CArrayInfo& array, TExportFormat format, std::size_t
 {
     return FitOf(array, format, table) == Misfit::None;
 }
+// The misfits of an array that is the layout's table in all but a detail the
+// user can mend: the import tells them as they are when no other array fits.
+bool NearlyFits(Misfit misfit);
+
 // Whether NAME_code and NAME_data make a table of the code-and-data layout.
 bool FitsPair(const CArrayInfo& code, const CArrayInfo& data);
 

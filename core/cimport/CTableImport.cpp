@@ -1,11 +1,11 @@
 #include "cimport/CTableImport.h"
 
-#include "CIdentifier.h"
 #include "Errors.h"
 #include "Utilities.h"
 #include "cimport/CArrayList.h"
-#include "cimport/CLexer.h"
 #include "cimport/DeclarationScanner.h"
+#include "cimport/ImportNotes.h"
+#include "cimport/ImportSources.h"
 #include "cimport/PreprocessedTokens.h"
 #include "cimport/Preprocessor.h"
 #include "cimport/TableReader.h"
@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -26,161 +25,17 @@ namespace vexil {
 
 namespace {
 
-    // "a", "a and b", "a, b and c".
-    std::string ListText(const std::vector<std::string>& items)
-    {
-        std::string text;
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            if (i > 0)
-                text += i + 1 == items.size() ? " and " : ", ";
-            text += items[i];
-        }
-        return text;
-    }
-
-    // "Segments g and m share bit 6: both light where it is set", once per bit.
-    void NoteSharedBits(const ReverseSegmentMapper& mapping, std::vector<std::string>& notes)
-    {
-        for (std::size_t bit = 0; bit < 16; ++bit) {
-            std::vector<std::string> letters;
-            for (std::size_t segment = 0; segment < SegmentMasks.size(); ++segment) {
-                if (mapping.segmentsOfBit(bit) & SegmentMasks[segment])
-                    letters.emplace_back(1, SegmentLetters[segment]);
-            }
-            if (letters.size() > 1) {
-                notes.push_back("Segments " + ListText(letters) + " share bit "
-                    + std::to_string(bit) + ": " + (letters.size() == 2 ? "both" : "all")
-                    + " light where it is set");
-            }
-        }
-    }
-
-    // The notes about bits that lit no segment: one line per entry, or, when
-    // many entries lost bits, one line per bit, so the output stays readable.
-    class DroppedBits {
-    public:
-        void add(std::size_t index, std::uint8_t code, std::uint16_t dropped)
-        {
-            if (dropped == 0)
-                return;
-            if (m_lines.size() <= LinesPerEntryUpTo)
-                m_lines.push_back("Entry " + std::to_string(index) + " (code " + CodeHexText(code)
-                    + "): " + BitsText(dropped)
-                    + (std::popcount(dropped) == 1 ? " lights" : " light") + " no segment and "
-                    + (std::popcount(dropped) == 1 ? "was" : "were") + " dropped");
-            for (std::size_t bit = 0; bit < m_count.size(); ++bit) {
-                if ((dropped & (1u << bit)) && m_count[bit]++ == 0)
-                    m_first[bit] = { index, code };
-            }
-        }
-
-        void appendTo(std::vector<std::string>& notes) const
-        {
-            if (m_lines.size() <= LinesPerEntryUpTo) {
-                notes.insert(notes.end(), m_lines.begin(), m_lines.end());
-                return;
-            }
-            for (std::size_t bit = 0; bit < m_count.size(); ++bit) {
-                if (m_count[bit] == 0)
-                    continue;
-                notes.push_back("Bit " + std::to_string(bit)
-                    + " lights no segment and was dropped from " + std::to_string(m_count[bit])
-                    + (m_count[bit] == 1 ? " entry" : " entries") + ", the first entry "
-                    + std::to_string(m_first[bit].first) + " (code "
-                    + CodeHexText(m_first[bit].second) + ")");
-            }
-        }
-
-    private:
-        static constexpr std::size_t LinesPerEntryUpTo = 20;
-
-        static std::string BitsText(std::uint16_t bits)
-        {
-            std::vector<std::string> numbers;
-            for (int bit = 0; bit < 16; ++bit) {
-                if (bits & (1u << bit))
-                    numbers.push_back(std::to_string(bit));
-            }
-            return (numbers.size() == 1 ? "bit " : "bits ") + ListText(numbers);
-        }
-
-        std::vector<std::string> m_lines;
-        std::array<std::size_t, 16> m_count {};
-        std::array<std::pair<std::size_t, std::uint8_t>, 16> m_first {};
-    };
+    using cimport::BranchNote;
+    using cimport::Finish;
+    using cimport::ListText;
+    using cimport::LookedFor;
+    using tablesources::RecordingSource;
+    using tablesources::ReplaySource;
+    using tablesources::ShapedTokens;
+    using tablesources::StringSource;
 
     // How many candidate tables a message lists by name.
     constexpr std::size_t ListedNames = 10;
-
-    // What an import looks for in a file, for "No table found".
-    std::string LookedFor(TExportFormat format)
-    {
-        const ExportLayout& layout = Layouts.at(static_cast<std::size_t>(format));
-        std::string text = format == efCodeAndDataArrays
-            ? "no arrays NAME_code and NAME_data, nor an array of entries in braces"
-            : format != efWordArray
-            ? "no array of integers or of entries in braces, nor a list of numbers"
-            : "no array of integers, nor a list of numbers";
-        return text + ", for the layout " + QuoteText(layout.caption);
-    }
-
-    // The tokens of an initializer for the table reader, passed on to the
-    // shape reader as they go, so both see the same tokens.
-    class ShapedTokens : public TokenSource {
-    public:
-        ShapedTokens(SourceTokens& lexer, ArrayShapeReader& shapes)
-            : m_lexer(lexer)
-            , m_shapes(shapes)
-        {
-        }
-
-        Token next() override
-        {
-            if (m_done)
-                return Token { TokenKind::End, m_last.at, 0, {}, {} };
-            try {
-                m_last = m_lexer.next();
-            } catch (const VexilError&) {
-                m_lexerFailed = true;
-                throw;
-            }
-            if (m_last.kind == TokenKind::End) {
-                m_shapes.unterminated();
-                m_done = true;
-            } else if (m_shapes.initializer(m_last)) {
-                m_done = true;
-            }
-            return m_last;
-        }
-
-        // The rest of an initializer that the table reader stopped in.
-        void drain()
-        {
-            if (m_last.kind == TokenKind::Directive)
-                m_lexer.skipDirective();
-            while (!m_done) {
-                const Token token = m_lexer.next();
-                if (token.kind == TokenKind::End) {
-                    m_shapes.unterminated();
-                    m_done = true;
-                } else if (m_shapes.initializer(token)) {
-                    m_done = true;
-                } else if (token.kind == TokenKind::Directive) {
-                    m_lexer.skipDirective();
-                }
-            }
-        }
-
-        // An error of the file itself, not of the array.
-        bool lexerFailed() const { return m_lexerFailed; }
-
-    private:
-        SourceTokens& m_lexer;
-        ArrayShapeReader& m_shapes;
-        Token m_last;
-        bool m_done = false;
-        bool m_lexerFailed = false;
-    };
 
     // One array read as a table, with its shape and the error reading it.
     struct ReadArray {
@@ -197,137 +52,6 @@ namespace {
         TableEntries entries;
         std::vector<std::string> names; // of the tables read
         std::vector<std::string> notes;
-    };
-
-    // The names a condition tests: "#if defined(__AVR__)" gives __AVR__.
-    std::vector<std::string> ConditionNames(std::string_view directive)
-    {
-        std::vector<std::string> names;
-        for (std::size_t i = 0; i < directive.size();) {
-            if (!IsCIdentifierStart(static_cast<unsigned char>(directive[i]))) {
-                ++i;
-                continue;
-            }
-            std::size_t end = i;
-            while (end < directive.size()
-                && IsCIdentifierChar(static_cast<unsigned char>(directive[end])))
-                ++end;
-            const std::string_view word = directive.substr(i, end - i);
-            if (i > 0 && directive[i - 1] != '#' && word != "defined"
-                && std::find(names.begin(), names.end(), word) == names.end())
-                names.emplace_back(word);
-            i = end;
-        }
-        return names;
-    }
-
-    // "Array 'font' is read from the '#else' branch of '#if defined(__AVR__)'
-    // at line 3; --define __AVR__ reads the other".
-    std::string BranchNote(const std::string& array, const cimport::OpenConditional& open)
-    {
-        const bool taken = open.branch == open.directive;
-        std::string text = "Array " + QuoteText(array) + " is read from the "
-            + (taken ? "" : QuoteText(open.branch) + " ") + "branch of " + QuoteText(open.directive)
-            + " at line " + std::to_string(open.at.line);
-        const std::vector<std::string> names = ConditionNames(open.directive);
-        if (names.empty())
-            return text;
-        if (names.size() > 1)
-            return text + "; other definitions read another branch";
-        const std::string_view directive = open.directive;
-        const bool definedTest = directive.starts_with("#ifdef") || directive.starts_with("#ifndef")
-            || directive.find("defined") != std::string_view::npos;
-        const bool negated
-            = directive.starts_with("#ifndef") || directive.find('!') != std::string_view::npos;
-        // The #if branch was taken when its test held: the other needs it not to.
-        const bool defineOther = taken == negated;
-        if (!definedTest)
-            return text + "; --define " + names[0] + (taken ? "=0" : "=1")
-                + " reads another branch";
-        return text + "; " + (defineOther ? "--define " : "--undefine ") + names[0]
-            + " reads another branch";
-    }
-
-    // The misfits of an array that is the layout's table in all but a detail
-    // the user can mend: told as they are when no other array fits.
-    bool NearlyFits(Misfit misfit)
-    {
-        switch (misfit) {
-        case Misfit::InBranch:
-        case Misfit::Incomplete:
-        case Misfit::NotWholeEntries:
-        case Misfit::DesignatedWithCodes:
-        case Misfit::DesignatedInEntry:
-        case Misfit::DesignatedRows:
-            return true;
-        default:
-            return false;
-        }
-    }
-
-    // A source in memory, read again for each array.
-    class StringSource : public ByteSource {
-    public:
-        explicit StringSource(const std::string& bytes)
-            : m_bytes(bytes)
-        {
-        }
-
-        std::size_t read(char* buffer, std::size_t size) override
-        {
-            const std::size_t count = std::min(size, m_bytes.size() - m_at);
-            std::copy_n(m_bytes.data() + m_at, count, buffer);
-            m_at += count;
-            return count;
-        }
-
-    private:
-        const std::string& m_bytes;
-        std::size_t m_at = 0;
-    };
-
-    // Keeps the bytes read from a source, to be read again.
-    class RecordingSource : public ByteSource {
-    public:
-        explicit RecordingSource(ByteSource& source)
-            : m_source(source)
-        {
-        }
-        std::size_t read(char* buffer, std::size_t size) override
-        {
-            const std::size_t got = m_source.read(buffer, size);
-            m_bytes.append(buffer, got);
-            return got;
-        }
-        std::string take() { return std::move(m_bytes); }
-
-    private:
-        ByteSource& m_source;
-        std::string m_bytes;
-    };
-
-    // Bytes read before, then the rest of their source.
-    class ReplaySource : public ByteSource {
-    public:
-        ReplaySource(std::string bytes, ByteSource& rest)
-            : m_bytes(std::move(bytes))
-            , m_rest(rest)
-        {
-        }
-        std::size_t read(char* buffer, std::size_t size) override
-        {
-            if (m_at == m_bytes.size())
-                return m_rest.read(buffer, size);
-            const std::size_t count = std::min(size, m_bytes.size() - m_at);
-            std::copy_n(m_bytes.data() + m_at, count, buffer);
-            m_at += count;
-            return count;
-        }
-
-    private:
-        std::string m_bytes;
-        std::size_t m_at = 0;
-        ByteSource& m_rest;
     };
 
     // The tables of a layout from C source, or a plain list of numbers.
@@ -468,6 +192,11 @@ namespace {
                         "Array " + QuoteText(array.name) + " is inside the " + array.shape.branch
                             + ", which the compiler may skip"
                             + (named ? "" : "; name an array outside it with --name"));
+                }
+                if (misfit == Misfit::TooManyInitializers) {
+                    ThrowAt<FormatError>(array.shape.excessAt,
+                        "Array " + QuoteText(array.name) + " holds more initializers than its size "
+                            + std::to_string(array.shape.declaredSize));
                 }
                 if (array.error)
                     return array.error;
@@ -683,28 +412,6 @@ namespace {
         for (const TCharEntry& entry : entries.entries.entries())
             next = std::max<std::uint32_t>(next, std::uint32_t { entry.Code } + 1);
         return next;
-    }
-
-    // The entries with the assignment read back, and the notes of what it lost.
-    CTableImport Finish(const std::vector<TableEntries>& tables, const CTableSettings& settings)
-    {
-        CTableImport result;
-        const ReverseSegmentMapper mapping(settings.assignment);
-        NoteSharedBits(mapping, result.notes);
-        DroppedBits dropped;
-        std::size_t index = 0;
-        for (const TableEntries& gathered : tables) {
-            const auto& entries = gathered.entries.entries();
-            result.charset.reserve(result.charset.size() + entries.size());
-            for (std::size_t i = 0; i < entries.size(); ++i, ++index) {
-                const std::uint8_t code
-                    = gathered.codes.empty() ? entries[i].Code : gathered.codes[i];
-                result.charset.append({ code, mapping(entries[i].Data) });
-                dropped.add(index, code, entries[i].Data & mapping.unusedBits());
-            }
-        }
-        dropped.appendTo(result.notes);
-        return result;
     }
 
     // Each array of the settings from a source that can be read again.

@@ -111,6 +111,10 @@ private:
     Token m_last;
 };
 
+// Joins tokens as they were written, a space where there was a gap, up to
+// QuoteSourceBytes; end is where the text so far ends.
+void AppendText(std::string& text, Location& end, const Token& token);
+
 // Reads an integer constant expression whose first token is current; leaves
 // in current the token after it. Literals, character constants, Arduino's
 // B0 to B11111111, names, unary - + ~ !, binary * / % + - << >> & ^ |,
@@ -135,6 +139,8 @@ struct ArrayDeclaration {
     std::optional<std::uint64_t> innerSize; // the second dimension, when a number
     // The last of two or more dimensions, when it is written as one number.
     std::optional<std::uint64_t> lastDimension;
+    // The first dimension, when it is written as one number: font[96].
+    std::optional<std::uint64_t> firstDimension;
     std::string branch; // the conditional branch around it, "" for none
 };
 
@@ -236,6 +242,7 @@ private:
     std::size_t m_dimensionTokens = 0; // of the dimension being read
     std::optional<std::uint64_t> m_dimensionValue;
     std::optional<std::uint64_t> m_lastDimension;
+    std::optional<std::uint64_t> m_firstDimension;
     bool m_afterColon = false;
     std::vector<std::string> m_underlying; // after ':' in an enum
     // After extern "C" or namespace NAME: the block that follows holds

@@ -54,7 +54,7 @@ TEST(CTableForms, EachFormGivesItsCharset)
             Layout(efWordArray), { { 0, 3 }, { 1, 3 }, { 2, 5 } } },
         { "const, constexpr and static const, each of its type, in a namespace too",
             "const uint16_t SEG14_A = (1<<0);\nstatic const uint16_t SEG14_B = (1<<1);\n"
-            "constexpr uint8_t LOW PROGMEM = 0x1FF;\nnamespace seg { constexpr auto C = 1u << 2; "
+            "constexpr uint8_t LOW PROGMEM = -1;\nnamespace seg { constexpr auto C = 1u << 2; "
             "}\n"
                 + Words + "SEG14_A | SEG14_B, LOW, seg::C, C };",
             Layout(efWordArray), { { 0, 3 }, { 1, 0xFF }, { 2, 4 }, { 3, 4 } } },

@@ -223,3 +223,56 @@ TEST(CTypes, WordsCombineAsCDoes)
     EXPECT_TRUE(types.startsTypeName("glyph_t"));
     EXPECT_FALSE(types.startsTypeName("PROGMEM"));
 }
+
+// Values as C reads them: what C refuses, or a compiler warns of, is an error
+// at its place, and the list offers no array the import refuses.
+TEST(OneVerdict, WhatCRefusesIsAnErrorAtItsPlace)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        TExportFormat format;
+        std::size_t line;
+        std::size_t column;
+        std::string message;
+    };
+    const Case cases[] = {
+        { "more initializers than the size", "const uint16_t font[2] = { 1, 2,\n  3 };",
+            efWordArray, 2, 3, "Array 'font' holds more initializers than its size 2" },
+        { "more rows than the size", "const uint8_t font[1][2] = { { 1, 2 }, { 3, 4 } };",
+            efByteArray, 1, 40, "Array 'font' holds more initializers than its size 1" },
+        { "more structs than the size",
+            "struct s { uint8_t a, b; };\nconst struct s font[1] = { { 1, 2 }, { 3, 4 } };",
+            efByteArray, 2, 38, "Array 'font' holds more initializers than its size 1" },
+        { "a constant its type does not hold",
+            "const uint8_t X = 300;\nconst uint8_t font[] = { X, 1 };", efByteArray, 1, 15,
+            "The constant 'X' is 300, which its type unsigned char does not hold" },
+        { "an enum member past its fixed type",
+            "enum : uint8_t { A = 255, B };\nconst uint8_t font[] = { A, B };", efByteArray, 1, 27,
+            "The enum member 'B' is 256, which its type unsigned char does not hold" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTableSettings settings;
+        settings.format = c.format;
+        PieceSource source(c.text, 3);
+        try {
+            ImportCTable(source, settings);
+            ADD_FAILURE() << "no error";
+        } catch (const FormatError& error) {
+            EXPECT_EQ(std::string(error.what()), c.message);
+            EXPECT_EQ(error.line, c.line);
+            EXPECT_EQ(error.column, c.column);
+        }
+    }
+    // As many as the size, fewer, or placed by designators, are C's tables.
+    for (const char* fits : { "const uint16_t font[2] = { 1, 2 };",
+             "const uint16_t font[3] = { 1 };", "const uint16_t font[2] = { [1] = 1 };",
+             "const uint8_t X = -1;\nconst uint16_t font[] = { X };",
+             "const uint16_t font[2] = { 1, 2, };" }) {
+        SCOPED_TRACE(fits);
+        EXPECT_EQ(Offered(fits, efWordArray), 1);
+        EXPECT_GE(Imported(fits, efWordArray), 1);
+    }
+    EXPECT_EQ(Offered("const uint16_t font[2] = { 1, 2, 3 };", efWordArray), 0);
+}
