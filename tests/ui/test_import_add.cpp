@@ -6,6 +6,9 @@
 #include "../cli/CliFiles.h"
 #include "../cli/RunCli.h"
 
+#include "Errors.h"
+
+#include "ImportDefines.h"
 #include "WidgetInput.h"
 #include "test_main_window.h"
 
@@ -241,6 +244,17 @@ TEST_F(ImportAddTest, SeveralArraysEachWithItsFirstCodeGiveTheCommandLinesCharse
     });
     ASSERT_TRUE(dialogs.errors.isEmpty()) << errors().toStdString();
     EXPECT_EQ(charset.entries(), Letters);
+
+    // An array named twice is refused, as a second --name of it is.
+    dialogs.questionAnswers.push_back(true);
+    importFile(table, [&] {
+        chooseWords("letters", "0x41");
+        QTest::mouseClick(inImport<QPushButton>("btn_importArrayAdd"), Qt::LeftButton);
+        chooseWords("letters", "");
+    });
+    EXPECT_EQ(dialogs.errors,
+        QStringList { "The list of arrays to read names the array letters twice." });
+    EXPECT_EQ(charset.entries(), Letters);
 }
 
 // The defines decide the branches of the file for the list and the import, as
@@ -326,6 +340,40 @@ TEST_F(ImportAddTest, ControlsLieApartInsideTheDialogWithTheirWholeCaptions)
     for (const char* name : { "lbx_importArrays", "lab_importArrays", "btn_importArrayAdd",
              "btn_importArrayRemove", "labed_defines", "lab_defines", "chbx_addToCharset" })
         EXPECT_TRUE(placed.contains(QLatin1String(name))) << name;
+}
+
+// The Defines field splits as a shell does: blanks between definitions, quotes
+// and backslashes keeping what they hold; -D and -U as on the command line.
+TEST(ImportDefines, SplitAsAShellSplitsTheWordsOfMinusD)
+{
+    using Macros = std::vector<std::pair<std::string, bool>>;
+    const struct {
+        const char* text;
+        Macros macros;
+    } cases[] = {
+        { "", {} },
+        { "  \t ", {} },
+        { "__AVR__ CONFIG_X=2 'F(x)=((x)+1)'",
+            { { "__AVR__", false }, { "CONFIG_X=2", false }, { "F(x)=((x)+1)", false } } },
+        { "'F(x) = x + 1'  G", { { "F(x) = x + 1", false }, { "G", false } } },
+        { "F(x)='x + 1'", { { "F(x)=x + 1", false } } },
+        { "\"S=\\\"a b\\\"\"", { { "S=\"a b\"", false } } },
+        { "A=a\\ b", { { "A=a b", false } } },
+        { "'Q=\\n'", { { "Q=\\n", false } } },
+        { "-DX=1 -UY", { { "X=1", false }, { "Y", true } } },
+        { "''", {} },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.text);
+        Macros got;
+        for (const vexil::cimport::MacroOption& macro : ParseDefines(QString::fromUtf8(test.text)))
+            got.emplace_back(macro.text, macro.undefine);
+        EXPECT_EQ(got, test.macros);
+    }
+    for (const char* open : { "'F(x)=1", "A=\"b", "'a' \"" }) {
+        SCOPED_TRACE(open);
+        EXPECT_THROW(ParseDefines(QString::fromUtf8(open)), vexil::ConversionError);
+    }
 }
 
 } // namespace
