@@ -86,13 +86,14 @@ language setting changes ("15 Mar 2010 16:41:07 UTC").)",
         ImportOptions,
         R"(The options say how export laid the table out, with the same defaults.
 Without --name the file must hold one array that fits the layout (code-data:
-ARRAY_code and ARRAY_data, or one array of code and word entries); several, or
-one inside an #if branch, are an error. Values are C constant expressions of
-numbers and names; the names come from the file and the --include headers
-(quoted #include lines are not followed). Entries may be rows in braces or
-structs, and [INDEX] = gives the index. Without codes in the table, the entry
-of index i gets the code N+i (N from 0 to 0xFF, default 0). Output bits that no
-segment takes are dropped and reported.)",
+ARRAY_code and ARRAY_data, or one array of code and word entries); several are an
+error. The file is read through C's preprocessor: macros, #include (beside the
+file, then -I), and of a conditional the branch C takes, with a note. Values are C
+constant expressions of numbers and names. Entries may be rows in braces or
+structs, and [INDEX] = gives the index. Several --name read several arrays into one
+charset in that order. Without codes in the table, the entry of index i gets the
+code N+i (N from 0 to 0xFF, default 0, or after the array before). Output bits that
+no segment takes are dropped and reported.)",
         QtNeed::None, RunImport },
     Command { "render", "FILE.chs", "draws every entry with its code, or a text, as a picture",
         RenderOptions,

@@ -100,7 +100,6 @@ struct ArrayShapeReader::State {
     {
         array = CArrayInfo {};
         array.name = declared.name;
-        array.branch = declared.branch;
         array.element = ElementOf(declared);
         array.structType = declared.structType;
         array.dimensions = declared.dimensions;
@@ -342,7 +341,9 @@ bool CArrayReader::read(std::size_t tokens, CArrayList& into)
         }
     } catch (const cimport::ImportCancelled&) {
         throw;
-    } catch (const FormatError&) {
+    } catch (const IoError&) {
+        throw;
+    } catch (const VexilError&) {
         // An unterminated comment ends the file; the arrays before it can
         // still be read.
         if (s.inArray) {

@@ -15,17 +15,24 @@ namespace vexil {
 
 // Where a byte of the file stands: line and column counted from 1, in bytes.
 // file: the header the byte is in, as messages name it; null for the file
-// being read.
+// being read. For a token of a macro defined in a header, defined is where
+// the header's definition wrote it (definedFile null otherwise).
 struct Location {
     std::size_t line = 1;
     std::size_t column = 1;
     const std::string* file = nullptr;
+    const std::string* definedFile = nullptr;
+    std::size_t definedLine = 0;
+    std::size_t definedColumn = 0;
 };
 
-// Throws Error with the message and the place it is about.
+// Throws Error with the message and the place it is about; a token of a
+// header's macro names the definition's place too.
 template <class Error> [[noreturn]] void ThrowAt(const Location& at, const std::string& message)
 {
-    Error error(message);
+    Error error(at.definedFile ? message + " (inside the definition at " + *at.definedFile + ":"
+                + std::to_string(at.definedLine) + ":" + std::to_string(at.definedColumn) + ")"
+                               : message);
     error.line = at.line;
     error.column = at.column;
     if (at.file)

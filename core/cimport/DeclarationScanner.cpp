@@ -20,11 +20,6 @@ namespace {
     // The tokens kept of a macro's body or a constant's initializer.
     constexpr std::size_t MaxBodyTokens = 512;
 
-    bool IsDirective(const Token& token, std::string_view name)
-    {
-        return token.kind == TokenKind::Identifier && token.text == name;
-    }
-
 } // namespace
 
 std::optional<Token> DeclarationScanner::walkStruct()
@@ -39,7 +34,6 @@ std::optional<Token> DeclarationScanner::walkStruct()
                 m_array.variable = m_initVariable;
                 m_array.at = token.at;
                 m_array.dimensions = 1;
-                m_array.branch = branch();
                 m_walked = {};
                 return token;
             }
@@ -104,7 +98,6 @@ Token DeclarationScanner::next()
                 m_array.innerSize = m_innerSize;
                 m_array.lastDimension = m_dimensions >= 2 ? m_lastDimension : std::nullopt;
                 m_array.firstDimension = m_firstDimension;
-                m_array.branch = branch();
             } else {
                 m_array = {};
             }
@@ -308,7 +301,6 @@ Definition DeclarationScanner::definitionAt(const Location& at) const
     Definition definition;
     definition.file = at.file ? *at.file : m_file;
     definition.at = at;
-    definition.branch = branch();
     return definition;
 }
 
@@ -325,96 +317,15 @@ void DeclarationScanner::skipBlock()
     }
 }
 
-std::string DeclarationScanner::branch() const
-{
-    for (auto c = m_conditionals.rbegin(); c != m_conditionals.rend(); ++c) {
-        if (!c->guard)
-            return QuoteText(c->text) + " branch at line " + std::to_string(c->line);
-    }
-    return {};
-}
-
 Token DeclarationScanner::read()
 {
+    // The preprocessor has read the directives; a lexer's are passed over.
     Token token = m_lexer.next();
     while (token.kind == TokenKind::Directive) {
-        directive(token);
         m_lexer.skipDirective();
         token = m_lexer.next();
     }
-    m_guardName.clear();
     return token;
-}
-
-void DeclarationScanner::directive(const Token& hash)
-{
-    const Token name = m_lexer.nextInDirective();
-    const std::string guard = std::exchange(m_guardName, {});
-    // The directive as written, for the branch's name.
-    const auto text = [&] {
-        std::string written = "#" + name.text;
-        Location end { name.at.line, name.at.column + name.text.size() };
-        for (Token token = m_lexer.nextInDirective();
-             token.kind != TokenKind::End && written.size() < QuoteSourceBytes;
-             token = m_lexer.nextInDirective())
-            AppendText(written, end, token);
-        return written;
-    };
-    if (IsDirective(name, "if") || IsDirective(name, "ifdef")) {
-        const std::string written = text();
-        m_conditionals.push_back({ written, hash.at.line, false });
-        // "#if !defined(NAME)" guards as "#ifndef NAME" does.
-        for (const std::string_view form : { "#if !defined(", "#if !defined " }) {
-            if (written.starts_with(form)) {
-                std::string macro = written.substr(form.size());
-                if (form.back() == '(' && macro.ends_with(')'))
-                    macro.pop_back();
-                if (!macro.empty() && std::all_of(macro.begin(), macro.end(), [](char c) {
-                        return c == '_' || (c >= '0' && c <= '9')
-                            || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
-                    }))
-                    m_guardName = macro;
-            }
-        }
-    } else if (IsDirective(name, "ifndef")) {
-        const Token macro = m_lexer.nextInDirective();
-        std::string written = "#ifndef " + macro.text;
-        m_conditionals.push_back({ written, hash.at.line, false });
-        m_guardName = macro.text;
-    } else if (IsDirective(name, "elif") || IsDirective(name, "else")
-        || IsDirective(name, "elifdef") || IsDirective(name, "elifndef")) {
-        if (!m_conditionals.empty())
-            m_conditionals.back() = { text(), hash.at.line, false };
-    } else if (IsDirective(name, "endif")) {
-        if (!m_conditionals.empty())
-            m_conditionals.pop_back();
-    } else if (IsDirective(name, "define")) {
-        const Token macro = m_lexer.nextInDirective();
-        if (macro.kind == TokenKind::Identifier && macro.text == guard && !m_conditionals.empty())
-            m_conditionals.back().guard = true;
-        if (macro.kind == TokenKind::Identifier && m_names) {
-            const Location after { macro.at.line, macro.at.column + macro.text.size() };
-            Token first = m_lexer.nextInDirective();
-            Definition definition = definitionAt(macro.at);
-            if (first.is('(') && first.at.line == after.line && first.at.column == after.column) {
-                definition.kind = Definition::Kind::FunctionMacro;
-            } else {
-                auto tokens = std::make_shared<std::vector<Token>>();
-                for (; first.kind != TokenKind::End; first = m_lexer.nextInDirective()) {
-                    if (tokens->size() < MaxBodyTokens)
-                        tokens->push_back(first);
-                    else
-                        definition.tooLong = true;
-                }
-                definition.tokens = std::move(tokens);
-            }
-            m_names->define(macro.text, std::move(definition));
-        }
-    } else if (IsDirective(name, "undef")) {
-        const Token macro = m_lexer.nextInDirective();
-        if (macro.kind == TokenKind::Identifier && m_names)
-            m_names->undefine(macro.text);
-    }
 }
 
 void DeclarationScanner::skipAttribute()

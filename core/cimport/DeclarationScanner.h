@@ -39,7 +39,6 @@ struct Definition {
     bool tooLong = false; // a body longer than is kept
     std::string file; // where it is defined, for messages
     Location at;
-    std::string branch; // the conditional branch around it, "" for none
     // The value of a constant or an enum member, once evaluated.
     mutable std::optional<IntegerValue> value;
 };
@@ -141,7 +140,6 @@ struct ArrayDeclaration {
     std::optional<std::uint64_t> lastDimension;
     // The first dimension, when it is written as one number: font[96].
     std::optional<std::uint64_t> firstDimension;
-    std::string branch; // the conditional branch around it, "" for none
 };
 
 class DeclarationScanner {
@@ -175,20 +173,9 @@ public:
     // Whether a '{' has been read: until then, the file may be a list of numbers.
     bool sawBrace() const { return m_sawBrace; }
 
-    // The innermost conditional branch around the place read, as
-    // "'#if 0' branch at line 3"; "" outside any. An include guard is none.
-    std::string branch() const;
-
 private:
-    struct Conditional {
-        std::string text;
-        std::size_t line;
-        bool guard;
-    };
-
     // The next token of the lexer with preprocessor lines read and passed over.
     Token read();
-    void directive(const Token& hash);
     void define(const Token& hash);
     // Ends the declaration read so far.
     void endDeclaration();
@@ -216,8 +203,6 @@ private:
     cimport::CTypes& m_types;
     bool m_sawBrace = false;
     ArrayDeclaration m_array;
-    std::vector<Conditional> m_conditionals;
-    std::string m_guardName; // after #ifndef NAME, until the next directive or token
     std::optional<Token> m_pending;
 
     // The declaration being read.

@@ -22,12 +22,6 @@ namespace {
         return c >= '0' && c <= '9';
     }
 
-    void Append(std::string& text, int c, std::size_t limit)
-    {
-        if (text.size() < limit)
-            text += static_cast<char>(c);
-    }
-
 } // namespace
 
 std::string PlaceText(const SourceLocation& at, const std::vector<std::string>& files)
@@ -84,13 +78,6 @@ Lexer::Lexer(std::string_view bytes, std::uint32_t file, std::string fileName)
 {
 }
 
-int Lexer::raw(std::size_t ahead)
-{
-    if (static_cast<std::size_t>(m_end - m_p) > ahead)
-        return static_cast<unsigned char>(m_p[ahead]);
-    return rawSlow(ahead);
-}
-
 int Lexer::rawSlow(std::size_t ahead)
 {
     const auto used = static_cast<std::size_t>(m_p - m_base);
@@ -109,21 +96,6 @@ int Lexer::rawSlow(std::size_t ahead)
         }
     }
     return held.size() > ahead ? static_cast<unsigned char>(m_p[ahead]) : EndOfInput;
-}
-
-// Passes over the backslash-newlines at the next byte and returns it.
-int Lexer::peek()
-{
-    for (;;) {
-        const int c = raw(0);
-        if (c != '\\')
-            return c;
-        const int n = raw(1);
-        if (n != '\n' && n != '\r')
-            return c;
-        ++m_p;
-        newLine();
-    }
 }
 
 // The byte after the next one, backslash-newlines passed over, nothing taken.
@@ -149,21 +121,6 @@ void Lexer::newLine()
     m_column = 1;
 }
 
-// Takes the next byte, which peek() returned and which is no line end.
-void Lexer::step()
-{
-    ++m_p;
-    ++m_column;
-}
-
-int Lexer::take(std::string& text, std::size_t limit)
-{
-    const int c = peek();
-    step();
-    Append(text, c, limit);
-    return c;
-}
-
 void Lexer::badByte(int c)
 {
     std::string byte = "0x";
@@ -183,7 +140,11 @@ bool Lexer::skipSpace()
     for (;;) {
         const int c = peek();
         if (IsSpace(c)) {
-            step();
+            const char* p = m_p + 1;
+            while (p < m_end && (*p == ' ' || *p == '\t'))
+                ++p;
+            m_column += static_cast<std::uint32_t>(p - m_p);
+            m_p = p;
         } else if (c == '\n' || c == '\r') {
             if (m_inDirective)
                 return any;
@@ -212,8 +173,13 @@ bool Lexer::comment()
     peek();
     step();
     if (second == '/') {
-        for (int c = peek(); c != EndOfInput && c != '\n' && c != '\r'; c = peek())
-            step();
+        for (int c = peek(); c != EndOfInput && c != '\n' && c != '\r'; c = peek()) {
+            const char* p = m_p + 1;
+            while (p < m_end && *p != '\n' && *p != '\r' && *p != '\\')
+                ++p;
+            m_column += static_cast<std::uint32_t>(p - m_p);
+            m_p = p;
+        }
         return true;
     }
     for (bool star = false;;) {
@@ -234,20 +200,32 @@ bool Lexer::comment()
         if (star && c == '/')
             return true;
         star = c == '*';
+        if (!star) {
+            // Up to the next byte that can matter.
+            const char* p = m_p;
+            while (p < m_end && *p != '*' && *p != '\n' && *p != '\r' && *p != '\\')
+                ++p;
+            m_column += static_cast<std::uint32_t>(p - m_p);
+            m_p = p;
+        }
     }
 }
 
-Token Lexer::next()
+void Lexer::next(Token& token)
 {
-    Token token;
-    if (!m_ended)
-        token.spaceBefore = skipSpace();
+    token.kind = TokenKind::End;
+    token.punct = Punct::None;
+    token.painted = false;
+    token.value = 0;
+    token.text.clear();
+    token.problem.clear();
+    token.spaceBefore = !m_ended && skipSpace();
     token.spelled = token.at = location();
     const int c = m_ended ? EndOfInput : peek();
     if (c == EndOfInput || ((c == '\n' || c == '\r') && m_inDirective)) {
         m_inDirective = false;
         m_tokenStartsLine = false;
-        return token;
+        return;
     }
     token.spaceBefore = token.spaceBefore || m_lineStart;
     m_tokenStartsLine = m_lineStart;
@@ -267,7 +245,6 @@ Token Lexer::next()
     } else {
         punctuator(token, c);
     }
-    return token;
 }
 
 Token Lexer::nextHeaderName()

@@ -32,6 +32,8 @@ template <class Error>
 // "font.c:12:9", as messages name a place.
 std::string PlaceText(const SourceLocation& at, const std::vector<std::string>& files);
 
+struct NumberReading;
+
 class Lexer {
 public:
     // file: the index of the source in the read's file table; fileName: how
@@ -42,7 +44,14 @@ public:
     // The next token; End at the end of the source or at a byte 0x1A where a
     // line begins. In a directive (after directive()), End at the line's end
     // too, and the line is over.
-    Token next();
+    Token next()
+    {
+        Token token;
+        next(token);
+        return token;
+    }
+    // The same into token, whose buffers are used again.
+    void next(Token& token);
 
     // The token just returned by next() was the first of its line: a '#'
     // there starts a directive.
@@ -71,19 +80,50 @@ public:
 private:
     static constexpr int EndOfInput = -1;
 
-    int raw(std::size_t ahead);
+    // The byte ahead bytes after the next one, splices not passed over.
+    int raw(std::size_t ahead)
+    {
+        if (static_cast<std::size_t>(m_end - m_p) > ahead)
+            return static_cast<unsigned char>(m_p[ahead]);
+        return rawSlow(ahead);
+    }
     int rawSlow(std::size_t ahead);
-    int peek();
+    // Passes over the backslash-newlines at the next byte and returns it.
+    int peek()
+    {
+        for (;;) {
+            const int c = raw(0);
+            if (c != '\\')
+                return c;
+            const int n = raw(1);
+            if (n != '\n' && n != '\r')
+                return c;
+            ++m_p;
+            newLine();
+        }
+    }
     int peekSecond();
-    void spliceAll();
-    void step();
-    int take(std::string& text, std::size_t limit = MaxTokenBytes);
+    // Takes the next byte, which peek() returned and which is no line end.
+    void step()
+    {
+        ++m_p;
+        ++m_column;
+    }
+    int take(std::string& text, std::size_t limit = MaxTokenBytes)
+    {
+        const int c = peek();
+        step();
+        if (text.size() < limit)
+            text += static_cast<char>(c);
+        return c;
+    }
     bool lineEndAhead();
     void newLine();
     bool skipSpace();
     bool comment();
     void identifier(Token& token);
     void number(Token& token);
+    void finishNumber(Token& token, const NumberReading& reading);
     void quoted(Token& token, char quote);
     void punctuator(Token& token, int c);
     [[noreturn]] void badByte(int c);

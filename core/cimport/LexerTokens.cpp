@@ -25,82 +25,202 @@ namespace {
 
 } // namespace
 
+// An integer constant read byte by byte: hexadecimal (0x), binary (0b),
+// octal (0...) or decimal, digit separators (') between digits, and the
+// suffixes u, l, ll and z; anything else makes it bad.
+struct NumberReading {
+    enum class Phase { First, AfterZero, Digits, Suffix };
+    Phase phase = Phase::First;
+    int base = 10;
+    int digits = 0;
+    bool bad = false;
+    bool tooLarge = false;
+    bool separator = false;
+    std::uint64_t value = 0;
+    char suffix[4] = {};
+    std::size_t suffixLength = 0;
+
+    void feed(char c)
+    {
+        switch (phase) {
+        case Phase::First:
+            if (c == '0') {
+                base = 8;
+                digits = 1;
+                phase = Phase::AfterZero;
+            } else if (c == '.') {
+                bad = true;
+                phase = Phase::Suffix;
+            } else {
+                value = static_cast<std::uint64_t>(c - '0');
+                digits = 1;
+                phase = Phase::Digits;
+            }
+            return;
+        case Phase::AfterZero:
+            phase = Phase::Digits;
+            if (c == 'x' || c == 'X' || c == 'b' || c == 'B') {
+                base = c == 'x' || c == 'X' ? 16 : 2;
+                digits = 0;
+                return;
+            }
+            [[fallthrough]];
+        case Phase::Digits: {
+            if (c == '\'') {
+                bad = bad || digits == 0 || separator;
+                separator = true;
+                return;
+            }
+            const int d = HexDigitValue(c);
+            if (d >= 0 && (base == 16 || d < 10)) {
+                bad = bad || d >= base;
+                tooLarge = tooLarge
+                    || __builtin_mul_overflow(value, static_cast<std::uint64_t>(base), &value)
+                    || __builtin_add_overflow(value, static_cast<std::uint64_t>(d), &value);
+                ++digits;
+                separator = false;
+                return;
+            }
+            bad = bad || separator;
+            phase = Phase::Suffix;
+            [[fallthrough]];
+        }
+        case Phase::Suffix:
+            if (suffixLength < sizeof suffix)
+                suffix[suffixLength++] = c;
+            else
+                bad = true;
+            return;
+        }
+    }
+
+    // A whole number at once, as feed() byte by byte would read it.
+    void feedAll(std::string_view text)
+    {
+        std::size_t i = 0;
+        phase = Phase::Digits;
+        if (text[0] == '.') {
+            bad = true;
+            return;
+        }
+        if (text[0] == '0') {
+            const char x = text.size() > 1 ? static_cast<char>(text[1] | 0x20) : 0;
+            if (x == 'x' || x == 'b') {
+                base = x == 'x' ? 16 : 2;
+                i = 2;
+            } else {
+                base = 8;
+                digits = 1;
+                i = 1;
+            }
+        }
+        for (; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c == '\'') {
+                bad = bad || digits == 0 || separator;
+                separator = true;
+                continue;
+            }
+            const int d = HexDigitValue(c);
+            if (d < 0 || (base != 16 && d >= 10))
+                break;
+            bad = bad || d >= base;
+            tooLarge = tooLarge
+                || __builtin_mul_overflow(value, static_cast<std::uint64_t>(base), &value)
+                || __builtin_add_overflow(value, static_cast<std::uint64_t>(d), &value);
+            ++digits;
+            separator = false;
+        }
+        if (i < text.size()) {
+            bad = bad || separator || text.size() - i > sizeof suffix;
+            suffixLength = std::min(text.size() - i, sizeof suffix);
+            std::copy_n(text.data() + i, suffixLength, suffix);
+        }
+    }
+
+    bool valid() const
+    {
+        return !bad && !separator && digits > 0
+            && IsIntegerSuffix(std::string_view(suffix, suffixLength));
+    }
+};
+
 // A preprocessing number, and whether it is an integer constant: hexadecimal
 // (0x), binary (0b), octal (0...) or decimal, with digit separators (')
 // between digits and the suffixes u, l, ll and z.
 void Lexer::number(Token& token)
 {
-    int previous = 0;
-    // The next byte of the preprocessing number, taken; EndOfInput after it.
-    const auto next = [&]() -> int {
+    NumberReading reading;
+    char previous = 0;
+    // Most numbers are held whole, with no splice or separator: read at once.
+    {
+        const char* p = m_p;
+        while (p < m_end
+            && (IsCIdentifierChar(static_cast<unsigned char>(*p)) || *p == '.'
+                || ((*p == '+' || *p == '-')
+                    && (previous == 'e' || previous == 'E' || previous == 'p'
+                        || previous == 'P')))) {
+            previous = *p;
+            ++p;
+        }
+        const auto count = static_cast<std::size_t>(p - m_p);
+        if (p < m_end && *p != '\\' && *p != '\'' && count <= MaxTokenBytes) {
+            token.text.assign(m_p, count);
+            reading.feedAll(token.text);
+            m_column += static_cast<std::uint32_t>(count);
+            m_p = p;
+            return finishNumber(token, reading);
+        }
+        previous = 0;
+    }
+    for (;;) {
+        // As far as the bytes held go without a splice.
+        const char* p = m_p;
+        while (p < m_end) {
+            const char c = *p;
+            if (IsCIdentifierChar(static_cast<unsigned char>(c)) || c == '.'
+                || ((c == '+' || c == '-')
+                    && (previous == 'e' || previous == 'E' || previous == 'p'
+                        || previous == 'P'))) {
+                reading.feed(c);
+                previous = c;
+                ++p;
+            } else {
+                break;
+            }
+        }
+        const auto count = static_cast<std::size_t>(p - m_p);
+        if (token.text.size() < MaxTokenBytes)
+            token.text.append(m_p, std::min(count, MaxTokenBytes - token.text.size()));
+        m_column += static_cast<std::uint32_t>(count);
+        m_p = p;
+        // A splice, a quote, or the end of what is held.
         const int c = peek();
         const bool continues = IsCIdentifierChar(c) || c == '.'
             || ((c == '+' || c == '-')
                 && (previous == 'e' || previous == 'E' || previous == 'p' || previous == 'P'))
             || (c == '\'' && IsCIdentifierChar(peekSecond()));
         if (!continues)
-            return EndOfInput;
-        take(token.text);
-        previous = c;
-        return c;
-    };
-    int base = 10;
-    int digits = 0;
-    bool bad = false;
-    bool tooLarge = false;
-    std::uint64_t value = 0;
-    int c = next();
-    if (c == '0') {
-        c = next();
-        if (c == 'x' || c == 'X' || c == 'b' || c == 'B') {
-            base = c == 'x' || c == 'X' ? 16 : 2;
-            c = next();
-        } else {
-            base = 8;
-            digits = 1;
-        }
-    } else if (c == '.') {
-        bad = true;
-    } else {
-        value = static_cast<std::uint64_t>(c - '0');
-        digits = 1;
-        c = next();
-    }
-    for (;;) {
-        if (c == '\'') {
-            bad = bad || digits == 0;
-            c = next();
-            const int d = c == EndOfInput ? -1 : HexDigitValue(static_cast<char>(c));
-            bad = bad || d < 0 || (base != 16 && d >= 10);
-        }
-        const int d = c == EndOfInput ? -1 : HexDigitValue(static_cast<char>(c));
-        if (d < 0 || (base != 16 && d >= 10))
             break;
-        bad = bad || d >= base;
-        const auto b = static_cast<std::uint64_t>(base);
-        if (value > (~std::uint64_t { 0 } - static_cast<std::uint64_t>(d)) / b)
-            tooLarge = true;
-        value = value * b + static_cast<std::uint64_t>(d);
-        ++digits;
-        c = next();
+        take(token.text);
+        reading.feed(static_cast<char>(c));
+        previous = static_cast<char>(c);
     }
-    std::string suffix;
-    for (; c != EndOfInput; c = next()) {
-        if (suffix.size() < 4)
-            suffix += static_cast<char>(c);
-        else
-            bad = true;
-    }
-    if (bad || digits == 0 || !IsIntegerSuffix(suffix)) {
+    finishNumber(token, reading);
+}
+
+void Lexer::finishNumber(Token& token, const NumberReading& reading)
+{
+    if (!reading.valid()) {
         token.kind = TokenKind::BadNumber;
         token.problem = QuoteText(token.text) + " is not an integer constant";
-    } else if (tooLarge) {
+    } else if (reading.tooLarge) {
         token.kind = TokenKind::BadNumber;
         token.problem
             = QuoteText(token.text) + " is too large: constants go up to 0xFFFFFFFFFFFFFFFF";
     } else {
         token.kind = TokenKind::Number;
-        token.value = value;
+        token.value = reading.value;
     }
 }
 

@@ -17,9 +17,6 @@ namespace {
 
     // Macros within macros, names within names, parentheses within parentheses.
     constexpr std::size_t MaxNesting = 256;
-    // The tokens that the macros of one value expand to.
-    constexpr std::size_t MaxExpandedTokens = 100'000;
-
     constexpr IntegerType UnsignedType { 32, false };
     constexpr IntegerType LongType { 64, true };
 
@@ -383,11 +380,6 @@ namespace {
             const std::string where = definition->file.empty()
                 ? "line " + std::to_string(definition->at.line)
                 : definition->file + ":" + std::to_string(definition->at.line);
-            if (!definition->branch.empty()) {
-                ThrowAt<FormatError>(token.at,
-                    QuoteText(token.text) + " is defined (" + where + ") inside the "
-                        + definition->branch + ", which the compiler may skip");
-            }
             if (definition->tooLong) {
                 ThrowAt<FormatError>(
                     token.at, "The definition of " + QuoteText(token.text) + " is too long");

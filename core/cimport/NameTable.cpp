@@ -62,7 +62,7 @@ Token MacroExpander::next()
             return token;
         const Definition* definition = m_names.find(token.text);
         if (!definition || definition->kind != Definition::Kind::Macro || definition->tooLong
-            || !definition->branch.empty() || m_frames.size() >= MaxNesting
+            || m_frames.size() >= MaxNesting
             || std::any_of(m_frames.begin(), m_frames.end(),
                 [&](const Frame& frame) { return frame.name == token.text; }))
             return token;

@@ -41,6 +41,12 @@ Token PreprocessedTokens::next()
     m_last = m_next();
     Token token;
     token.at = locationOf(m_last.at);
+    if (m_last.fromMacro() && m_last.spelled.file != 0) {
+        const Location defined = locationOf(m_last.spelled);
+        token.at.definedFile = defined.file;
+        token.at.definedLine = defined.line;
+        token.at.definedColumn = defined.column;
+    }
     token.text = m_last.text;
     switch (m_last.kind) {
     case TokenKind::End:

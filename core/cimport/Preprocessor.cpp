@@ -114,19 +114,18 @@ void Preprocessor::State::fail(const Token& token, const std::string& message) c
     ThrowLocated<FormatError>(token, files, message);
 }
 
-void Preprocessor::State::capped(std::size_t count, std::size_t limit, const SourceLocation& at,
-    const std::string& what, const std::string& holds) const
+void Preprocessor::State::capMet(
+    std::size_t limit, const SourceLocation& at, const std::string& what, const char* holds) const
 {
-    if (count > limit)
-        fail(at, what + ": " + holds + " at most " + std::to_string(limit));
+    fail(at, what + ": " + holds + " at most " + std::to_string(limit));
 }
 
 // The next token of the files that is read, directives done.
-Token Preprocessor::State::fileToken()
+void Preprocessor::State::fileToken(Token& token)
 {
     while (!open.empty()) {
         OpenFile& file = open.back();
-        Token token = file.lexer->next();
+        file.lexer->next(token);
         if (token.kind == TokenKind::End) {
             if (conditionals.size() > file.conditionals) {
                 const Conditional& c = conditionals.back();
@@ -134,7 +133,7 @@ Token Preprocessor::State::fileToken()
             }
             if (open.size() == 1) {
                 ended = true;
-                return token;
+                return;
             }
             open.pop_back();
             continue;
@@ -151,21 +150,20 @@ Token Preprocessor::State::fileToken()
             file.guardName.clear();
         }
         file.anyLine = true;
-        return token;
+        return;
     }
-    Token end;
-    return end;
+    token = Token();
 }
 
-Token Preprocessor::State::next()
+void Preprocessor::State::next(Token& token)
 {
     for (;;) {
-        Token token = nextRaw();
+        nextRaw(token);
         if (token.kind == TokenKind::Identifier && expand(token))
             continue;
         if (token.kind == TokenKind::Other)
             fail(token, token.problem);
-        return token;
+        return;
     }
 }
 
@@ -180,7 +178,14 @@ Preprocessor::~Preprocessor() = default;
 
 Token Preprocessor::next()
 {
-    return m_state->next();
+    Token token;
+    m_state->next(token);
+    return token;
+}
+
+void Preprocessor::next(Token& token)
+{
+    m_state->next(token);
 }
 
 const std::vector<std::string>& Preprocessor::files() const
@@ -206,10 +211,10 @@ const std::vector<PreprocessorNote>& Preprocessor::notes() const
 
 const std::vector<Token>* Preprocessor::objectMacro(std::string_view name) const
 {
-    const auto found = m_state->macros.find(name);
-    if (found == m_state->macros.end() || found->second->functionLike)
+    const MacroPtr* found = m_state->macros.find(name);
+    if (!found || (*found)->functionLike)
         return nullptr;
-    return &found->second->body;
+    return &(*found)->body;
 }
 
 std::string Spelling(const std::vector<Token>& tokens, std::size_t limit)

@@ -89,6 +89,9 @@ public:
     // IoError (a header that cannot be read), located by file, line and
     // column; an error in a macro's body names the body's place and the use.
     Token next();
+    // The same into token, whose buffers are used again: the way to read a
+    // long table.
+    void next(Token& token);
 
     // The files of this read by index: 0 the imported file, then each file
     // as it was first read, as messages name them (UTF-8).

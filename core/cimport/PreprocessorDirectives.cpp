@@ -101,11 +101,8 @@ void Preprocessor::State::directive(Lexer& lexer, const Token& hash)
         if (macro.kind != TokenKind::Identifier)
             fail(macro.kind == TokenKind::End ? name : macro,
                 "A macro name is missing after #undef");
-        const auto found = macros.find(macro.text);
-        if (found != macros.end()) {
-            macroTokens -= found->second->body.size();
-            macros.erase(found);
-        }
+        if (const MacroPtr removed = macros.erase(macro.text))
+            macroTokens -= removed->body.size();
         lexer.skipLine();
     } else if (n == "include") {
         include(lexer, hash);
@@ -182,14 +179,13 @@ std::string Preprocessor::State::define(Lexer& lexer)
                 fail(body[i], "'#' is not followed by a macro parameter");
         }
     }
-    const auto found = macros.find(name.text);
-    if (found != macros.end()) {
-        macroTokens -= found->second->body.size();
-        found->second = macro;
+    if (MacroPtr* found = macros.find(name.text)) {
+        macroTokens -= (*found)->body.size();
+        *found = macro;
     } else {
         capped(macros.size() + 1, settings.limits.macros, name.spelled, "Too many macro names",
             "a read holds");
-        macros.emplace(name.text, macro);
+        macros.insert(macro);
     }
     macroTokens += body.size();
     return name.text;
@@ -342,17 +338,16 @@ bool Preprocessor::State::condition(std::vector<Token> line, const Token& hash)
     std::vector<Token> expanded = expandList(std::move(line), hash.spelled);
     inCondition = false;
     defined(expanded);
+    if (expanded.empty())
+        fail(hash, "The condition is empty once its macros are expanded");
     return EvaluateCondition(expanded, files).raw != 0;
 }
 
 void Preprocessor::State::applyOption(const MacroOption& option)
 {
     if (option.undefine) {
-        const auto found = macros.find(option.text);
-        if (found != macros.end()) {
-            macroTokens -= found->second->body.size();
-            macros.erase(found);
-        }
+        if (const MacroPtr removed = macros.erase(option.text))
+            macroTokens -= removed->body.size();
         return;
     }
     const std::size_t equals = option.text.find('=');

@@ -48,31 +48,41 @@ namespace {
 
 Token Preprocessor::State::nextRaw()
 {
+    Token token;
+    nextRaw(token);
+    return token;
+}
+
+void Preprocessor::State::nextRaw(Token& token)
+{
     while (!contexts.empty()) {
         Context& context = contexts.back();
         if (context.position != context.end) {
-            Token token = *context.position++;
+            token = *context.position++;
             if (context.retarget)
                 token.at = context.use;
-            return token;
+            return;
         }
-        if (context.barrier)
-            return {};
+        if (context.barrier) {
+            token = Token();
+            return;
+        }
         popContext();
     }
     if (lookahead) {
-        Token token = std::move(*lookahead);
+        token = std::move(*lookahead);
         lookahead.reset();
         if (returned.get() != lookaheadConditional.get())
             returned = lookaheadConditional;
-        return token;
+        return;
     }
-    if (ended)
-        return {};
-    Token token = fileToken();
+    if (ended) {
+        token = Token();
+        return;
+    }
+    fileToken(token);
     if (returned.get() != conditionalTop.get())
         returned = conditionalTop;
-    return token;
 }
 
 void Preprocessor::State::popContext()
@@ -95,7 +105,8 @@ bool Preprocessor::State::nextIsOpenParen()
     if (!lookahead) {
         if (ended)
             return false;
-        lookahead = fileToken();
+        lookahead.emplace();
+        fileToken(*lookahead);
         lookaheadConditional = conditionalTop;
     }
     return lookahead->is(Punct::LParen);
@@ -105,12 +116,24 @@ bool Preprocessor::State::expand(Token& token)
 {
     if (token.painted)
         return false;
-    const auto found = macros.find(std::string_view(token.text));
-    if (found == macros.end())
+    const MacroPtr* found = macros.find(token.text);
+    if (!found)
         return builtin(token);
-    const MacroPtr& macro = found->second;
+    const MacroPtr& macro = *found;
     if (macro->disabled) {
         token.painted = true;
+        return false;
+    }
+    if (!macro->functionLike && !macro->substituted && macro->body.size() == 1
+        && macro->body[0].kind != TokenKind::Identifier) {
+        // One token that no rescanning changes: "#define SEG_A 0x01".
+        capped(++expansionTokens, settings.limits.expansionTokens, token.at,
+            "Too many tokens from macro expansions", "a read makes");
+        const SourceLocation use = token.at;
+        const bool space = token.spaceBefore;
+        token = macro->body[0];
+        token.at = use;
+        token.spaceBefore = space;
         return false;
     }
     if (!macro->functionLike && !macro->substituted) {
@@ -127,14 +150,14 @@ bool Preprocessor::State::expand(Token& token)
         contexts.push_back(std::move(context));
         return true;
     }
+    // Its own: a directive among the arguments may redefine it.
+    const MacroPtr keep = macro;
     std::vector<std::vector<Token>> args;
-    if (macro->functionLike) {
+    if (keep->functionLike) {
         if (!nextIsOpenParen())
             return false;
-        args = arguments(*macro, token);
+        args = arguments(*keep, token);
     }
-    // The macro may be redefined while its arguments are read.
-    const MacroPtr keep = macro;
     push(keep, substitute(*keep, args, token), token.at);
     return true;
 }
@@ -166,8 +189,8 @@ std::vector<std::vector<Token>> Preprocessor::State::arguments(const Macro& macr
         if (token.kind == TokenKind::End)
             fail(use, "The arguments of " + QuoteText(macro.name) + " have no ')'");
         if (token.kind == TokenKind::Identifier && !token.painted) {
-            const auto found = macros.find(std::string_view(token.text));
-            if (found != macros.end() && found->second->disabled)
+            const MacroPtr* found = macros.find(token.text);
+            if (found && (*found)->disabled)
                 token.painted = true;
         }
         if (token.is(Punct::LParen)) {
@@ -181,8 +204,10 @@ std::vector<std::vector<Token>> Preprocessor::State::arguments(const Macro& macr
             args.emplace_back();
             continue;
         }
-        capped(++total, settings.limits.macroTokens, use.at,
-            "Too many tokens in the arguments of " + QuoteText(macro.name), "a macro call holds");
+        if (++total > settings.limits.macroTokens)
+            capMet(settings.limits.macroTokens, use.at,
+                "Too many tokens in the arguments of " + QuoteText(macro.name),
+                "a macro call holds");
         args.back().push_back(std::move(token));
     }
     if (macro.parameters.empty() && args.size() == 1 && args[0].empty())
@@ -278,9 +303,10 @@ std::vector<Token> Preprocessor::State::substitute(
         for (; k < operand->size(); ++k) {
             out.push_back((*operand)[k]);
             out.back().at = use.at;
-            capped(out.size(), settings.limits.macroTokens, use.at,
-                "Too many tokens in the expansion of " + QuoteText(macro.name),
-                "an expansion holds");
+            if (out.size() > settings.limits.macroTokens)
+                capMet(settings.limits.macroTokens, use.at,
+                    "Too many tokens in the expansion of " + QuoteText(macro.name),
+                    "an expansion holds");
         }
         lastEmpty = empty;
     }
@@ -318,17 +344,18 @@ std::vector<Token> Preprocessor::State::expandList(
     context.barrier = true;
     contexts.push_back(std::move(context));
     std::vector<Token> out;
+    Token token;
     for (;;) {
-        Token token = nextRaw();
+        nextRaw(token);
         if (token.kind == TokenKind::End)
             break;
         if (inCondition && token.isIdentifier("defined")) {
             // Its operand is a name, not expanded.
             out.push_back(std::move(token));
-            token = nextRaw();
+            nextRaw(token);
             if (token.is(Punct::LParen)) {
                 out.push_back(std::move(token));
-                token = nextRaw();
+                nextRaw(token);
             }
             if (token.kind == TokenKind::End)
                 break;

@@ -6,6 +6,9 @@
 #include "cimport/Lexer.h"
 #include "cimport/Preprocessor.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,12 +82,112 @@ struct OpenFile {
     std::shared_ptr<const ConditionalNode> guard;
 };
 
-struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view name) const
+// The macros defined now, by name: open addressing, as every name read is
+// looked up here.
+class MacroTable {
+public:
+    MacroPtr* find(std::string_view name)
     {
-        return std::hash<std::string_view>()(name);
+        Slot* slot = slotOf(name);
+        return slot ? &slot->macro : nullptr;
     }
+    const MacroPtr* find(std::string_view name) const
+    {
+        return const_cast<MacroTable*>(this)->find(name);
+    }
+    bool contains(std::string_view name) const { return find(name) != nullptr; }
+    std::size_t size() const { return m_size; }
+    // A macro whose name is new.
+    void insert(MacroPtr macro)
+    {
+        if ((m_used + 1) * 2 > m_slots.size())
+            grow();
+        place(std::move(macro));
+        ++m_size;
+        ++m_used;
+    }
+    // The macro removed, or nullptr.
+    MacroPtr erase(std::string_view name)
+    {
+        Slot* slot = slotOf(name);
+        if (!slot)
+            return nullptr;
+        slot->removed = true;
+        --m_size;
+        return std::move(slot->macro);
+    }
+
+private:
+    struct Slot {
+        std::uint64_t hash = 0;
+        MacroPtr macro;
+        bool removed = false; // a macro stood here: look further
+    };
+
+    // Eight bytes at a time: names are short, and every name read is hashed.
+    static std::uint64_t Hash(std::string_view name)
+    {
+        constexpr std::uint64_t K = 0x9E3779B97F4A7C15;
+        std::uint64_t hash = name.size() * K;
+        const char* p = name.data();
+        std::size_t left = name.size();
+        for (; left >= 8; p += 8, left -= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            hash = (hash ^ word) * K;
+            hash ^= hash >> 29;
+        }
+        if (left > 0) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, p, left);
+            hash = (hash ^ word) * K;
+        }
+        hash ^= hash >> 32;
+        return hash * K;
+    }
+
+    Slot* slotOf(std::string_view name)
+    {
+        if (m_slots.empty())
+            return nullptr;
+        const std::uint64_t hash = Hash(name);
+        for (std::size_t i = hash & m_mask;; i = (i + 1) & m_mask) {
+            Slot& slot = m_slots[i];
+            if (!slot.macro && !slot.removed)
+                return nullptr;
+            if (slot.macro && slot.hash == hash && slot.macro->name == name)
+                return &slot;
+        }
+    }
+
+    void place(MacroPtr macro)
+    {
+        const std::uint64_t hash = Hash(macro->name);
+        std::size_t i = hash & m_mask;
+        while (m_slots[i].macro || m_slots[i].removed)
+            i = (i + 1) & m_mask;
+        m_slots[i] = { hash, std::move(macro), false };
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old = std::move(m_slots);
+        const std::size_t capacity = std::max<std::size_t>(64, m_size * 4);
+        std::size_t size = 64;
+        while (size < capacity)
+            size *= 2;
+        m_slots.assign(size, Slot {});
+        m_mask = size - 1;
+        m_used = m_size;
+        for (Slot& slot : old)
+            if (slot.macro)
+                place(std::move(slot.macro));
+    }
+
+    std::vector<Slot> m_slots;
+    std::size_t m_mask = 0;
+    std::size_t m_size = 0;
+    std::size_t m_used = 0; // slots with a macro or removed
 };
 
 struct Preprocessor::State {
@@ -101,7 +204,7 @@ struct Preprocessor::State {
     ConditionalPtr returned; // around the last token returned
     ConditionalPtr lookaheadConditional;
     std::vector<PreprocessorNote> notes;
-    std::unordered_map<std::string, MacroPtr, NameHash, std::equal_to<>> macros;
+    MacroTable macros;
     std::size_t macroTokens = 0;
     std::vector<Context> contexts;
     std::optional<Token> lookahead;
@@ -117,12 +220,19 @@ struct Preprocessor::State {
         std::filesystem::path folder, bool header);
     void counted(std::size_t bytes, bool header);
     SourceLocation here() const;
-    Token fileToken();
-    Token next();
+    void fileToken(Token& token);
+    void next(Token& token);
     [[noreturn]] void fail(const SourceLocation& at, const std::string& message) const;
     [[noreturn]] void fail(const Token& token, const std::string& message) const;
-    void capped(std::size_t count, std::size_t limit, const SourceLocation& at,
-        const std::string& what, const std::string& holds) const;
+    // A cap met: "WHAT: HOLDS at most LIMIT".
+    void capped(std::size_t count, std::size_t limit, const SourceLocation& at, const char* what,
+        const char* holds) const
+    {
+        if (count > limit) [[unlikely]]
+            capMet(limit, at, what, holds);
+    }
+    [[noreturn]] void capMet(std::size_t limit, const SourceLocation& at, const std::string& what,
+        const char* holds) const;
 
     // PreprocessorDirectives.cpp.
     void directive(Lexer& lexer, const Token& hash);
@@ -135,6 +245,7 @@ struct Preprocessor::State {
 
     // PreprocessorMacros.cpp.
     Token nextRaw();
+    void nextRaw(Token& token);
     bool expand(Token& token);
     bool nextIsOpenParen();
     void push(const MacroPtr& macro, std::vector<Token> tokens, const SourceLocation& use);

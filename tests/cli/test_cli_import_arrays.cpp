@@ -92,3 +92,28 @@ TEST_F(CliTest, ImportRefusesAWrongArrayListOrMacro)
 }
 
 } // namespace
+
+namespace {
+
+// An error inside a header's macro names the use and the header's place.
+TEST_F(CliTest, ImportNamesTheHeadersDefinitionOfAnError)
+{
+    const QString header
+        = File("hdr.h", "/* segments */\n#define SEG_BAD (1 / 0)\n#define SEG_OK 1\n");
+    const QString table
+        = File("u.c", "#include \"hdr.h\"\nconst uint16_t font[] = { SEG_OK,\n  SEG_BAD };\n");
+    for (const QStringList& how : { QStringList {}, QStringList { "--include", header } }) {
+        const QString file = how.isEmpty()
+            ? table
+            : File("v.c", "const uint16_t font[] = { SEG_OK,\n  SEG_BAD };\n");
+        const CliResult result
+            = RunCli(QStringList { "import", file, "-o", "-", "--layout", "word" } + how);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err,
+            "vexilpad-cli: " + file.toStdString() + ":" + (how.isEmpty() ? "3" : "2")
+                + ":3: Division by zero (inside the definition at " + header.toStdString()
+                + ":2:20)\n");
+    }
+}
+
+} // namespace

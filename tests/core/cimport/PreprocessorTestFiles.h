@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,16 @@ inline std::vector<cimport::Token> Preprocessed(const std::string& text,
 inline std::string Expanded(const std::string& text, cimport::PreprocessorSettings settings = {})
 {
     return Joined(Preprocessed(text, std::move(settings)));
+}
+
+// A new empty folder of the temporary folder.
+inline std::filesystem::path TempFolder(const std::string& name)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path()
+        / ("vexil_pp_" + name + "_" + std::to_string(std::random_device()()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
 }
 
 inline void WriteFile(const std::filesystem::path& path, const std::string& text)

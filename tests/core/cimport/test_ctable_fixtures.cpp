@@ -4,6 +4,7 @@
 // and digits from their own first codes, and the kernel's own header where
 // the machine has it.
 
+#include "../../PieceSource.h"
 #include "Errors.h"
 #include "cimport/CArrayList.h"
 #include "cimport/CTableImport.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -168,4 +170,31 @@ TEST(CTableFixtures, TheKernelsOwnMapGivesTheCharsetItMeans)
     EXPECT_EQ(word('B'), 0x150F); // a b c d m j p
     EXPECT_EQ(word('*'), 0x3B80); // h j k n p r
     EXPECT_TRUE(result.notes.empty());
+}
+
+// The import says how far it has read, and stops when told to; the list of
+// arrays too, with the same settings.
+TEST(CTableFixtures, AProgressCallbackSeesTheBytesAndCancels)
+{
+    std::string text = "const uint16_t font[][2] = {\n";
+    for (int i = 0; i < 20000; ++i)
+        text += "    { " + std::to_string(i % 256) + ", 0x0477 },\n";
+    text += "};\n";
+    vexil::test::PieceSource whole(text, 4096);
+    CTableSettings settings;
+    std::vector<std::uint64_t> seen;
+    settings.progress = [&](std::uint64_t bytes) {
+        seen.push_back(bytes);
+        return true;
+    };
+    EXPECT_EQ(ImportCTable(whole, settings).charset.size(), 20000u);
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(seen.back(), text.size());
+
+    settings.progress = [](std::uint64_t bytes) { return bytes < 100'000; };
+    vexil::test::PieceSource again(text, 4096);
+    EXPECT_THROW(ImportCTable(again, settings), cimport::ImportCancelled);
+    vexil::test::PieceSource listed(text, 4096);
+    EXPECT_THROW(ListCArrays(listed, PreprocessorSettingsOf(settings)), cimport::ImportCancelled);
 }

@@ -40,15 +40,6 @@ void ExpectError(const ErrorCase& c, PreprocessorSettings settings = {})
     }
 }
 
-std::filesystem::path TempFolder(const std::string& name)
-{
-    const std::filesystem::path folder = std::filesystem::temp_directory_path()
-        / ("vexil_pp_" + name + "_" + std::to_string(getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
-}
-
 } // namespace
 
 TEST(Preprocessor, ExpandsMacrosAsCDoes)
@@ -84,6 +75,8 @@ TEST(Preprocessor, ExpandsMacrosAsCDoes)
         { "empty macro", "#define E\n[E]", "[ ]" },
         { "_Pragma", "a _Pragma(\"once\") b", "a b" },
         { "__LINE__", "\n\n__LINE__", "3" },
+        { "redefined among its arguments", "#define F(x) [x]\nF(\n#define F(x) {x}\n1) F(2)",
+            "[ 1 ] { 2 }" },
         { "digraphs", "<: :> <% %>", "<: :> <% %>" },
     };
     for (const Case& c : cases) {
@@ -134,6 +127,8 @@ TEST(Preprocessor, ErrorsAtTheirPlace)
         { "#define P(x) ## x\n", "'##' cannot be at either end of a macro's body", 1, 14 },
         { "#define P(a, b) a ## b\nP(+, /)", "Pasting '+' and '/' does not give one token", 2, 1 },
         { "#if\n#endif", "#if with no expression", 1, 1 },
+        { "#define E\n#if 0\n#elif E\n#endif",
+            "The condition is empty once its macros are expanded", 3, 1 },
         { "#if 1 +\n#endif", "A value is missing at the end", 1, 7 },
         { "#if 2 / 0\n#endif", "Division by zero", 1, 7 },
         { "#foo\n", "Unknown directive '#foo'", 1, 2 },
