@@ -1,10 +1,10 @@
 #pragma once
 
 // The command line of vexilpad-cli and its companions. Everything here is plain
-// C++: list, check, import and export run without loading Qt, so a build that
-// calls them pays only for the work. Drawing (render) needs Qt: vexilpad-cli
-// hands that command to a companion before it runs any, and the companion runs
-// it here with a hook that does the Qt part.
+// C++: list, check, import, export and render to SVG run without loading Qt,
+// so a build that calls them pays only for the work. A PNG needs Qt:
+// vexilpad-cli's render hands the command line to a companion before it reads
+// any file, and the companion runs it here with a hook that does the Qt part.
 
 #include "Arguments.h"
 #include "InputFiles.h"

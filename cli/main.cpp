@@ -3,6 +3,7 @@
 
 #include "Commands.h"
 #include "Companion.h"
+#include "Render.h"
 
 #ifdef _WIN32
 #include "WindowsSupport.h"
@@ -16,9 +17,15 @@ int main(int argc, char** argv)
     argc = arguments.count();
     argv = arguments.values();
 #endif
-    // Drawing needs Qt, which this program never loads: for render a companion
-    // replaces this process once the command line is read, before the command
-    // starts, and runs it itself.
+    // A PNG needs Qt, which this program never loads: render hands it to a
+    // companion that replaces this process once the command line is read,
+    // before any file is, and runs the command itself. The SVG is written here.
+    hooks.render = [](int renderArgc, char** renderArgv) {
+        return RunRender(
+            renderArgc, renderArgv, [](char** companionArgv) -> std::unique_ptr<SheetPainter> {
+                ExecCompanion(DrawingCompanion, companionArgv);
+            });
+    };
     hooks.startCompanion
         = [](QtNeed, char** companionArgv) { ExecCompanion(DrawingCompanion, companionArgv); };
     return RunCommandLine(argc, argv, hooks);

@@ -1,8 +1,9 @@
-// vexilpad-cli-qt: the command of vexilpad-cli that needs Qt. vexilpad-cli
-// starts it with its own arguments for render.
+// vexilpad-cli-qt: what of vexilpad-cli needs Qt, render's PNG. vexilpad-cli
+// starts it with its own arguments.
 
 #include "Commands.h"
 #include "Render.h"
+#include "SheetPng.h"
 
 #ifdef _WIN32
 #include "WindowsSupport.h"
@@ -17,6 +18,8 @@ int main(int argc, char** argv)
     argv = arguments.values();
 #endif
     CommandHooks hooks;
-    hooks.render = RunRender;
+    hooks.render = [](int renderArgc, char** renderArgv) {
+        return RunRender(renderArgc, renderArgv, MakePngSheetPainter);
+    };
     return RunCommandLine(argc, argv, hooks);
 }

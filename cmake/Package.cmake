@@ -25,7 +25,7 @@ endforeach()
 
 # lib/cmake rather than the multiarch folder: the package holds no library,
 # and a consumer of any architecture runs the same program.
-install(EXPORT VexilpadTargets NAMESPACE Vexilpad::
+install(EXPORT VexilpadTargets NAMESPACE Vexilpad:: COMPONENT cli
     DESTINATION lib/cmake/Vexilpad)
 install(FILES ${vexil_package_files} ${vexil_cli_build_dir}/VexilpadConfigVersion.cmake
-    DESTINATION lib/cmake/Vexilpad)
+    COMPONENT cli DESTINATION lib/cmake/Vexilpad)

@@ -3,6 +3,7 @@
 // The choices of the import dialog's array list.
 
 #include "ExportText.h"
+#include "ImportArrayList.h"
 #include "cimport/CArrayList.h"
 #include "formats/CLayouts.h"
 
@@ -10,6 +11,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 namespace import_detail {
@@ -17,7 +19,7 @@ namespace import_detail {
 // The choices of the array list for the chosen layout, viewed in the list as
 // it grows: rows are only appended while the file is read, so the box never
 // copies the names and keeps its choice.
-class ArrayChoiceModel : public QAbstractListModel {
+class ArrayChoiceModel : public QAbstractListModel, public ArrayChoices {
 public:
     ArrayChoiceModel(const vexil::CArrayList& arrays, QObject* parent)
         : QAbstractListModel(parent)
@@ -81,11 +83,19 @@ public:
     }
 
     // The name to import; empty for a plain list.
-    std::string_view name(int row) const
+    std::string_view name(int row) const override
     {
         if (m_shown == 0 || row < 0 || static_cast<std::size_t>(row) >= m_shown)
             return {};
         return m_arrays.choice(m_format, static_cast<std::size_t>(row));
+    }
+
+    std::optional<int> find(std::string_view name) const override
+    {
+        const auto found = m_arrays.findChoice(m_format, name);
+        if (!found || *found >= m_shown)
+            return std::nullopt;
+        return static_cast<int>(*found);
     }
 
     bool importable(int row) const

@@ -73,6 +73,29 @@ private:
     bool m_inserts;
 };
 
+// Entries added at the end in one step, as an import that adds to the charset
+// gives them; the selection stays where it was.
+class AppendStep : public CharsetStep {
+public:
+    AppendStep(CharsetDocument& document, const QString& text,
+        std::vector<vexil::TCharEntry> entries, int rowBefore)
+        : CharsetStep(document, text, true, rowBefore)
+        , m_entries(std::move(entries))
+    {
+    }
+
+protected:
+    int apply() override
+    {
+        m_document.appendEntriesAtEnd(m_entries);
+        return rowBefore();
+    }
+    void revert() override { m_document.removeEntriesAtEnd(m_entries.size()); }
+
+private:
+    std::vector<vexil::TCharEntry> m_entries;
+};
+
 class OverwriteStep : public CharsetStep {
 public:
     OverwriteStep(CharsetDocument& document, std::size_t position, vexil::TCharEntry before,
@@ -182,6 +205,18 @@ void CharsetDocument::append(vexil::TCharEntry entry, int row)
         new InsertStep(*this, QStringLiteral("Add"), m_charset.size(), entry, true, row));
 }
 
+void CharsetDocument::appendEntries(std::vector<vexil::TCharEntry> entries, int row)
+{
+    if (entries.empty())
+        return;
+    // The memory is taken before the step, so that a refused append leaves
+    // neither entries nor a step behind, and a redo never needs more.
+    if (entries.size() > vexil::Charset::MaxEntries - m_charset.size())
+        vexil::Charset::ThrowTooManyEntries();
+    m_charset.reserve(m_charset.size() + entries.size());
+    m_undoStack.push(new AppendStep(*this, QStringLiteral("Import"), std::move(entries), row));
+}
+
 void CharsetDocument::overwrite(std::size_t position, vexil::TCharEntry entry, int row)
 {
     m_undoStack.push(new OverwriteStep(*this, position, m_charset[position], entry, row));
@@ -288,6 +323,15 @@ std::vector<std::string> CharsetDocument::importTable(
     return std::move(imported.notes);
 }
 
+std::vector<std::string> CharsetDocument::appendTable(
+    const std::filesystem::path& path, const vexil::CTableSettings& settings, int row)
+{
+    vexil::CTableImport imported
+        = ReadTable(path, [&] { return vexil::ImportCTable(path, settings); });
+    appendEntries(imported.charset.entries(), row);
+    return std::move(imported.notes);
+}
+
 void CharsetDocument::startHistory(bool unsaved)
 {
     m_model.reload();
@@ -306,6 +350,24 @@ void CharsetDocument::insertEntry(std::size_t position, vexil::TCharEntry entry)
 {
     m_charset.insert(position, entry);
     m_model.updateRowCount(static_cast<int>(position));
+    updateCount();
+}
+
+void CharsetDocument::appendEntriesAtEnd(const std::vector<vexil::TCharEntry>& entries)
+{
+    const std::size_t first = m_charset.size();
+    for (const vexil::TCharEntry& entry : entries)
+        m_charset.append(entry);
+    m_model.updateRowCount(static_cast<int>(first));
+    updateCount();
+}
+
+void CharsetDocument::removeEntriesAtEnd(std::size_t count)
+{
+    const std::size_t first = m_charset.size() - std::min(count, m_charset.size());
+    while (m_charset.size() > first)
+        m_charset.remove(m_charset.size() - 1);
+    m_model.updateRowCount(static_cast<int>(first));
     updateCount();
 }
 

@@ -86,6 +86,9 @@ public:
     // command ran, which an undo selects again. Positions are checked by callers.
     // Throws what the charset throws (too many entries), with nothing changed.
     void append(vexil::TCharEntry entry, int row);
+    // Adds the entries at the end as one step, which one undo takes back whole;
+    // nothing for none.
+    void appendEntries(std::vector<vexil::TCharEntry> entries, int row);
     void overwrite(std::size_t position, vexil::TCharEntry entry, int row);
     void remove(std::size_t position, int row);
     void moveUp(std::size_t position, int row);
@@ -108,6 +111,12 @@ public:
     std::vector<std::string> importTable(
         const std::filesystem::path& path, const vexil::CTableSettings& settings);
 
+    // Adds the entries of a C table at the end of the current ones as one step
+    // (appendEntries); the file and the history stay. Returns the import's
+    // notes; errors as importTable, and on any error nothing changes.
+    std::vector<std::string> appendTable(
+        const std::filesystem::path& path, const vexil::CTableSettings& settings, int row);
+
     // Records a change of the editor that was just made, which leaves the charset
     // as it is: before holds its fields as they were. Undo and redo restore the
     // fields as they were before and after it.
@@ -121,6 +130,8 @@ public:
     // For the commands: the raw edits with their model signals.
     void insertEntry(std::size_t position, vexil::TCharEntry entry);
     void removeEntry(std::size_t position);
+    void appendEntriesAtEnd(const std::vector<vexil::TCharEntry>& entries);
+    void removeEntriesAtEnd(std::size_t count);
     void setEntry(std::size_t position, vexil::TCharEntry entry);
     void exchangeEntries(std::size_t first);
     void requestRow(int row) { emit rowRequested(row); }

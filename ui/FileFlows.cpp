@@ -6,6 +6,7 @@
 #include "Errors.h"
 #include "ExportText.h"
 #include "ImportDlg.h"
+#include "ImportProgress.h"
 #include "LocalPath.h"
 #include "MainCommands.h"
 #include "SelectFormatDlg.h"
@@ -131,27 +132,47 @@ void FileFlows::SaveTo(const std::filesystem::path& path)
     RunCommand(m_dialogs, &m_window, [this, path] { m_document.saveAs(path); });
 }
 
-void FileFlows::Import(bool askFirst)
+void FileFlows::Import(bool askFirst, int selectedRow)
 {
-    if (askFirst && !m_dialogs.askYesCancel(&m_window, ImportQuestion))
+    // Adding to the charset keeps its changes: the question then waits for the
+    // dialog, where the choice may still change.
+    const bool asked = askFirst && !importDialog()->AddsToCharset();
+    if (asked && !m_dialogs.askYesCancel(&m_window, ImportQuestion))
         return;
     const QString fileName = AskRememberedFile(m_dialogs, &m_window, FileRequest::Open,
         QStringLiteral("Import C table"), ImportFileFilter(), QString(), m_lastImportFile);
     if (!fileName.isEmpty())
-        ImportTable(LocalPath(fileName));
+        ImportTable(LocalPath(fileName), askFirst && !asked, selectedRow);
 }
 
-// The charset takes the table's entries as Open takes a file's.
-void FileFlows::ImportTable(const std::filesystem::path& path)
+// The charset takes the table's entries as Open takes a file's, or adds them
+// as one step. The read shows its progress; after Cancel everything is as it
+// was, and the user, who asked for it, hears nothing more.
+void FileFlows::ImportTable(const std::filesystem::path& path, bool askFirst, int selectedRow)
 {
-    RunCommand(m_dialogs, &m_window, [this, &path] {
+    RunCommand(m_dialogs, &m_window, [&] {
         Tdlg_import* dialog = importDialog();
         // The export dialog's assignment, while there is one; else the initial one.
         dialog->setExportAssignment(m_export ? &m_export->assignmentPart() : nullptr);
         dialog->Prepare(path);
         if (dialog->exec() != QDialog::Accepted)
             return;
-        const std::vector<std::string> notes = m_document.importTable(path, dialog->Settings());
+        vexil::CTableSettings settings = dialog->Settings();
+        const bool adding = dialog->AddsToCharset();
+        if (!adding && askFirst && !m_dialogs.askYesCancel(&m_window, ImportQuestion))
+            return;
+        std::vector<std::filesystem::path> read = settings.includes;
+        read.push_back(path);
+        ImportProgress progress(&m_window, QString::fromStdU16String(path.filename().u16string()),
+            ImportProgress::ExpectedBytes(read));
+        settings.progress = progress.callback();
+        std::vector<std::string> notes;
+        try {
+            notes = adding ? m_document.appendTable(path, settings, selectedRow)
+                           : m_document.importTable(path, settings);
+        } catch (const vexil::cimport::ImportCancelled&) {
+            return;
+        }
         // Once, in a box: the charset differs from the table, which a firmware
         // engineer must not miss, and the window has no status line.
         if (notes.empty())

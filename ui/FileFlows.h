@@ -44,14 +44,16 @@ public:
     void Save();
     void SaveAs();
     void SaveAsAccepted(const QString& fileName);
-    // askFirst: the charset holds changes the import would lose.
-    void Import(bool askFirst);
+    // askFirst: the charset holds changes that replacing it would lose;
+    // selectedRow: the grid's, which undoing an import that adds selects again.
+    void Import(bool askFirst, int selectedRow);
     void Export();
 
 private:
     void OpenCharsetFile(const std::filesystem::path& path);
     void SaveTo(const std::filesystem::path& path);
-    void ImportTable(const std::filesystem::path& path);
+    // askFirst: the question before replacing is still to be asked.
+    void ImportTable(const std::filesystem::path& path, bool askFirst, int selectedRow);
 
     QWidget& m_window;
     CharsetDocument& m_document;

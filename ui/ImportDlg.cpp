@@ -7,6 +7,8 @@
 #include "Errors.h"
 #include "ExportText.h"
 #include "ExportWindow.h"
+#include "ImportArrayList.h"
+#include "ImportDefines.h"
 #include "LocalPath.h"
 #include "UserDialogs.h"
 #include "Utilities.h"
@@ -58,23 +60,38 @@ const ControlPlace ImportControls[] = {
         "&High byte first",
         "The high byte of a segment word comes first. If not checked the low byte comes first." },
     { C::DropDown, "cbx_importArray", "dlg_import", { 104, 60, 257, 21 }, "",
-        "The array of the file to read: those that fit the layout." },
+        "The array of the file to read (the one selected in Arrays to read): those that fit the "
+        "layout." },
     { C::Label, "lab_importArray", "dlg_import", { 8, 64, 89, 13 }, "&Array", "" },
     { C::Field, "led_importFirstCode", "dlg_import", { 104, 88, 257, 21 }, "",
         "The code of the first entry; the entries after it take the codes that follow." },
     { C::Label, "lab_importFirstCode", "dlg_import", { 8, 92, 89, 13 }, "&First code", "" },
-    { C::DropDown, "cbx_importAssignment", "dlg_import", { 104, 116, 257, 21 }, "",
+    // The arrays to read, in order; the box and the field above show the selected one.
+    { C::List, "lbx_importArrays", "dlg_import", { 104, 116, 257, 56 }, "",
+        "The arrays to read, one after the other; Array and First code show the selected one." },
+    { C::Label, "lab_importArrays", "dlg_import", { 8, 120, 89, 13 }, "Arrays &to read", "" },
+    { C::Button, "btn_importArrayAdd", "dlg_import", { 104, 178, 75, 25 }, "Add arra&y",
+        "Read another array after the last one." },
+    { C::Button, "btn_importArrayRemove", "dlg_import", { 184, 178, 75, 25 }, "Remo&ve",
+        "Read the selected array no more." },
+    { C::DropDown, "cbx_importAssignment", "dlg_import", { 104, 210, 257, 21 }, "",
         "Which output bit each segment took." },
-    { C::Label, "lab_importAssignment", "dlg_import", { 8, 120, 89, 13 }, "A&ssignment", "" },
-    { C::List, "lbx_importIncludes", "dlg_import", { 104, 144, 257, 56 }, "",
+    { C::Label, "lab_importAssignment", "dlg_import", { 8, 214, 89, 13 }, "A&ssignment", "" },
+    { C::List, "lbx_importIncludes", "dlg_import", { 104, 238, 257, 56 }, "",
         "Header files that define the names the table uses (#define, const, enum)." },
-    { C::Label, "lab_importIncludes", "dlg_import", { 8, 148, 89, 13 }, "Header f&iles", "" },
-    { C::Button, "btn_importIncludeAdd", "dlg_import", { 104, 206, 75, 25 }, "A&dd...",
+    { C::Label, "lab_importIncludes", "dlg_import", { 8, 242, 89, 13 }, "Header f&iles", "" },
+    { C::Button, "btn_importIncludeAdd", "dlg_import", { 104, 300, 75, 25 }, "A&dd...",
         "Add a header file to the list." },
-    { C::Button, "btn_importIncludeRemove", "dlg_import", { 184, 206, 75, 25 }, "&Remove",
+    { C::Button, "btn_importIncludeRemove", "dlg_import", { 184, 300, 75, 25 }, "&Remove",
         "Remove the selected header file from the list." },
-    { C::Button, "OKBtn", "dlg_import", { 206, 246, 75, 25 }, "OK", "" },
-    { C::Button, "CancelBtn", "dlg_import", { 286, 246, 75, 25 }, "Cancel", "" },
+    { C::Field, "labed_defines", "dlg_import", { 104, 332, 257, 21 }, "",
+        "Macros as -D takes them, separated by blanks: NAME, NAME=VALUE, 'F(x)=BODY' "
+        "(quotes keep blanks together; -UNAME forgets NAME)." },
+    { C::Label, "lab_defines", "dlg_import", { 8, 336, 89, 13 }, "D&efines", "" },
+    { C::CheckBox, "chbx_addToCharset", "dlg_import", { 104, 360, 257, 17 }, "Add to the charset",
+        "Add the entries after those of the charset. If not checked they replace the charset." },
+    { C::Button, "OKBtn", "dlg_import", { 206, 388, 75, 25 }, "OK", "" },
+    { C::Button, "CancelBtn", "dlg_import", { 286, 388, 75, 25 }, "Cancel", "" },
 };
 
 } // namespace
@@ -91,7 +108,7 @@ Tdlg_import::Tdlg_import(UserDialogs& dialogs, QWidget* parent)
 {
     setObjectName("dlg_import");
     setWindowTitle("Import C table");
-    setFixedSize(369, 279);
+    setFixedSize(369, 421);
     UseDialogLook(*this);
 
     BuildControls(this, ImportControls);
@@ -103,6 +120,11 @@ Tdlg_import::Tdlg_import(UserDialogs& dialogs, QWidget* parent)
     lbx_importIncludes = Control<QListWidget>(this, "lbx_importIncludes");
     btn_importIncludeAdd = Control<QPushButton>(this, "btn_importIncludeAdd");
     btn_importIncludeRemove = Control<QPushButton>(this, "btn_importIncludeRemove");
+    lbx_importArrays = Control<QListWidget>(this, "lbx_importArrays");
+    btn_importArrayAdd = Control<QPushButton>(this, "btn_importArrayAdd");
+    btn_importArrayRemove = Control<QPushButton>(this, "btn_importArrayRemove");
+    labed_defines = Control<QLineEdit>(this, "labed_defines");
+    chbx_addToCharset = Control<QCheckBox>(this, "chbx_addToCharset");
     OKBtn = Control<QPushButton>(this, "OKBtn");
     CancelBtn = Control<QPushButton>(this, "CancelBtn");
     const struct {
@@ -110,8 +132,8 @@ Tdlg_import::Tdlg_import(UserDialogs& dialogs, QWidget* parent)
         QWidget* buddy;
     } buddies[] = { { "lab_importLayout", cbx_importLayout },
         { "lab_importArray", cbx_importArray }, { "lab_importFirstCode", led_importFirstCode },
-        { "lab_importAssignment", cbx_importAssignment },
-        { "lab_importIncludes", lbx_importIncludes } };
+        { "lab_importArrays", lbx_importArrays }, { "lab_importAssignment", cbx_importAssignment },
+        { "lab_importIncludes", lbx_importIncludes }, { "lab_defines", labed_defines } };
     for (const auto& pair : buddies)
         Control<QLabel>(this, pair.label)->setBuddy(pair.buddy);
 
@@ -122,7 +144,7 @@ Tdlg_import::Tdlg_import(UserDialogs& dialogs, QWidget* parent)
             QLatin1String(layout.caption.data(), static_cast<qsizetype>(layout.caption.size())));
     cbx_importLayout->setCurrentIndex(defaults.format);
     chbx_importHighByteFirst->setChecked(defaults.highByteFirst);
-    led_importFirstCode->setText(QString::number(defaults.firstCode));
+    led_importFirstCode->setText(QString::number(vexil::CTableArray {}.firstCode.value_or(0)));
 
     m_choices = new import_detail::ArrayChoiceModel(m_arrays, this);
     // The box has its size; measuring every name of a large file would stop the window.
@@ -136,6 +158,8 @@ Tdlg_import::Tdlg_import(UserDialogs& dialogs, QWidget* parent)
         view->setUniformItemSizes(true);
     btn_importIncludeRemove->setEnabled(false);
     OKBtn->setDefault(true);
+    m_arrayList = new ImportArrayList(*m_choices, cbx_importArray, led_importFirstCode,
+        lbx_importArrays, btn_importArrayAdd, btn_importArrayRemove, this);
 
     m_readTimer.setInterval(0);
     connect(&m_readTimer, &QTimer::timeout, this, &Tdlg_import::readSliceOrFail);
@@ -151,6 +175,7 @@ Tdlg_import::Tdlg_import(UserDialogs& dialogs, QWidget* parent)
         &Tdlg_import::cbx_importArrayChange);
     connect(cbx_importLayout, &QComboBox::currentIndexChanged, this,
         &Tdlg_import::cbx_importLayoutChange);
+    connect(labed_defines, &QLineEdit::editingFinished, this, &Tdlg_import::labed_definesExit);
     cbx_importLayoutChange();
 }
 
@@ -173,21 +198,8 @@ void Tdlg_import::setExportAssignment(const AssignmentPart* assignment)
 
 void Tdlg_import::Prepare(const std::filesystem::path& path)
 {
-    stopListing();
-    m_arrays = vexil::CArrayList();
-    m_choices->restart(false);
     m_path = path;
-    try {
-        m_file = std::make_unique<vexil::FileReader>(path);
-        m_reader = std::make_unique<vexil::CArrayReader>(*m_file);
-    } catch (const vexil::VexilError& error) {
-        stopListing();
-        throw vexil::VexilError(vexil::LocatedMessage(vexil::DisplayPath(path), error));
-    }
-    m_choices->restart(true);
-    cbx_importArray->setCurrentIndex(0);
-    // A small file is listed before the dialog shows.
-    readSlice();
+    startListing();
 
     // The choice stays on the same preset while it is there.
     const QString chosen = cbx_importAssignment->currentData().toString();
@@ -204,6 +216,36 @@ void Tdlg_import::Prepare(const std::filesystem::path& path)
     for (const BoardPreset& preset : BoardPresets())
         cbx_importAssignment->addItem(preset.name, preset.path);
     cbx_importAssignment->setCurrentIndex(std::max(cbx_importAssignment->findData(chosen), 0));
+}
+
+// The file's arrays as the defines make them; the dialog's choice starts again
+// from the first that fits.
+void Tdlg_import::startListing()
+{
+    stopListing();
+    m_arrays = vexil::CArrayList();
+    m_choices->restart(false);
+    // The header files count when the table is read: one that never ends
+    // (a FIFO) must not keep the list from the file's arrays.
+    vexil::cimport::PreprocessorSettings preprocessor;
+    try {
+        preprocessor.macros = ParseDefines(labed_defines->text());
+    } catch (const vexil::VexilError&) {
+        // The import says so; the list goes on without them.
+    }
+    m_listedDefines = labed_defines->text();
+    try {
+        m_file = std::make_unique<vexil::FileReader>(m_path);
+        m_reader = std::make_unique<vexil::CArrayReader>(*m_file, std::move(preprocessor), m_path);
+    } catch (const vexil::VexilError& error) {
+        stopListing();
+        throw vexil::VexilError(vexil::LocatedMessage(vexil::DisplayPath(m_path), error));
+    }
+    m_choices->restart(true);
+    cbx_importArray->setCurrentIndex(0);
+    m_arrayList->restart();
+    // A small file is listed before the dialog shows.
+    readSlice();
 }
 
 void Tdlg_import::readSlice()
@@ -266,11 +308,32 @@ void Tdlg_import::cbx_importLayoutChange()
     const auto found = m_arrays.findChoice(layout, chosen);
     cbx_importArray->setCurrentIndex(found ? static_cast<int>(*found) : 0);
     cbx_importArrayChange();
+    m_arrayList->layoutChanged(led_importFirstCode->isEnabled());
+}
+
+// The branches the defines take decide which arrays there are.
+void Tdlg_import::labed_definesExit()
+{
+    if (labed_defines->text() == m_listedDefines || m_path.empty())
+        return;
+    try {
+        startListing();
+    } catch (const std::exception& error) {
+        ShowErrorMessage(m_dialogs, this, ErrorMessageText(error.what()));
+        reject();
+    }
+}
+
+bool Tdlg_import::AddsToCharset() const
+{
+    return chbx_addToCharset->isChecked();
 }
 
 void Tdlg_import::cbx_importArrayChange()
 {
-    OKBtn->setEnabled(m_choices->importable(cbx_importArray->currentIndex()));
+    m_arrayList->arrayChanged();
+    OKBtn->setEnabled(
+        m_choices->importable(cbx_importArray->currentIndex()) && m_arrayList->othersFit());
 }
 
 void Tdlg_import::btn_importIncludeAddClick()
@@ -301,17 +364,22 @@ void Tdlg_import::lbx_importIncludesChange()
     btn_importIncludeRemove->setEnabled(lbx_importIncludes->currentItem() != nullptr);
 }
 
+std::vector<std::filesystem::path> Tdlg_import::Includes() const
+{
+    std::vector<std::filesystem::path> includes;
+    for (int i = 0; i < lbx_importIncludes->count(); ++i)
+        includes.push_back(LocalPath(lbx_importIncludes->item(i)->data(Qt::UserRole).toString()));
+    return includes;
+}
+
 vexil::CTableSettings Tdlg_import::Settings() const
 {
     vexil::CTableSettings settings;
     settings.format = Layout();
     settings.highByteFirst = chbx_importHighByteFirst->isChecked();
-    settings.arrayName = std::string(m_choices->name(cbx_importArray->currentIndex()));
-    if (led_importFirstCode->isEnabled())
-        settings.firstCode = vexil::ParseFirstCode(led_importFirstCode->text().toStdString());
-    for (int i = 0; i < lbx_importIncludes->count(); ++i)
-        settings.includes.push_back(
-            LocalPath(lbx_importIncludes->item(i)->data(Qt::UserRole).toString()));
+    settings.arrays = m_arrayList->arrays();
+    settings.macros = ParseDefines(labed_defines->text());
+    settings.includes = Includes();
     const QString preset = cbx_importAssignment->currentData().toString();
     if (preset.isEmpty()) {
         settings.assignment

@@ -1,7 +1,9 @@
 #pragma once
 
-// How a C table is read into a charset: its layout, byte order, array, first
-// code, segment assignment and the header files that define its names. The
+// How a C table is read into a charset: its layout, byte order, the arrays
+// with their first codes, the segment assignment, the header files that define
+// its names and the defines that choose its branches, and whether its entries
+// replace the charset or are added to it. The
 // dialog lives for the whole run, so its settings last from one import to the
 // next; the arrays are those of the file being imported, listed while the
 // dialog shows, a slice at a time, so a file of any size never stops the window.
@@ -17,8 +19,10 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 class AssignmentPart;
+class ImportArrayList;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -53,6 +57,9 @@ public:
     // code, and what reading a preset throws.
     vexil::CTableSettings Settings() const;
 
+    // Whether the entries are added to the charset rather than replacing it.
+    bool AddsToCharset() const;
+
     // Whether the arrays of the file are still being listed.
     bool isListing() const { return m_reader != nullptr; }
 
@@ -67,6 +74,10 @@ private:
     void btn_importIncludeAddClick();
     void btn_importIncludeRemoveClick();
     void lbx_importIncludesChange();
+    void labed_definesExit();
+    // Lists the arrays of the file again from its start, with the defines.
+    void startListing();
+    std::vector<std::filesystem::path> Includes() const;
     // Lists the arrays of one slice of the file.
     void readSlice();
     void readSliceOrFail();
@@ -82,6 +93,9 @@ private:
     import_detail::ArrayChoiceModel* m_choices = nullptr;
     QTimer m_readTimer;
     QString m_lastHeader;
+    ImportArrayList* m_arrayList = nullptr;
+    // The defines the list was read with.
+    QString m_listedDefines;
 
     QComboBox* cbx_importLayout = nullptr;
     QCheckBox* chbx_importHighByteFirst = nullptr;
@@ -91,6 +105,11 @@ private:
     QListWidget* lbx_importIncludes = nullptr;
     QPushButton* btn_importIncludeAdd = nullptr;
     QPushButton* btn_importIncludeRemove = nullptr;
+    QListWidget* lbx_importArrays = nullptr;
+    QPushButton* btn_importArrayAdd = nullptr;
+    QPushButton* btn_importArrayRemove = nullptr;
+    QLineEdit* labed_defines = nullptr;
+    QCheckBox* chbx_addToCharset = nullptr;
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
 };

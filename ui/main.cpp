@@ -307,7 +307,7 @@ void TForm1::act_FileSaveAsAccept(const QString& fileName)
 
 void TForm1::act_FileImportExecute()
 {
-    m_files->Import(CharsetChanged() && !m_discardConfirmed);
+    m_files->Import(CharsetChanged() && !m_discardConfirmed, SelectedRow());
 }
 
 void TForm1::act_FileExportExecute()

@@ -36,6 +36,9 @@ struct PreprocessorLimits {
     std::size_t nesting = 200; // nested #include, conditionals, macro arguments
     std::uint64_t headerBytes = 64ull << 20; // bytes read from all included files together
     std::uint64_t sourceBytes = 1ull << 30; // bytes read from the imported file
+    // Tokens held at one time in all macro bodies, in one macro call's
+    // arguments, and in one expansion: what keeps memory small.
+    std::size_t macroTokens = 500'000;
 };
 
 struct PreprocessorSettings {
@@ -86,6 +89,9 @@ public:
     // IoError (a header that cannot be read), located by file, line and
     // column; an error in a macro's body names the body's place and the use.
     Token next();
+    // The same into token, whose buffers are used again: the way to read a
+    // long table.
+    void next(Token& token);
 
     // The files of this read by index: 0 the imported file, then each file
     // as it was first read, as messages name them (UTF-8).

@@ -56,6 +56,9 @@ struct Token {
     // Space or a line end stood before this token (for '#' stringizing and
     // for comparing with cpp's output; not for meaning).
     bool spaceBefore = false;
+    // A macro's name that stood inside that macro's own expansion: it is
+    // never expanded, however often it is rescanned.
+    bool painted = false;
     // The value of a Number (its digits and base; the suffix in text) or of a
     // CharConstant. A constant past 64 bits is a BadNumber.
     std::uint64_t value = 0;

@@ -7,6 +7,7 @@
 
 #include "formats/CSourceWriter.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <cstdlib>
@@ -408,6 +409,48 @@ TEST_F(CliRenderTest, CopiedAloneOnlyRenderNeedsItsCompanion)
     EXPECT_EQ(rendered.err.rfind(cannotRun, 0), 0u) << rendered.err;
     EXPECT_EQ(
         QDir(folder).entryList(QDir::Files), QStringList({ "one.c", "one.chs", "vexilpad-cli" }));
+}
+
+} // namespace
+
+namespace {
+
+// Copied alone, the program writes the SVG itself, the same bytes as its
+// companion writes, for a sheet and for a text.
+TEST_F(CliRenderTest, AloneTheSvgIsTheCompanionsBytes)
+{
+    const QString folder = Path("alone");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString alone = Path("alone/vexilpad-cli");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VEXIL_CLI_PATH), alone));
+    const QString companion = QFileInfo(QStringLiteral(VEXIL_CLI_PATH))
+                                  .dir()
+                                  .filePath(QStringLiteral("vexilpad-cli-qt"));
+    const QString chs = QStringLiteral(VEXIL_EXAMPLES_DIR "/ascii.chs");
+    const struct {
+        const char* name;
+        QStringList options;
+    } cases[] = {
+        { "sheet", {} },
+        { "text", { "--text", "Hello, World 42!", "--scale", "2" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString fromAlone = Path(QStringLiteral("alone/%1.svg").arg(c.name));
+        const QString fromCompanion = Path(QStringLiteral("%1.svg").arg(c.name));
+        const CliResult own = RunCli(
+            QStringList({ "render", chs, "-o", fromAlone }) + c.options, {}, folder, alone);
+        ASSERT_EQ(own.status, 0) << own.err;
+        EXPECT_EQ(own.err, "");
+        const CliResult drawn = RunCli(
+            QStringList({ "render", chs, "-o", fromCompanion }) + c.options, {}, {}, companion);
+        ASSERT_EQ(drawn.status, 0) << drawn.err;
+        const std::string bytes = ReadBytes(fromAlone);
+        EXPECT_GT(bytes.size(), 1000u);
+        EXPECT_EQ(bytes, ReadBytes(fromCompanion));
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files),
+        QStringList({ "sheet.svg", "text.svg", "vexilpad-cli" }));
 }
 
 } // namespace

@@ -82,6 +82,7 @@ TEST(CharsetDocument, EachEditEmitsWhatChanged)
     ASSERT_TRUE(folder.isValid());
     const std::string file = folder.filePath("s.chs").toStdString();
     const vexil::TCharEntry x { 0x58, 0x3FFF };
+    const vexil::TCharEntry y { 0x59, 0x0001 };
     const auto undo = [](CharsetDocument& d) { d.undoStack()->undo(); };
     const EditCase cases[] = {
         { "append to empty", 0, [&](CharsetDocument& d) { d.append(x, 1); },
@@ -117,6 +118,37 @@ TEST(CharsetDocument, EachEditEmitsWhatChanged)
             },
             { { "2-2" }, { "2-2" }, { "0-1", "0-1" }, 0, { 2, 3 }, { true, false } },
             { { 0x40, 0 }, { 0x41, 1 }, { 0x42, 2 } } },
+        // An import that adds to the charset: its rows in one notification, one
+        // step for all of them.
+        { "append entries", 2,
+            [&](CharsetDocument& d) {
+                d.appendEntries({ x, y, x }, 1);
+            },
+            { { "2-4" }, {}, {}, 0, { 5 }, { true } }, { { 0x40, 0 }, { 0x41, 1 }, x, y, x } },
+        { "append entries to empty", 0,
+            [&](CharsetDocument& d) {
+                d.appendEntries({ x, y }, 1);
+            },
+            { { "1-1" }, {}, { "0-0" }, 0, { 2 }, { true } }, { x, y } },
+        { "append no entries", 2, [&](CharsetDocument& d) { d.appendEntries({}, 1); },
+            { {}, {}, {}, 0, {}, {} }, {} },
+        { "undo append entries", 2,
+            [&](CharsetDocument& d) {
+                d.appendEntries({ x, y }, 1);
+                undo(d);
+                EXPECT_FALSE(d.undoStack()->canUndo());
+            },
+            { { "2-3" }, { "2-3" }, {}, 0, { 4, 2 }, { true, false } },
+            { { 0x40, 0 }, { 0x41, 1 } } },
+        { "undo, redo append entries to empty", 0,
+            [&](CharsetDocument& d) {
+                d.appendEntries({ x, y }, 1);
+                undo(d);
+                d.undoStack()->redo();
+            },
+            { { "1-1", "1-1" }, { "1-1" }, { "0-0", "0-0", "0-0" }, 0, { 2, 0, 2 },
+                { true, false, true } },
+            { x, y } },
         { "save then undo append", 1,
             [&](CharsetDocument& d) {
                 d.append(x, 1);
@@ -163,13 +195,14 @@ TEST(CharsetDocument, ModelTesterFollowsASessionOfEdits)
     document.overwrite(2, { 9, 9 }, 3);
     document.remove(1, 2);
     document.remove(3, 4);
+    document.appendEntries({ { 7, 7 }, { 8, 8 } }, 2);
     while (document.undoStack()->canUndo())
         document.undoStack()->undo();
     EXPECT_TRUE(charset.empty());
     EXPECT_FALSE(document.isUnsaved());
     while (document.undoStack()->canRedo())
         document.undoStack()->redo();
-    EXPECT_EQ(charset.size(), 3u);
+    EXPECT_EQ(charset.size(), 5u);
     EXPECT_TRUE(document.isUnsaved());
     document.clear();
     EXPECT_FALSE(document.undoStack()->canUndo());

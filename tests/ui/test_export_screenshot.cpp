@@ -9,6 +9,7 @@
 #include "test_main_window.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 
 using Screenshot = MainWindowTest;
@@ -47,5 +48,8 @@ TEST_F(Screenshot, DISABLED_Import)
                "const uint8_t digits[] = { '0', 0x20, 0x3F };\n");
     file.close();
     dialog.Prepare(LocalPath(table));
+    // Two arrays to read, and a define.
+    QTest::mouseClick(dialog.findChild<QPushButton*>("btn_importArrayAdd"), Qt::LeftButton);
+    dialog.findChild<QLineEdit*>("labed_defines")->setText("__AVR__ SEG14_DP=0");
     SaveScreenshot(dialog, "import");
 }

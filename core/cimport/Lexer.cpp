@@ -1,0 +1,297 @@
+#include "cimport/Lexer.h"
+
+#include "CIdentifier.h"
+#include "Errors.h"
+#include "Utilities.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace vexil::cimport {
+
+namespace {
+
+    bool IsSpace(int c)
+    {
+        return c == ' ' || c == '\t' || c == '\f' || c == '\v';
+    }
+
+    bool IsDigit(int c)
+    {
+        return c >= '0' && c <= '9';
+    }
+
+} // namespace
+
+std::string PlaceText(const SourceLocation& at, const std::vector<std::string>& files)
+{
+    std::string text = at.file < files.size() ? files[at.file] : std::string();
+    text += ':' + std::to_string(at.line) + ':' + std::to_string(at.column);
+    return text;
+}
+
+template <class Error>
+void ThrowLocated(
+    const SourceLocation& at, const std::vector<std::string>& files, const std::string& message)
+{
+    Error error(message);
+    error.line = at.line;
+    error.column = at.column;
+    if (at.file != 0 && at.file < files.size())
+        error.file = files[at.file];
+    throw error;
+}
+
+template <class Error>
+void ThrowLocated(
+    const Token& token, const std::vector<std::string>& files, const std::string& message)
+{
+    if (!token.fromMacro())
+        ThrowLocated<Error>(token.spelled, files, message);
+    ThrowLocated<Error>(token.spelled, files,
+        message + " (in the expansion of a macro at " + PlaceText(token.at, files) + ")");
+}
+
+template void ThrowLocated<FormatError>(
+    const SourceLocation&, const std::vector<std::string>&, const std::string&);
+template void ThrowLocated<ConversionError>(
+    const SourceLocation&, const std::vector<std::string>&, const std::string&);
+template void ThrowLocated<IoError>(
+    const SourceLocation&, const std::vector<std::string>&, const std::string&);
+template void ThrowLocated<FormatError>(
+    const Token&, const std::vector<std::string>&, const std::string&);
+template void ThrowLocated<ConversionError>(
+    const Token&, const std::vector<std::string>&, const std::string&);
+
+Lexer::Lexer(ByteSource& source, std::uint32_t file, std::string fileName)
+    : m_in(source)
+    , m_file(file)
+    , m_fileName(std::move(fileName))
+{
+}
+
+Lexer::Lexer(std::string_view bytes, std::uint32_t file, std::string fileName)
+    : m_in(bytes)
+    , m_file(file)
+    , m_fileName(std::move(fileName))
+{
+}
+
+int Lexer::rawSlow(std::size_t ahead)
+{
+    const auto used = static_cast<std::size_t>(m_p - m_base);
+    m_in.skip(used);
+    m_consumed += used;
+    m_in.peek(ahead + 1);
+    const std::string_view held = m_in.available();
+    m_base = m_p = held.data();
+    m_end = m_base + held.size();
+    if (m_atStart) {
+        m_atStart = false;
+        // A UTF-8 byte-order mark is no part of the source.
+        if (m_in.peek(3) == "\xEF\xBB\xBF") {
+            m_p += 3;
+            return rawSlow(ahead);
+        }
+    }
+    return held.size() > ahead ? static_cast<unsigned char>(m_p[ahead]) : EndOfInput;
+}
+
+// The byte after the next one, backslash-newlines passed over, nothing taken.
+int Lexer::peekSecond()
+{
+    std::size_t i = 0;
+    for (int seen = 0;; ++seen) {
+        while (raw(i) == '\\' && (raw(i + 1) == '\n' || raw(i + 1) == '\r'))
+            i += raw(i + 1) == '\r' && raw(i + 2) == '\n' ? 3 : 2;
+        if (seen == 1)
+            return raw(i);
+        ++i;
+    }
+}
+
+// Takes a line end at the next byte: LF, CR LF or CR.
+void Lexer::newLine()
+{
+    if (raw(0) == '\r' && raw(1) == '\n')
+        ++m_p;
+    ++m_p;
+    ++m_line;
+    m_column = 1;
+}
+
+void Lexer::badByte(int c)
+{
+    std::string byte = "0x";
+    AppendHex(byte, static_cast<std::uint32_t>(c), 2);
+    FormatError error("The byte " + byte + " is not C source");
+    error.line = m_line;
+    error.column = m_column;
+    error.file = m_fileName;
+    throw error;
+}
+
+// Passes over white space and comments; true when there were any. Stops at a
+// line end in a directive.
+bool Lexer::skipSpace()
+{
+    bool any = false;
+    for (;;) {
+        const int c = peek();
+        if (IsSpace(c)) {
+            const char* p = m_p + 1;
+            while (p < m_end && (*p == ' ' || *p == '\t'))
+                ++p;
+            m_column += static_cast<std::uint32_t>(p - m_p);
+            m_p = p;
+        } else if (c == '\n' || c == '\r') {
+            if (m_inDirective)
+                return any;
+            newLine();
+            m_lineStart = true;
+        } else if (c == '/' && comment()) {
+        } else if (c == 0x1A && m_lineStart) {
+            m_ended = true;
+            return any;
+        } else {
+            return any;
+        }
+        any = true;
+    }
+}
+
+// At a '/': passes over the comment that starts there; false, with nothing
+// taken, when none does.
+bool Lexer::comment()
+{
+    const int second = peekSecond();
+    if (second != '/' && second != '*')
+        return false;
+    const SourceLocation start = location();
+    step();
+    peek();
+    step();
+    if (second == '/') {
+        for (int c = peek(); c != EndOfInput && c != '\n' && c != '\r'; c = peek()) {
+            const char* p = m_p + 1;
+            while (p < m_end && *p != '\n' && *p != '\r' && *p != '\\')
+                ++p;
+            m_column += static_cast<std::uint32_t>(p - m_p);
+            m_p = p;
+        }
+        return true;
+    }
+    for (bool star = false;;) {
+        const int c = peek();
+        if (c == EndOfInput) {
+            FormatError error("Unterminated comment");
+            error.line = start.line;
+            error.column = start.column;
+            error.file = m_fileName;
+            throw error;
+        }
+        if (c == '\n' || c == '\r') {
+            newLine();
+            star = false;
+            continue;
+        }
+        step();
+        if (star && c == '/')
+            return true;
+        star = c == '*';
+        if (!star) {
+            // Up to the next byte that can matter.
+            const char* p = m_p;
+            while (p < m_end && *p != '*' && *p != '\n' && *p != '\r' && *p != '\\')
+                ++p;
+            m_column += static_cast<std::uint32_t>(p - m_p);
+            m_p = p;
+        }
+    }
+}
+
+void Lexer::next(Token& token)
+{
+    token.kind = TokenKind::End;
+    token.punct = Punct::None;
+    token.painted = false;
+    token.value = 0;
+    token.text.clear();
+    token.problem.clear();
+    token.spaceBefore = !m_ended && skipSpace();
+    token.spelled = token.at = location();
+    const int c = m_ended ? EndOfInput : peek();
+    if (c == EndOfInput || ((c == '\n' || c == '\r') && m_inDirective)) {
+        m_inDirective = false;
+        m_tokenStartsLine = false;
+        return;
+    }
+    token.spaceBefore = token.spaceBefore || m_lineStart;
+    m_tokenStartsLine = m_lineStart;
+    m_lineStart = false;
+    if (IsDigit(c) || (c == '.' && IsDigit(peekSecond()))) {
+        number(token);
+    } else if (IsCIdentifierStart(c)) {
+        identifier(token);
+        const int q = peek();
+        if ((q == '\'' || q == '"')
+            && (token.text == "L" || token.text == "u" || token.text == "U" || token.text == "u8"))
+            quoted(token, static_cast<char>(q));
+    } else if (c == '\'' || c == '"') {
+        quoted(token, static_cast<char>(c));
+    } else if (c < 0x20 || c >= 0x7F) {
+        badByte(c);
+    } else {
+        punctuator(token, c);
+    }
+}
+
+Token Lexer::nextHeaderName()
+{
+    skipSpace();
+    if (peek() != '<')
+        return next();
+    Token token;
+    token.spaceBefore = true;
+    token.spelled = token.at = location();
+    token.kind = TokenKind::HeaderName;
+    take(token.text);
+    for (int c = peek(); c != EndOfInput && c != '\n' && c != '\r'; c = peek()) {
+        if (c < 0x20 && c != '\t')
+            badByte(c);
+        take(token.text);
+        if (c == '>')
+            return token;
+    }
+    token.kind = TokenKind::Other;
+    token.problem = "The header name " + QuoteText(token.text) + " has no '>'";
+    return token;
+}
+
+void Lexer::skipLine()
+{
+    while (m_inDirective)
+        next();
+}
+
+void Lexer::identifier(Token& token)
+{
+    token.kind = TokenKind::Identifier;
+    for (;;) {
+        const char* s = m_p;
+        while (s < m_end && IsCIdentifierChar(static_cast<unsigned char>(*s)))
+            ++s;
+        const auto count = static_cast<std::size_t>(s - m_p);
+        if (token.text.size() < MaxTokenBytes)
+            token.text.append(m_p, std::min(count, MaxTokenBytes - token.text.size()));
+        m_column += static_cast<std::uint32_t>(count);
+        m_p = s;
+        if (s < m_end && *s != '\\')
+            return;
+        if (!IsCIdentifierChar(peek()))
+            return;
+    }
+}
+
+} // namespace vexil::cimport

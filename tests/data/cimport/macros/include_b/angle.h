@@ -1,0 +1,1 @@
+#define ANGLE angle_from_b

@@ -1,0 +1,2 @@
+#define ONLY_B only_b
+#include "sibling.h"

@@ -1,0 +1,1 @@
+#define INNER_SIBLING sibling_of_only_b
