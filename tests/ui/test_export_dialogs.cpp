@@ -4,6 +4,7 @@
 #include "../cli/CliFiles.h"
 #include "CSourceExportDlg.h"
 #include "DateLine.h"
+#include "LocalPath.h"
 #include "ScopedEnvironment.h"
 #include "ScriptedDialogs.h"
 #include "SegmentPainter.h"
@@ -27,7 +28,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -348,6 +351,28 @@ TEST_F(ExportDialogTest, FirmwareRowAndIndexedLayoutWriteWhatTheirSettingsSay)
                       "too." });
     Click("chbx_header");
     EXPECT_NE(ExportTo("cpp.c").find("\nconst uint16_t class[] PROGMEM =\n"), std::string::npos);
+}
+
+// An export of the same bytes leaves the files and their times: a build that
+// includes them rebuilds nothing.
+TEST_F(ExportDialogTest, SameBytesLeaveTheFilesAndTheirTimes)
+{
+    Click("chbx_header");
+    const std::string first = ExportTo("font.c");
+    const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    for (const char* name : { "font.c", "font.h" })
+        std::filesystem::last_write_time(LocalPath(m_dir.filePath(name)), longAgo);
+    EXPECT_EQ(ExportTo("font.c"), first);
+    for (const char* name : { "font.c", "font.h" })
+        EXPECT_EQ(std::filesystem::last_write_time(LocalPath(m_dir.filePath(name))), longAgo)
+            << name;
+    Click("chbx_highByteFirst");
+    EXPECT_NE(ExportTo("font.c"), first);
+    for (const char* name : { "font.c", "font.h" })
+        EXPECT_NE(std::filesystem::last_write_time(LocalPath(m_dir.filePath(name))), longAgo)
+            << name;
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+        (QStringList { "font.c", "font.h" }));
 }
 
 TEST_F(ExportDialogTest, AllSegmentsOnOneBitMapEveryEntryToThatBit)
