@@ -22,16 +22,21 @@ int RunRenderHook(const CommandRun& run)
 }
 
 constexpr const char* Layouts = "byte|byte-code|word|code-data";
+constexpr const char* ExportLayouts = "byte|byte-code|word|code-data|indexed";
 
 constexpr OptionSpec ExportOptions[] = {
     { "-o", "OUT.c", "the C source to write; - writes it to standard output", true },
-    { "--layout", Layouts, "the table's layout (default byte-code)" },
+    { "--layout", ExportLayouts, "the table's layout (default byte-code)" },
     { "--low-byte-first", nullptr, "each word low byte first (default high byte first)" },
     { "--name", "NAME", "the array name, a C identifier (default charset)" },
     { "--preceding", "TEXT", "text before the table" },
     { "--succeeding", "TEXT", "text after the table" },
     { "--assignment", "FILE.sea", "the segments' output bits (default each on its own bit)" },
     { "--header", "FILE.h", "also write a header declaring the arrays and NAME_COUNT" },
+    { "--force", nullptr, "replace a header that no export wrote" },
+    { "--stdint", nullptr, "uint8_t and uint16_t from <stdint.h> as the element types" },
+    { "--attribute", "TEXT", "text after each array's brackets (PROGMEM, a section)" },
+    { "--newline", "crlf|lf", "the line ends (default crlf)" },
 };
 
 constexpr OptionSpec ImportOptions[] = {
@@ -77,7 +82,12 @@ With --header the source includes the header first (#include "FILE.h", by its
 file name), which declares each array extern with its size, inside extern "C"
 for C++, and the number of entries as the macro NAME_COUNT (NAME in upper
 case), under an include guard made from the file name. The charset needs at
-least one entry then: C allows no array without entries.
+least one entry then: C allows no array without entries. The source checks
+NAME_COUNT with #if and stops the build with #error when the header it finds
+is not its own. A header that no export wrote is replaced only with --force.
+With a header NAME may be no C++ keyword either (class, new...). The source
+and the header are written as one: both new, or both old whatever fails.
+A file whose bytes would not change is left untouched, its time too.
 The date line is SOURCE_DATE_EPOCH's moment (seconds since 1970) when it is
 set, otherwise the current time, both in UTC in one fixed form that no
 language setting changes ("15 Mar 2010 16:41:07 UTC").)",

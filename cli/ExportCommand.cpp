@@ -63,6 +63,63 @@ void PrepareHeader(const std::string& header, const std::string& output, const s
     RefuseOutputOverInputs(header, inputs);
 }
 
+// A header is replaced without --force only when an export wrote it: any
+// other may be one the user wrote by hand.
+void RefuseForeignHeader(const std::string& header)
+{
+    const auto path = PathFromUtf8(header);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return;
+    std::string head(128, '\0');
+    try {
+        FileReader file(path);
+        head.resize(file.read(head.data(), head.size()));
+    } catch (const VexilError&) {
+        return; // the write itself names the fault
+    }
+    if (!BeginsWithExportBanner(head)) {
+        throw IoError("Cannot write file \"" + DisplayPath(path)
+            + "\": it is no header that an export wrote (--force replaces it)");
+    }
+}
+
+std::string AttributeOption(const std::optional<std::string>& given)
+{
+    if (!given)
+        return {};
+    if (const auto outside = FirstCharOutsideCp1252(*given)) {
+        throw UsageError("--attribute: " + QuoteText(*outside)
+            + " cannot be written in Windows-1252, the encoding of the C source");
+    }
+    if (const auto problem = AttributeProblem(*given))
+        throw UsageError(*problem);
+    return Cp1252FromUtf8(*given);
+}
+
+// The layouts that import reads too, and the table indexed by code, which
+// only export writes.
+TExportFormat ExportLayoutOption(const std::optional<std::string>& name)
+{
+    if (name && *name == "indexed")
+        return efIndexedWordArray;
+    try {
+        return LayoutOption(name);
+    } catch (const UsageError&) {
+        throw UsageError(
+            "unknown layout '" + *name + "' (byte, byte-code, word, code-data or indexed)");
+    }
+}
+
+bool LfOption(const std::optional<std::string>& given)
+{
+    if (!given || *given == "crlf")
+        return false;
+    if (*given == "lf")
+        return true;
+    throw UsageError("unknown line end '" + *given + "' (crlf or lf)");
+}
+
 } // namespace
 
 int RunExport(const CommandRun& run)
@@ -74,7 +131,7 @@ int RunExport(const CommandRun& run)
         throw UsageError("no output file given (-o OUT.c, or -o - for standard output)");
 
     CSourceSettings settings;
-    settings.format = LayoutOption(args.value("--layout"));
+    settings.format = ExportLayoutOption(args.value("--layout"));
     settings.highByteFirst = !args.flag("--low-byte-first");
     // Arguments arrive in UTF-8; the file is Windows-1252, with CR LF line ends.
     // A character the file's encoding lacks would silently become '?'.
@@ -88,15 +145,20 @@ int RunExport(const CommandRun& run)
         }
         return Cp1252FromUtf8(*given);
     };
-    if (const auto name = args.value("--name"))
-        RequireIdentifier(*name);
+    const auto header = args.value("--header");
+    if (const auto name = args.value("--name")) {
+        if (const auto problem = ArrayNameProblem(*name, header.has_value()))
+            throw UsageError(*problem);
+    }
     settings.arrayName = text("--name", "charset");
     settings.precedingCode = text("--preceding", "");
     settings.succeedingCode = text("--succeeding", "");
     settings.dateLine = ExportDateLine();
+    settings.stdintTypes = args.flag("--stdint");
+    settings.attribute = AttributeOption(args.value("--attribute"));
+    settings.lfLineEnds = LfOption(args.value("--newline"));
 
     const auto sea = args.value("--assignment");
-    const auto header = args.value("--header");
     if (header)
         PrepareHeader(*header, *output, input, sea, settings);
     settings.assignment = AssignmentForOutput(*output, input, sea);
@@ -105,6 +167,8 @@ int RunExport(const CommandRun& run)
         throw std::move(*fault);
     if (header && charset.entries().empty())
         throw FileFault(input, VexilError(std::string(EmptyCharsetHeaderMessage)));
+    if (header && !args.flag("--force"))
+        RefuseForeignHeader(*header);
     InterruptibleFileOps ops;
     if (*output == "-") {
         if (header)

@@ -50,6 +50,24 @@ constexpr bool IsCKeyword(std::string_view name)
     return false;
 }
 
+// C++'s keywords and alternative tokens (up to C++20) that C lacks: a header
+// read by C++ cannot declare them.
+inline constexpr std::string_view CppKeywords[] = { "and", "and_eq", "asm", "bitand", "bitor",
+    "catch", "char8_t", "char16_t", "char32_t", "class", "compl", "concept", "const_cast",
+    "consteval", "constinit", "co_await", "co_return", "co_yield", "decltype", "delete",
+    "dynamic_cast", "explicit", "export", "friend", "mutable", "namespace", "new", "noexcept",
+    "not", "not_eq", "operator", "or", "or_eq", "private", "protected", "public",
+    "reinterpret_cast", "requires", "static_cast", "template", "this", "throw", "try", "typeid",
+    "typename", "using", "virtual", "wchar_t", "xor", "xor_eq" };
+
+constexpr bool IsCppKeyword(std::string_view name)
+{
+    for (const std::string_view keyword : CppKeywords)
+        if (keyword == name)
+            return true;
+    return false;
+}
+
 // A name that C source can declare: an identifier that is no keyword.
 constexpr bool IsCIdentifierNotKeyword(std::string_view name)
 {

@@ -26,7 +26,7 @@ _vexilpad_cli()
     local cur=${COMP_WORDS[COMP_CWORD]} prev='' command='' option='' attached='' word i
     local commands='list export import render check help'
     # Options that take a value, as the next word or after "=".
-    local valued='-o --layout --name --preceding --succeeding --assignment --header --include --first-code --include-dir -I --define -D --undefine -U --text --scale'
+    local valued='-o --layout --name --preceding --succeeding --assignment --header --attribute --newline --include --first-code --include-dir -I --define -D --undefine -U --text --scale'
     COMPREPLY=()
 
     # The command is the first word that is not an option or an option's
@@ -67,7 +67,15 @@ _vexilpad_cli()
 
     case $option in
     --layout)
-        COMPREPLY=($(compgen -W 'byte byte-code word code-data' -P "$attached" -- "$cur"))
+        if [[ $command == export ]]; then
+            COMPREPLY=($(compgen -W 'byte byte-code word code-data indexed' -P "$attached" -- "$cur"))
+        else
+            COMPREPLY=($(compgen -W 'byte byte-code word code-data' -P "$attached" -- "$cur"))
+        fi
+        return
+        ;;
+    --newline)
+        COMPREPLY=($(compgen -W 'crlf lf' -P "$attached" -- "$cur"))
         return
         ;;
     --assignment)
@@ -116,7 +124,7 @@ _vexilpad_cli()
 
     local options=''
     case $command in
-    export) options='-o --layout --low-byte-first --name --preceding --succeeding --assignment --header' ;;
+    export) options='-o --layout --low-byte-first --name --preceding --succeeding --assignment --header --force --stdint --attribute --newline' ;;
     import) options='-o --layout --low-byte-first --name --first-code --include --include-dir --define --undefine --assignment' ;;
     render) options='-o --text --scale' ;;
     check) options='--assignment --ascii' ;;

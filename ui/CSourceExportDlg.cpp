@@ -35,22 +35,25 @@ const QString ExportFilter = QStringLiteral("c source file [*.c] (*.c);;All file
 // object names say the opposite.
 using C = ControlPlace;
 const ControlPlace ExportControls[] = {
-    { C::GroupBox, "grbx_format", "dlg_cSourceFileExport", { 8, 8, 241, 137 }, "Format", "" },
+    { C::GroupBox, "grbx_format", "dlg_cSourceFileExport", { 8, 8, 241, 153 }, "Format", "" },
     { C::RadioButton, "rbtn_byteArrayCode", "grbx_format", { 8, 24, 217, 17 }, "", "" },
     { C::RadioButton, "rbtn_byteArrayWOCode", "grbx_format", { 8, 40, 217, 17 }, "", "" },
     { C::RadioButton, "rbtn_wordArrayWOCode", "grbx_format", { 8, 56, 217, 17 }, "", "" },
     { C::RadioButton, "rbtn_structArray", "grbx_format", { 8, 72, 217, 17 }, "", "" },
     { C::TextLabel, "Label19", "grbx_format", { 24, 88, 0, 0 }, "", "" },
-    { C::CheckBox, "chbx_highByteFirst", "grbx_format", { 8, 112, 225, 17 }, "High byte first",
+    { C::RadioButton, "rbtn_indexedWordArray", "grbx_format", { 8, 108, 217, 17 }, "",
+        "One word for each code from the lowest to the highest of the charset, 0 for a code "
+        "without an entry." },
+    { C::CheckBox, "chbx_highByteFirst", "grbx_format", { 8, 128, 225, 17 }, "High byte first",
         "High byte is written first. If not checked low byte is written first." },
-    { C::TextLabel, "Label21", "dlg_cSourceFileExport", { 8, 151, 0, 0 }, "preceding code", "" },
-    { C::CodeMemo, "memo_preceding", "dlg_cSourceFileExport", { 8, 165, 241, 55 }, "",
+    { C::TextLabel, "Label21", "dlg_cSourceFileExport", { 8, 167, 0, 0 }, "preceding code", "" },
+    { C::CodeMemo, "memo_preceding", "dlg_cSourceFileExport", { 8, 181, 241, 55 }, "",
         "Code that is placed in front of the table definition (e.g. __flash to place into "
         "flash segment)" },
-    { C::Field, "labed_arrayName", "dlg_cSourceFileExport", { 8, 237, 241, 21 }, "Array name",
+    { C::Field, "labed_arrayName", "dlg_cSourceFileExport", { 8, 253, 241, 21 }, "Array name",
         "Name of the table. Only used allowed characters." },
-    { C::TextLabel, "Label20", "dlg_cSourceFileExport", { 8, 262, 0, 0 }, "succeeding code", "" },
-    { C::CodeMemo, "memo_succeeding", "dlg_cSourceFileExport", { 8, 276, 241, 55 }, "",
+    { C::TextLabel, "Label20", "dlg_cSourceFileExport", { 8, 278, 0, 0 }, "succeeding code", "" },
+    { C::CodeMemo, "memo_succeeding", "dlg_cSourceFileExport", { 8, 292, 241, 55 }, "",
         "Code that is placed after the table definition (e.g. __text to change back into text "
         "segment)" },
     { C::GroupBox, "grbx_assignment", "dlg_cSourceFileExport", { 256, 8, 249, 329 }, "Assignment",
@@ -58,13 +61,24 @@ const ControlPlace ExportControls[] = {
 };
 // After the assignment's controls, which come in between in the keyboard order.
 const ControlPlace ExportButtons[] = {
-    { C::Button, "bbtn_startExport", "dlg_cSourceFileExport", { 8, 344, 97, 25 }, "Start Export",
+    // The types, the attribute and the line ends, a row of their own; off and
+    // empty by default, so that the export writes what it always wrote.
+    { C::CheckBox, "chbx_stdint", "dlg_cSourceFileExport", { 8, 357, 81, 17 }, "stdint.h",
+        "Write the table as uint8_t and uint16_t and include <stdint.h>." },
+    { C::TextLabel, "Label_attribute", "dlg_cSourceFileExport", { 100, 359, 0, 0 }, "Attribute",
+        "" },
+    { C::Field, "labed_attribute", "dlg_cSourceFileExport", { 152, 355, 233, 21 }, "",
+        "Text after the array's brackets in the C file and the header, e.g. PROGMEM or "
+        "__attribute__((section(\".fonts\")))." },
+    { C::CheckBox, "chbx_lfLineEnds", "dlg_cSourceFileExport", { 396, 357, 109, 17 },
+        "LF line ends", "End the lines with LF alone instead of CR LF." },
+    { C::Button, "bbtn_startExport", "dlg_cSourceFileExport", { 8, 384, 97, 25 }, "Start Export",
         "Start exporting charset to file." },
     // Off by default: the export then writes what it always wrote.
-    { C::CheckBox, "chbx_header", "dlg_cSourceFileExport", { 113, 348, 161, 17 }, "Header file",
+    { C::CheckBox, "chbx_header", "dlg_cSourceFileExport", { 113, 388, 161, 17 }, "Header file",
         "Also write a header of the same name ending in .h beside the C file: it declares the "
         "table and its number of entries, and the C file includes it." },
-    { C::Button, "OKBtn", "dlg_cSourceFileExport", { 431, 344, 75, 25 }, "Close",
+    { C::Button, "OKBtn", "dlg_cSourceFileExport", { 431, 384, 75, 25 }, "Close",
         "Close this dialog." },
 };
 
@@ -78,7 +92,7 @@ Tdlg_cSourceFileExport::Tdlg_cSourceFileExport(
 {
     setObjectName("dlg_cSourceFileExport");
     setWindowTitle("C Source-File export");
-    setFixedSize(513, 374);
+    setFixedSize(513, 414);
     UseDialogLook(*this);
 
     BuildControls(this, ExportControls);
@@ -90,6 +104,10 @@ Tdlg_cSourceFileExport::Tdlg_cSourceFileExport(
     bbtn_startExport->setIcon(PrerenderedIcon(QStringLiteral("glyphs/start-export")));
     bbtn_startExport->setIconSize(QSize(16, 16));
     chbx_header = Control<QCheckBox>(this, "chbx_header");
+    chbx_stdint = Control<QCheckBox>(this, "chbx_stdint");
+    labed_attribute = Control<QLineEdit>(this, "labed_attribute");
+    Control<QLabel>(this, "Label_attribute")->setBuddy(labed_attribute);
+    chbx_lfLineEnds = Control<QCheckBox>(this, "chbx_lfLineEnds");
     OKBtn = Control<QPushButton>(this, "OKBtn");
     OKBtn->setDefault(true);
 
@@ -105,7 +123,8 @@ Tdlg_cSourceFileExport::Tdlg_cSourceFileExport(
         previous = next;
     }
     previous = m_assignment->ChainTabOrder(previous);
-    for (QWidget* next : std::initializer_list<QWidget*> { bbtn_startExport, chbx_header, OKBtn }) {
+    for (QWidget* next : std::initializer_list<QWidget*> { chbx_stdint, labed_attribute,
+             chbx_lfLineEnds, bbtn_startExport, chbx_header, OKBtn }) {
         setTabOrder(previous, next);
         previous = next;
     }
@@ -116,7 +135,7 @@ void Tdlg_cSourceFileExport::createFormatControls()
     m_formatButtons = new QButtonGroup(this);
     m_formatButtons->setExclusive(true);
     const auto formatButton = [this](const char* name, vexil::TExportFormat format) {
-        const std::string_view caption = vexil::Layouts[format].caption;
+        const std::string_view caption = vexil::ExportLayoutOf(format).caption;
         auto* button = Control<QRadioButton>(this, name);
         button->setText(QLatin1String(caption.data(), static_cast<qsizetype>(caption.size())));
         m_formatButtons->addButton(button);
@@ -126,10 +145,11 @@ void Tdlg_cSourceFileExport::createFormatControls()
     rbtn_byteArrayWOCode = formatButton("rbtn_byteArrayWOCode", vexil::efByteArrayWithCode);
     rbtn_wordArrayWOCode = formatButton("rbtn_wordArrayWOCode", vexil::efWordArray);
     rbtn_structArray = formatButton("rbtn_structArray", vexil::efCodeAndDataArrays);
+    rbtn_indexedWordArray = formatButton("rbtn_indexedWordArray", vexil::efIndexedWordArray);
     // The controls start from the export's own defaults.
     const vexil::CSourceSettings defaults;
-    const std::array<QRadioButton*, 4> byFormat
-        = { rbtn_byteArrayCode, rbtn_byteArrayWOCode, rbtn_wordArrayWOCode, rbtn_structArray };
+    const std::array<QRadioButton*, 5> byFormat = { rbtn_byteArrayCode, rbtn_byteArrayWOCode,
+        rbtn_wordArrayWOCode, rbtn_structArray, rbtn_indexedWordArray };
     byFormat[defaults.format]->setChecked(true);
 
     const auto& tables = vexil::Layouts[vexil::efCodeAndDataArrays].tables;
@@ -170,8 +190,8 @@ void Tdlg_cSourceFileExport::setFileOps(vexil::FileOps* ops)
 
 int Tdlg_cSourceFileExport::GetExportFormat() const
 {
-    const std::array<const QRadioButton*, 4> buttons
-        = { rbtn_byteArrayCode, rbtn_byteArrayWOCode, rbtn_wordArrayWOCode, rbtn_structArray };
+    const std::array<const QRadioButton*, 5> buttons = { rbtn_byteArrayCode, rbtn_byteArrayWOCode,
+        rbtn_wordArrayWOCode, rbtn_structArray, rbtn_indexedWordArray };
     for (std::size_t format = 0; format < buttons.size(); ++format) {
         if (buttons[format]->isChecked())
             return static_cast<int>(format);
@@ -192,6 +212,9 @@ vexil::CSourceSettings Tdlg_cSourceFileExport::CurrentSettings()
     settings.succeedingCode = vexil::Cp1252FromUtf8(memo_succeeding->toPlainText().toStdString());
     settings.assignment = m_assignment->ReadAssignment();
     settings.dateLine = CurrentExportDateLine();
+    settings.stdintTypes = chbx_stdint->isChecked();
+    settings.attribute = vexil::Cp1252FromUtf8(labed_attribute->text().toStdString());
+    settings.lfLineEnds = chbx_lfLineEnds->isChecked();
     return settings;
 }
 
@@ -218,11 +241,15 @@ void Tdlg_cSourceFileExport::bbtn_startExportClick()
 {
     // A name that is no C identifier would give a table that does not compile;
     // said before the file is asked for, since nothing will be written.
-    if (const auto problem = vexil::ArrayNameProblem(ArrayName())) {
-        ShowErrorMessage(m_dialogs, this, ErrorMessageText(vexil::SentenceStart(*problem)));
-        return;
-    }
     const bool withHeader = chbx_header->isChecked();
+    const std::string attribute = labed_attribute->text().toStdString();
+    for (const auto& problem :
+        { vexil::ArrayNameProblem(ArrayName(), withHeader), vexil::AttributeProblem(attribute) }) {
+        if (problem) {
+            ShowErrorMessage(m_dialogs, this, ErrorMessageText(vexil::SentenceStart(*problem)));
+            return;
+        }
+    }
     if (withHeader && m_charset.entries().empty()) {
         ShowErrorMessage(m_dialogs, this,
             ErrorMessageText(vexil::SentenceStart(std::string(vexil::EmptyCharsetHeaderMessage))));

@@ -32,7 +32,7 @@ public:
     Tdlg_cSourceFileExport(
         const vexil::Charset& charset, UserDialogs& dialogs, QWidget* parent = nullptr);
 
-    // 0..3 for the checked layout button, in the order of TExportFormat; -1 for none.
+    // 0..4 for the checked layout button, in the order of TExportFormat; -1 for none.
     int GetExportFormat() const;
     // Every setting of the dialog at this moment, for an export now.
     vexil::CSourceSettings CurrentSettings();
@@ -70,11 +70,15 @@ private:
     QRadioButton* rbtn_byteArrayWOCode = nullptr;
     QRadioButton* rbtn_wordArrayWOCode = nullptr;
     QRadioButton* rbtn_structArray = nullptr;
+    QRadioButton* rbtn_indexedWordArray = nullptr;
     QCheckBox* chbx_highByteFirst = nullptr;
     QPlainTextEdit* memo_preceding = nullptr;
     QLineEdit* labed_arrayName = nullptr;
     QPlainTextEdit* memo_succeeding = nullptr;
     QPushButton* bbtn_startExport = nullptr;
     QCheckBox* chbx_header = nullptr;
+    QCheckBox* chbx_stdint = nullptr;
+    QLineEdit* labed_attribute = nullptr;
+    QCheckBox* chbx_lfLineEnds = nullptr;
     QPushButton* OKBtn = nullptr;
 };

@@ -1,6 +1,7 @@
 # vexilpad_add_charset(<target> CHARSET <file.chs> [ASSIGNMENT <file.sea>]
-#     [LAYOUT byte|byte-code|word|code-data] [LOW_BYTE_FIRST] [NAME <array>]
-#     [PRECEDING <text>] [SUCCEEDING <text>])
+#     [LAYOUT byte|byte-code|word|code-data|indexed] [LOW_BYTE_FIRST] [NAME <array>]
+#     [PRECEDING <text>] [SUCCEEDING <text>] [STDINT] [ATTRIBUTE <text>]
+#     [NEWLINE CRLF|LF])
 #
 # Exports the charset with vexilpad-cli at build time, again whenever the
 # charset or the assignment changes, into <stem>.c and <stem>.h (<stem>.cpp in
@@ -9,21 +10,50 @@
 # are export's. The date line is SOURCE_DATE_EPOCH's moment when it is set,
 # otherwise the time of the last commit of the charset's git checkout, read at
 # build time. VEXILPAD_CLI, when set, names the program to run instead of
-# Vexilpad::cli.
+# Vexilpad::cli. The texts may hold any character; a path or a name that the
+# build could not carry is refused here, at configure time.
 include_guard(GLOBAL)
 
 # Writes text into a CMake file as a bracket argument that keeps every byte.
+# The text must not hold the closing bracket, nor end with a part of it; the
+# line break after the opening one is dropped by CMake, so a text that starts
+# with one keeps it.
 function(_vexilpad_bracket text out)
     set(equals "")
-    while(text MATCHES "]${equals}]")
+    while(text MATCHES "]${equals}(]|$)")
         string(APPEND equals "=")
     endwhile()
-    set(${out} "[${equals}[${text}]${equals}]" PARENT_SCOPE)
+    set(${out} "[${equals}[\n${text}]${equals}]" PARENT_SCOPE)
 endfunction()
 
+# A file of the call reaches the build's rules as a path of their own: a ';'
+# would split it into two, and '$<' would be read as a generator expression.
+function(_vexilpad_check_path usage what path)
+    if(path MATCHES ";")
+        message(FATAL_ERROR "${usage}: ${what} '${path}' holds ';', which CMake reads as "
+            "a list separator; rename or move it")
+    endif()
+    if(path MATCHES "\\$<")
+        message(FATAL_ERROR "${usage}: ${what} '${path}' holds '$<', which CMake reads as "
+            "a generator expression; rename or move it")
+    endif()
+endfunction()
+
+# C's and C++'s keywords: the header is read by both.
+set(_VEXILPAD_KEYWORDS auto break case char const continue default do double else enum extern
+    float for goto if inline int long register restrict return short signed sizeof static struct
+    switch typedef union unsigned void volatile while alignas alignof bool constexpr false nullptr
+    static_assert thread_local true typeof typeof_unqual _Alignas _Alignof _Atomic _BitInt _Bool
+    _Complex _Decimal128 _Decimal32 _Decimal64 _Generic _Imaginary _Noreturn _Static_assert
+    _Thread_local and and_eq asm bitand bitor catch char8_t char16_t char32_t class compl concept
+    const_cast consteval constinit co_await co_return co_yield decltype delete dynamic_cast
+    explicit export friend mutable namespace new noexcept not not_eq operator or or_eq private
+    protected public reinterpret_cast requires static_cast template this throw try typeid
+    typename using virtual wchar_t xor xor_eq)
+
 function(vexilpad_add_charset target)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "LOW_BYTE_FIRST"
-        "CHARSET;ASSIGNMENT;LAYOUT;NAME;PRECEDING;SUCCEEDING" "")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "LOW_BYTE_FIRST;STDINT"
+        "CHARSET;ASSIGNMENT;LAYOUT;NAME;PRECEDING;SUCCEEDING;ATTRIBUTE;NEWLINE" "")
     set(usage "vexilpad_add_charset(${target} CHARSET <file.chs> ...)")
     if(arg_UNPARSED_ARGUMENTS)
         list(JOIN arg_UNPARSED_ARGUMENTS " " unknown)
@@ -31,7 +61,7 @@ function(vexilpad_add_charset target)
     endif()
     foreach(keyword IN LISTS arg_KEYWORDS_MISSING_VALUES)
         # An empty text is a text; a file or a name is not.
-        if(NOT keyword MATCHES "^(PRECEDING|SUCCEEDING)$")
+        if(NOT keyword MATCHES "^(PRECEDING|SUCCEEDING|ATTRIBUTE)$")
             message(FATAL_ERROR "${usage}: ${keyword} needs a value")
         endif()
     endforeach()
@@ -53,9 +83,24 @@ function(vexilpad_add_charset target)
     if(NOT arg_CHARSET)
         message(FATAL_ERROR "${usage}: CHARSET is missing")
     endif()
-    if(DEFINED arg_LAYOUT AND NOT arg_LAYOUT MATCHES "^(byte|byte-code|word|code-data)$")
+    if(DEFINED arg_LAYOUT AND NOT arg_LAYOUT MATCHES "^(byte|byte-code|word|code-data|indexed)$")
         message(FATAL_ERROR
-            "${usage}: LAYOUT is byte, byte-code, word or code-data, not '${arg_LAYOUT}'")
+            "${usage}: LAYOUT is byte, byte-code, word, code-data or indexed, not '${arg_LAYOUT}'")
+    endif()
+    if(DEFINED arg_NEWLINE AND NOT arg_NEWLINE MATCHES "^(CRLF|LF)$")
+        message(FATAL_ERROR "${usage}: NEWLINE is CRLF or LF, not '${arg_NEWLINE}'")
+    endif()
+    # The name is checked as export checks it, before the build would.
+    if(DEFINED arg_NAME)
+        if(NOT arg_NAME MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
+            message(FATAL_ERROR "${usage}: NAME '${arg_NAME}' is not a C identifier")
+        endif()
+        if(arg_NAME IN_LIST _VEXILPAD_KEYWORDS)
+            message(FATAL_ERROR "${usage}: NAME '${arg_NAME}' is a C or C++ keyword")
+        endif()
+    endif()
+    if(arg_ATTRIBUTE MATCHES "[\r\n]")
+        message(FATAL_ERROR "${usage}: ATTRIBUTE must be one line")
     endif()
 
     get_property(languages GLOBAL PROPERTY ENABLED_LANGUAGES)
@@ -70,11 +115,20 @@ function(vexilpad_add_charset target)
     cmake_path(ABSOLUTE_PATH arg_CHARSET BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}"
         NORMALIZE OUTPUT_VARIABLE charset)
     cmake_path(GET charset STEM LAST_ONLY stem)
+    _vexilpad_check_path("${usage}" CHARSET "${charset}")
+    # The source includes its header by this name.
+    string(REGEX MATCH "[^ -~]|[\"\\]" unfit "${stem}")
+    if(NOT unfit STREQUAL "" OR stem STREQUAL "")
+        message(FATAL_ERROR "${usage}: the header's file name '${stem}.h', made from CHARSET, "
+            "cannot stand in an #include line (printable ASCII without \" and \\ only); "
+            "rename the charset")
+    endif()
     set(depends "${charset}")
     set(assignment "")
     if(DEFINED arg_ASSIGNMENT)
         cmake_path(ABSOLUTE_PATH arg_ASSIGNMENT BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}"
             NORMALIZE OUTPUT_VARIABLE assignment)
+        _vexilpad_check_path("${usage}" ASSIGNMENT "${assignment}")
         list(APPEND depends "${assignment}")
     endif()
 
@@ -91,6 +145,7 @@ function(vexilpad_add_charset target)
     set_property(TARGET ${target} PROPERTY "_VEXILPAD_CHARSET_${key}" "${shown}")
 
     set(folder "${CMAKE_CURRENT_BINARY_DIR}/vexilpad_charsets/${target}")
+    _vexilpad_check_path("${usage}" "the build folder" "${folder}")
     set(source "${folder}/${stem}${extension}")
     set(header "${folder}/${stem}.h")
     set(settings "${folder}/${stem}.settings.cmake")
@@ -103,7 +158,7 @@ function(vexilpad_add_charset target)
         _vexilpad_bracket("${${setting}}" quoted)
         string(APPEND content "set(${setting} ${quoted})\n")
     endforeach()
-    foreach(option LAYOUT NAME PRECEDING SUCCEEDING LOW_BYTE_FIRST)
+    foreach(option LAYOUT NAME PRECEDING SUCCEEDING LOW_BYTE_FIRST STDINT ATTRIBUTE NEWLINE)
         _vexilpad_bracket("${arg_${option}}" quoted)
         string(APPEND content "set(${option} ${quoted})\n")
     endforeach()

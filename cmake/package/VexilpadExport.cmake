@@ -32,8 +32,15 @@ endif()
 if(LOW_BYTE_FIRST)
     list(APPEND options --low-byte-first)
 endif()
-execute_process(COMMAND "${VEXILPAD_CLI}" export ${options} "--preceding=${PRECEDING}"
-    "--succeeding=${SUCCEEDING}" --header "${header}" -o "${source}" -- "${charset}"
+if(STDINT)
+    list(APPEND options --stdint)
+endif()
+if(NEWLINE STREQUAL "LF")
+    list(APPEND options --newline lf)
+endif()
+execute_process(COMMAND "${VEXILPAD_CLI}" export ${options} "--attribute=${ATTRIBUTE}"
+    "--preceding=${PRECEDING}" "--succeeding=${SUCCEEDING}" --header "${header}" -o "${source}"
+    -- "${charset}"
     RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "vexilpad-cli could not export ${charset} (${status})")

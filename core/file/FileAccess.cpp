@@ -8,6 +8,7 @@
 #include "file/FilePlatform.h"
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <utility>
 
@@ -185,8 +186,37 @@ void AtomicFileWriter::failAndRemove(const char* action, int cause)
     Fail(action, m_requested, cause);
 }
 
+void AtomicFileWriter::leaveUnchanged()
+{
+    if (m_direct || !m_replaced || m_written > 0)
+        return;
+    try {
+        m_old = std::make_unique<FileReader>(m_path);
+    } catch (const std::exception&) {
+        m_old.reset(); // an old file that cannot be read is simply replaced
+    }
+}
+
+void AtomicFileWriter::compareWithOld(std::string_view bytes)
+{
+    char buffer[65536];
+    try {
+        while (m_old && !bytes.empty()) {
+            const std::size_t want = std::min(bytes.size(), sizeof buffer);
+            const std::size_t got = m_old->read(buffer, want);
+            if (got == 0 || std::memcmp(buffer, bytes.data(), got) != 0)
+                m_old.reset();
+            bytes.remove_prefix(got);
+        }
+    } catch (const std::exception&) {
+        m_old.reset();
+    }
+}
+
 void AtomicFileWriter::write(std::string_view bytes)
 {
+    if (m_old)
+        compareWithOld(bytes);
     if (m_fd < 0)
         failAndRemove("write", SystemError::BadHandle);
     // Large files go out in chunks so a full disk is noticed at once.
@@ -213,6 +243,12 @@ void AtomicFileWriter::write(std::string_view bytes)
 
 void AtomicFileWriter::commit()
 {
+    finish();
+    replace();
+}
+
+void AtomicFileWriter::finish()
+{
     if (m_fd < 0)
         failAndRemove("write", SystemError::BadHandle);
     int error;
@@ -230,6 +266,29 @@ void AtomicFileWriter::commit()
         failAndRemove("write", error);
     if ((error = m_ops.close(std::exchange(m_fd, -1))) != 0)
         failAndRemove("write", error);
+    if (m_old) {
+        char extra;
+        try {
+            m_unchanged = m_old->read(&extra, 1) == 0;
+        } catch (const std::exception&) {
+        }
+        m_old.reset();
+    }
+    m_finished = true;
+}
+
+void AtomicFileWriter::replace()
+{
+    if (m_direct || m_committed)
+        return;
+    if (!m_finished)
+        failAndRemove("write", SystemError::BadHandle);
+    if (m_unchanged) {
+        m_ops.remove(m_temporary);
+        m_committed = true;
+        return;
+    }
+    int error;
     if ((error = m_ops.rename(m_temporary, m_path)) != 0) {
         if (platform::IsFolderRefusingReplace(error, FolderOf(m_path))) {
             m_ops.remove(m_temporary);

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -149,11 +150,33 @@ public:
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
+    // Keeps the old file, its modification time too, when the new bytes
+    // equal it: the temporary is removed instead of renamed. Call it before
+    // the first write; a generated file then leaves a build's dependants be.
+    void leaveUnchanged();
+
     void write(std::string_view bytes);
+    // finish() and replace() in one.
     void commit();
+    // Everything but the rename: the temporary complete and flushed, so that
+    // replace() is all that is left. Throws and removes it like write().
+    void finish();
+    // The rename over the target, after finish().
+    void replace();
+
+    // The file that replace() replaces (a symbolic link followed).
+    const std::filesystem::path& target() const { return m_path; }
+    // After finish(): whether replace() will rename over an old file; false
+    // for a new file, a device written into and an unchanged old file.
+    bool replacesOldFile() const { return !m_direct && !m_unchanged && m_replaced.has_value(); }
+    // Whether the target did not exist: replace() creates it.
+    bool createsNewFile() const { return !m_direct && !m_replaced.has_value(); }
+    // After finish(): whether the old file had the same bytes.
+    bool unchanged() const { return m_unchanged; }
 
 private:
     [[noreturn]] void failAndRemove(const char* action, int cause);
+    void compareWithOld(std::string_view bytes);
 
     FileOps& m_ops;
     std::filesystem::path m_requested; // as the user named it, for messages
@@ -165,6 +188,9 @@ private:
     std::optional<OldFile> m_replaced;
     std::size_t m_written = 0;
     std::size_t m_writebackStart = 0;
+    std::unique_ptr<FileReader> m_old; // read alongside while the bytes match
+    bool m_unchanged = false;
+    bool m_finished = false;
 };
 
 // Writes bytes to a temporary file beside the target, flushes it to disk and

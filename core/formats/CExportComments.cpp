@@ -1,5 +1,6 @@
 #include "formats/CExportComments.h"
 
+#include "TextForms.h"
 #include "Utilities.h"
 
 namespace vexil {
@@ -47,6 +48,9 @@ bool BeginsWithExportBanner(std::string_view bytes)
 {
     std::string head;
     AppendBannerHead(head);
+    if (bytes.starts_with(head))
+        return true;
+    MakeLfLineEnds(head); // written with --newline lf
     return bytes.starts_with(head);
 }
 
@@ -58,6 +62,39 @@ void AppendTableComment(
             "// " + std::string(table.part) + " part of charset '" + std::string(arrayName) + "'");
     }
     AppendFormatComment(out, table, highFirst);
+}
+
+void AppendIndexComment(std::string& out, const CodeRange& range)
+{
+    if (range.empty) {
+        AppendLine(out, "// Indexed by code: no codes");
+        return;
+    }
+    const std::string first = CodeHexText(range.first);
+    AppendLine(out,
+        "// Indexed by code: entry c - " + first + " holds code c, from " + first + " to "
+            + CodeHexText(range.last) + "; 0 for a code without an entry");
+}
+
+void MakeLfLineEnds(std::string& text)
+{
+    std::size_t to = 0;
+    for (std::size_t from = 0; from < text.size(); ++from) {
+        if (text[from] == '\r' && from + 1 < text.size() && text[from + 1] == '\n')
+            continue;
+        text[to++] = text[from];
+    }
+    text.resize(to);
+}
+
+std::optional<std::string> AttributeProblem(std::string_view text)
+{
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            return "the attribute " + QuoteText(text) + " must be one line of printable characters";
+    }
+    return std::nullopt;
 }
 
 } // namespace vexil

@@ -4,8 +4,10 @@
 // that opens both, and the lines that name a table's part and its format.
 // Every line ends with CR LF.
 
+#include "formats/CIndexedTable.h"
 #include "formats/CLayouts.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,5 +26,17 @@ bool BeginsWithExportBanner(std::string_view bytes);
 // data (none for codes alone).
 void AppendTableComment(
     std::string& out, const TableLayout& table, std::string_view arrayName, bool highFirst);
+
+// The line that tells how an indexed table is read: entry c - first holds
+// code c, from first to last; no codes when the charset has none.
+void AppendIndexComment(std::string& out, const CodeRange& range);
+
+// Every CR LF of the text made LF, for --newline lf: a bare CR stays.
+void MakeLfLineEnds(std::string& text);
+
+// Nothing when the text can stand after an array's brackets: one line of
+// printable characters. Otherwise "the attribute 'TEXT' ...": a line break
+// would make it code of its own.
+std::optional<std::string> AttributeProblem(std::string_view text);
 
 } // namespace vexil

@@ -2,6 +2,7 @@
 
 #include "CIdentifier.h"
 #include "Errors.h"
+#include "TextForms.h"
 #include "Utilities.h"
 #include "formats/CExportComments.h"
 
@@ -49,21 +50,31 @@ std::string HeaderIncludeName(const std::filesystem::path& header)
     return name;
 }
 
+std::string CountMacro(std::string_view arrayName)
+{
+    std::string macro;
+    for (const char c : arrayName)
+        macro += AsciiUpper(c);
+    return macro + "_COUNT";
+}
+
 std::string WriteCHeader(const Charset& charset, const CSourceSettings& settings)
 {
-    const std::size_t count = charset.entries().size();
+    const bool indexed = settings.format == efIndexedWordArray;
+    const CodeRange codes = CodesOf(charset);
+    const std::size_t count
+        = indexed ? (codes.empty ? 0 : codes.last - codes.first + 1u) : charset.entries().size();
     if (count == 0)
         throw VexilError(std::string(EmptyCharsetHeaderMessage));
     const std::string& name = settings.arrayName;
-    const ExportLayout& layout = Layouts.at(static_cast<std::size_t>(settings.format));
-    std::string countMacro;
-    for (const char c : name)
-        countMacro += AsciiUpper(c);
-    countMacro += "_COUNT";
+    const ExportLayout& layout = ExportLayoutOf(settings.format);
+    const std::string countMacro = CountMacro(name);
     // A guard that named the count or an array would empty it out.
     std::string guard = IncludeGuard(settings.headerName);
     for (std::size_t t = 0; t < layout.tableCount; ++t) {
-        if (guard == countMacro || guard == name + std::string(layout.tables[t].suffix))
+        const std::string upper = countMacro.substr(0, countMacro.size() - 5);
+        if (guard == countMacro || guard == name + std::string(layout.tables[t].suffix)
+            || (indexed && (guard == upper + "FIRST" || guard == upper + "LAST")))
             guard += "_INCLUDED";
     }
 
@@ -74,22 +85,37 @@ std::string WriteCHeader(const Charset& charset, const CSourceSettings& settings
     AppendLine(out, "#ifndef " + guard);
     AppendLine(out, "#define " + guard);
     AppendLine(out);
+    if (settings.stdintTypes) {
+        AppendLine(out, "#include <stdint.h>");
+        AppendLine(out);
+    }
     AppendLine(out, "#ifdef __cplusplus");
     AppendLine(out, "extern \"C\" {");
     AppendLine(out, "#endif");
     AppendLine(out);
     AppendLine(out, "// The number of entries of charset '" + name + "'");
     AppendLine(out, "#define " + countMacro + " " + std::to_string(count));
+    if (indexed) {
+        const std::string upper = countMacro.substr(0, countMacro.size() - 5);
+        AppendLine(
+            out, "// Its lowest and its highest code: entry c - " + upper + "FIRST holds code c");
+        AppendLine(out, "#define " + upper + "FIRST " + CodeHexText(codes.first));
+        AppendLine(out, "#define " + upper + "LAST " + CodeHexText(codes.last));
+    }
     for (std::size_t t = 0; t < layout.tableCount; ++t) {
         const TableLayout& table = layout.tables[t];
         AppendLine(out);
         AppendTableComment(out, table, name, settings.highByteFirst);
+        if (indexed)
+            AppendIndexComment(out, codes);
         std::size_t perEntry = 0;
         for (std::size_t c = 0; c < table.columnCount; ++c)
             perEntry += ColumnValues(table.columns[c]);
         AppendLine(out,
-            "extern const " + std::string(table.type) + " " + name + std::string(table.suffix) + "["
-                + countMacro + (perEntry > 1 ? " * " + std::to_string(perEntry) : "") + "];");
+            "extern const " + TableElementType(table, settings) + " " + name
+                + std::string(table.suffix) + "[" + countMacro
+                + (perEntry > 1 ? " * " + std::to_string(perEntry) : "") + "]"
+                + AttributeSuffix(settings) + ";");
     }
     AppendLine(out);
     AppendLine(out, "#ifdef __cplusplus");
@@ -97,13 +123,19 @@ std::string WriteCHeader(const Charset& charset, const CSourceSettings& settings
     AppendLine(out, "#endif");
     AppendLine(out);
     AppendLine(out, "#endif");
+    if (settings.lfLineEnds)
+        MakeLfLineEnds(out);
     return out;
 }
 
 void WriteCHeaderFile(const std::filesystem::path& path, const Charset& charset,
     const CSourceSettings& settings, FileOps& ops)
 {
-    WriteFileAtomically(path, WriteCHeader(charset, settings), ops);
+    const std::string text = WriteCHeader(charset, settings);
+    AtomicFileWriter file(path, ops);
+    file.leaveUnchanged();
+    file.write(text);
+    file.commit();
 }
 
 } // namespace vexil

@@ -20,6 +20,9 @@ namespace vexil {
 // other than the quote and the backslash.
 std::string HeaderIncludeName(const std::filesystem::path& header);
 
+// "NAME_COUNT" with NAME in upper case: the macro of the number of entries.
+std::string CountMacro(std::string_view arrayName);
+
 // The header that declares the arrays of the source under the same settings:
 // a banner like the source's, an include guard made from headerName
 // ("font.h": FONT_H; "_INCLUDED" added should it name the count or an

@@ -15,6 +15,7 @@ enum TExportFormat {
     efByteArrayWithCode = 1, // code and two data bytes per entry
     efWordArray = 2, // one 16-bit value per entry
     efCodeAndDataArrays = 3, // a byte array of codes, then an array of 16-bit values
+    efIndexedWordArray = 4, // one 16-bit value per code from the lowest to the highest
 };
 
 // What an entry line holds after its indent, in order, separated by ", ".
@@ -65,6 +66,21 @@ inline constexpr std::array<ExportLayout, 4> Layouts { {
           { "Data", "unsigned int", "_data", { Column::DataWord }, 1, true } } },
         2, "2 arrays: code = byte[]; data = word[]" },
 } };
+
+// The table indexed by code: entry c - FIRST holds the word of code c, 0 for a
+// code without an entry. Kept out of Layouts, which the table import reads
+// back: an import of it is not there yet.
+inline constexpr ExportLayout IndexedLayout {
+    { { { "", "unsigned int", "", { Column::DataWord }, 1, true } } }, 1,
+    "Word array indexed by code"
+};
+
+// The layout of any format an export writes.
+constexpr const ExportLayout& ExportLayoutOf(TExportFormat format)
+{
+    return format == efIndexedWordArray ? IndexedLayout
+                                        : Layouts.at(static_cast<std::size_t>(format));
+}
 
 // The layout an export or an import takes until the user chooses another.
 inline constexpr TExportFormat DefaultExportFormat = efByteArrayWithCode;

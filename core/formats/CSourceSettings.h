@@ -24,6 +24,29 @@ struct CSourceSettings {
     // name ("font.h", as HeaderIncludeName gives it); none when empty. Its
     // declarations give the arrays external linkage in C++ too.
     std::string headerName;
+    // uint8_t and uint16_t from <stdint.h> instead of unsigned char and
+    // unsigned int, for targets whose int is not 16 bits.
+    bool stdintTypes = false;
+    // Text after the brackets of each array, in its definition and its
+    // declaration alike ("PROGMEM", "__attribute__((section(\".fonts\")))");
+    // none when empty. One line: AttributeProblem says what may stand there.
+    std::string attribute;
+    // LF instead of CR LF at the end of every line.
+    bool lfLineEnds = false;
 };
+
+// The C element type of the table under the settings.
+inline std::string TableElementType(const TableLayout& table, const CSourceSettings& settings)
+{
+    if (!settings.stdintTypes)
+        return std::string(table.type);
+    return table.type == "unsigned char" ? "uint8_t" : "uint16_t";
+}
+
+// " ATTRIBUTE" after an array's brackets, or nothing.
+inline std::string AttributeSuffix(const CSourceSettings& settings)
+{
+    return settings.attribute.empty() ? std::string() : " " + settings.attribute;
+}
 
 } // namespace vexil

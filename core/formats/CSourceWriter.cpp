@@ -1,6 +1,7 @@
 #include "formats/CSourceWriter.h"
 
 #include "CIdentifier.h"
+#include "TextForms.h"
 #include "Utilities.h"
 #include "file/LargeBuffer.h"
 
@@ -119,6 +120,7 @@ namespace {
             for (std::size_t t = 0; t < layout.tableCount; ++t)
                 longest = std::max(longest, LongestEntry(layout.tables[t]));
         }
+        longest = std::max(longest, LongestEntry(IndexedLayout.tables[0]));
         return longest;
     }();
 
@@ -127,8 +129,9 @@ namespace {
     // charset never needs its whole text in memory; without one it holds all.
     class Writer {
     public:
-        Writer(std::size_t expected, const CSourceSink* sink)
+        Writer(std::size_t expected, const CSourceSink* sink, bool lfLineEnds)
             : m_sink(sink)
+            , m_lf(lfLineEnds)
         {
             m_text.reserve(sink ? PieceSize + BlockSlack : expected);
             PreferHugePages(m_text.data(), m_text.capacity());
@@ -175,6 +178,8 @@ namespace {
         std::string finish()
         {
             handOn(0);
+            if (m_lf)
+                MakeLfLineEnds(m_text);
             return std::move(m_text);
         }
 
@@ -188,33 +193,51 @@ namespace {
         void handOn(std::size_t atLeast)
         {
             if (m_sink && m_text.size() >= atLeast && !m_text.empty()) {
+                // A piece ends with a whole line, so no CR LF is split.
+                if (m_lf)
+                    MakeLfLineEnds(m_text);
                 (*m_sink)(m_text);
                 m_text.clear();
             }
         }
 
         const CSourceSink* m_sink;
+        bool m_lf;
         std::string m_text;
     };
 
     std::string WriteCSource(
         const Charset& charset, const CSourceSettings& settings, const CSourceSink* sink)
     {
-        const auto& entries = charset.entries();
+        const bool indexed = settings.format == efIndexedWordArray;
+        const std::vector<TCharEntry> byCode
+            = indexed ? IndexedEntries(charset) : std::vector<TCharEntry> {};
+        const std::vector<TCharEntry>& entries = indexed ? byCode : charset.entries();
         const bool highFirst = settings.highByteFirst;
         const std::string& name = settings.arrayName;
-        const ExportLayout& layout = Layouts.at(static_cast<std::size_t>(settings.format));
+        const ExportLayout& layout = ExportLayoutOf(settings.format);
         // Enough for the whole text, so that it is never copied while it grows.
         Writer out(1024 + settings.dateLine.size() + 4 * name.size()
                 + 4 * (settings.precedingCode.size() + settings.succeedingCode.size())
                 + entries.size() * LongestEntries(layout) + Writer::BlockSlack,
-            sink);
+            sink, settings.lfLineEnds);
 
         AppendExportBanner(out.buffer(), settings.dateLine);
-        if (!settings.headerName.empty()) {
+        if (!settings.headerName.empty() || settings.stdintTypes)
             out.line();
+        if (!settings.headerName.empty()) {
             out.line("#include \"" + settings.headerName + '"');
+            // A header that is not this source's own stops the build here,
+            // before its declarations meet arrays of another size.
+            const std::string countMacro = CountMacro(name);
+            const std::string countText = std::to_string(entries.size());
+            out.line("#if " + countMacro + " != " + countText);
+            out.line("#error \"" + settings.headerName + " is not the header of this source: "
+                + countMacro + " is not " + countText + "\"");
+            out.line("#endif");
         }
+        if (settings.stdintTypes)
+            out.line("#include <stdint.h>");
         out.line();
         out.line();
         out.line();
@@ -229,9 +252,11 @@ namespace {
                 out.line();
             }
             AppendTableComment(out.buffer(), table, name, highFirst);
+            if (indexed)
+                AppendIndexComment(out.buffer(), CodesOf(charset));
             out.codeText(settings.precedingCode);
-            out.line("const " + std::string(table.type) + " " + name + std::string(table.suffix)
-                + "[] =");
+            out.line("const " + TableElementType(table, settings) + " " + name
+                + std::string(table.suffix) + "[]" + AttributeSuffix(settings) + " =");
             out.line("{");
             // Copies the loop can keep in registers: the bytes it writes could
             // otherwise alias the table.
@@ -267,11 +292,14 @@ namespace {
 
 } // namespace
 
-std::optional<std::string> ArrayNameProblem(std::string_view name)
+std::optional<std::string> ArrayNameProblem(std::string_view name, bool withHeader)
 {
-    if (IsCIdentifierNotKeyword(name))
-        return std::nullopt;
-    return "the array name " + QuoteText(name) + " is not a C identifier";
+    if (!IsCIdentifierNotKeyword(name))
+        return "the array name " + QuoteText(name) + " is not a C identifier";
+    if (withHeader && IsCppKeyword(name))
+        return "the array name " + QuoteText(name)
+            + " is a C++ keyword, and the header is read by C++ too";
+    return std::nullopt;
 }
 
 std::string WriteCSource(const Charset& charset, const CSourceSettings& settings)
@@ -295,6 +323,7 @@ void WriteCSourceFile(const std::filesystem::path& path, const Charset& charset,
     const CSourceSettings& settings, FileOps& ops)
 {
     AtomicFileWriter file(path, ops);
+    file.leaveUnchanged();
     WriteCSource(charset, settings, [&](std::string_view piece) { file.write(piece); });
     file.commit();
 }

@@ -28,8 +28,9 @@ namespace vexil {
 // Nothing when the name can name the table's array in C; otherwise the message
 // "the array name 'NAME' is not a C identifier" (the name quoted by QuoteText).
 // Anything but an identifier would be a syntax error or, with a line break, code
-// of its own: the writer itself writes the name unchecked.
-std::optional<std::string> ArrayNameProblem(std::string_view name);
+// of its own: the writer itself writes the name unchecked. With a header, which
+// C++ reads as well, a C++ keyword ("class", "new") is refused too.
+std::optional<std::string> ArrayNameProblem(std::string_view name, bool withHeader = false);
 
 // The complete file text for the charset under the settings.
 std::string WriteCSource(const Charset& charset, const CSourceSettings& settings);

@@ -72,7 +72,12 @@ TEST_F(Completion, OffersCommandsLayoutsAndFilesOfTheKindEachPlaceTakes)
         { { "vexilpad-cli", "export", "" }, { "B.CHS", "a.chs", "dir" } },
         { { "vexilpad-cli", "list", "--", "" }, { "B.CHS", "a.chs", "dir" } },
         { { "vexilpad-cli", "export", "a.chs", "--layout", "" },
+            { "byte", "byte-code", "code-data", "indexed", "word" } },
+        // Import reads no table indexed by code.
+        { { "vexilpad-cli", "import", "t.h", "--layout", "" },
             { "byte", "byte-code", "code-data", "word" } },
+        { { "vexilpad-cli", "export", "a.chs", "--newline", "" }, { "crlf", "lf" } },
+        { { "vexilpad-cli", "export", "a.chs", "--attribute", "" }, {} },
         // bash splits "--layout=by" at the "=".
         { { "vexilpad-cli", "export", "a.chs", "--layout", "=", "by" }, { "byte", "byte-code" } },
         { { "vexilpad-cli", "import", "t.h", "--layout", "w" }, { "word" } },

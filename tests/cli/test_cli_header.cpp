@@ -74,7 +74,10 @@ TEST_F(CliHeaderTest, HeaderDeclaresTheArraysAndTheSourceIncludesItFirst)
         { PinnedEpoch });
     ASSERT_EQ(plain.status, 0) << plain.err;
     std::vector<std::string> expected = CrLfLines(plain.out);
-    expected.insert(expected.begin() + 4, { "", "#include \"font-table.h\"" });
+    expected.insert(expected.begin() + 4,
+        { "", "#include \"font-table.h\"", "#if FONT_COUNT != 2",
+            "#error \"font-table.h is not the header of this source: FONT_COUNT is not 2\"",
+            "#endif" });
     EXPECT_EQ(CrLfLines(ReadBytes(Path("font.c"))), expected);
 
     // The sizes of the byte layouts are counted in bytes, two or three to an
@@ -141,8 +144,16 @@ TEST_F(CliHeaderTest, RefusedHeadersLeaveEveryFileAsItWas)
             "vexilpad-cli: " + empty.toStdString()
                 + ": the charset has no entries, and C allows no array without entries: a "
                   "header needs at least one.\n" },
+        // A header that no export wrote, unless --force.
+        { { chs, "-o", Path("font.c"), "--header", header }, 1,
+            "vexilpad-cli: Cannot write file \"" + header.toStdString()
+                + "\": it is no header that an export wrote (--force replaces it)\n" },
+        // With a header, C++ reads the name too.
+        { { chs, "-o", Path("font.c"), "--header", Path("g.h"), "--name", "template" }, 2,
+            "vexilpad-cli: the array name 'template' is a C++ keyword, and the header is read "
+            "by C++ too\n" },
         // The source cannot be written: the header stays the old one too.
-        { { chs, "-o", Path("missing/font.c"), "--header", header }, 1,
+        { { chs, "-o", Path("missing/font.c"), "--header", header, "--force" }, 1,
             "vexilpad-cli: Cannot create file \"" + Path("missing/font.c").toStdString() + "\": " },
     };
     for (const auto& c : cases) {
@@ -191,6 +202,8 @@ struct TableCase {
     // What the program prints for it: each array's element count, then its
     // values in hexadecimal.
     const char* printed;
+    bool stdintTypes = false; // --stdint
+    const char* attribute = nullptr; // --attribute
 };
 
 constexpr TableCase TableCases[] = {
@@ -202,6 +215,10 @@ constexpr TableCase TableCases[] = {
     { "word", true, "word_low", "word_low 2: 7704 4004\n" },
     { "code-data", false, "pair_high", "pair_high_code 2: 41 1\npair_high_data 2: 477 440\n" },
     { "code-data", true, "pair_low", "pair_low_code 2: 41 1\npair_low_data 2: 7704 4004\n" },
+    { "word", false, "word_stdint", "word_stdint 2: 477 440\n", true,
+        "__attribute__((section(\".rodata.fonts\")))" },
+    { "code-data", true, "pair_stdint", "pair_stdint_code 2: 41 1\npair_stdint_data 2: 7704 4004\n",
+        true, "__attribute__((aligned(4)))" },
 };
 
 std::string HeaderFile(const TableCase& c)
@@ -225,7 +242,8 @@ std::string UserProgram()
     std::string text;
     for (const TableCase& c : TableCases)
         text += "#include \"" + HeaderFile(c) + "\"\n";
-    text += R"(#include <stdio.h>
+    text += R"(#include <stdint.h>
+#include <stdio.h>
 
 static void print_bytes(const char *name, const unsigned char *values, unsigned count)
 {
@@ -245,6 +263,15 @@ static void print_words(const char *name, const unsigned int *values, unsigned c
     printf("\n");
 }
 
+static void print_words16(const char *name, const uint16_t *values, unsigned count)
+{
+    unsigned i;
+    printf("%s %u:", name, count);
+    for (i = 0; i < count; ++i)
+        printf(" %x", (unsigned)values[i]);
+    printf("\n");
+}
+
 #define PRINT(kind, array) print_##kind(#array, array, (unsigned)(sizeof array / sizeof array[0]))
 
 )";
@@ -255,11 +282,12 @@ static void print_words(const char *name, const unsigned int *values, unsigned c
     for (const TableCase& c : TableCases) {
         const std::string layout = c.layout;
         const std::string name = c.name;
+        const std::string words = c.stdintTypes ? "words16" : "words";
         if (layout == "code-data") {
             text += "    PRINT(bytes, " + name + "_code);\n";
-            text += "    PRINT(words, " + name + "_data);\n";
+            text += "    PRINT(" + words + ", " + name + "_data);\n";
         } else {
-            text += "    PRINT(" + std::string(layout == "word" ? "words" : "bytes") + ", " + name
+            text += "    PRINT(" + (layout == "word" ? words : std::string("bytes")) + ", " + name
                 + ");\n";
         }
     }
@@ -287,6 +315,10 @@ protected:
                 c.name };
             if (c.lowByteFirst)
                 arguments << "--low-byte-first";
+            if (c.stdintTypes)
+                arguments << "--stdint";
+            if (c.attribute)
+                arguments << "--attribute" << c.attribute;
             const CliResult exported = RunCli(arguments);
             ASSERT_EQ(exported.status, 0) << exported.err;
             m_sources << QString(c.name) + ".c";
@@ -324,7 +356,7 @@ TEST_P(HeaderCompileTest, HeaderAndSourceCompileAndLinkWithAnotherUnitInCAndCpp)
     const QStringList all = m_sources + QStringList { "user.c" };
     for (const char* standard : { "-std=c99", "-std=c11" })
         ExpectBuildsAndRuns("c", m_c, { standard }, all);
-    for (const char* standard : { "-std=c++11", "-std=c++17" })
+    for (const char* standard : { "-std=c++98", "-std=c++11", "-std=c++17" })
         ExpectBuildsAndRuns("cpp", m_cxx, { standard, "-x", "c++" }, all);
 
     // The tables built as C, used from C++: the declarations keep C's names.

@@ -98,6 +98,59 @@ TEST_F(CliInterruptTest, AnInterruptedExportEndsByItsSignalAndLeavesNoTemporaryF
     ExpectCleanInterrupts({ "export", Path("font.chs"), "-o", Path("font.c") }, "font.c", 1 << 19);
 }
 
+// A source and its header, signalled at moments spread over the whole export,
+// the renames at its end too: both files are old or both are new, never one
+// of each, and nothing is left beside them.
+TEST_F(CliInterruptTest, AnInterruptedPairLeavesBothOldOrBothNew)
+{
+    using Clock = std::chrono::steady_clock;
+    const std::string oldSource = "old source\r\n";
+    const std::string oldHeader = "// ---------------------------------\r\n"
+                                  "// Exported charset from \"Vexilpad\"\r\n"
+                                  "// ---------------------------------\r\n"
+                                  "old header\r\n";
+    File("font.chs", LargeCharsetBytes(1 << 17));
+    const QStringList command { "export", Path("font.chs"), "-o", Path("font.c"), "--header",
+        Path("font.h") };
+    const auto start = Clock::now();
+    ASSERT_EQ(WaitForCli(StartCli(command, Path("err.txt"))), 0) << ReadBytes(Path("err.txt"));
+    const Clock::duration whole = Clock::now() - start;
+    int interrupted = 0;
+    int finished = 0;
+    for (const int signal : { SIGINT, SIGTERM, SIGHUP }) {
+        SCOPED_TRACE(strsignal(signal));
+        for (int step = 0; step <= 24; ++step) {
+            SCOPED_TRACE(step);
+            File("font.c", oldSource);
+            File("font.h", oldHeader);
+            const pid_t pid = StartCli(command, Path("err.txt"), NoCoreDump);
+            ASSERT_GT(pid, 0);
+            // From the start to a little past the usual end, the last steps
+            // closest together.
+            const double share = step < 16 ? step / 16.0 : 0.9 + (step - 16) * 0.025;
+            std::this_thread::sleep_for(std::chrono::duration_cast<Clock::duration>(whole * share));
+            ::kill(pid, signal);
+            const int status = WaitForCli(pid);
+            const std::string source = ReadBytes(Path("font.c"));
+            const std::string header = ReadBytes(Path("font.h"));
+            if (source == oldSource) {
+                EXPECT_EQ(header, oldHeader);
+                EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal)
+                    << "wait status " << status;
+                ++interrupted;
+            } else {
+                EXPECT_NE(header, oldHeader);
+                EXPECT_NE(header.find("#define CHARSET_COUNT 131072"), std::string::npos);
+                ++finished;
+            }
+            EXPECT_EQ(
+                FolderContents(), (QStringList { "err.txt", "font.c", "font.chs", "font.h" }));
+        }
+    }
+    EXPECT_GT(interrupted, 0);
+    EXPECT_GT(finished, 0);
+}
+
 TEST_F(CliInterruptTest, AnInterruptedRenderEndsByItsSignalAndLeavesNoTemporaryFile)
 {
     // SVG: the most bytes to write for the time spent drawing.

@@ -107,7 +107,7 @@ TEST_F(CliTest, UsageErrorsExitWithTwoAndSayWhatIsWrong)
         { { "export", chs, "-o" }, "option -o needs a value" },
         { { "export", chs, "-o", out, "-o", out }, "option -o given twice" },
         { { "export", chs, "-o", out, "--layout", "dword" },
-            "unknown layout 'dword' (byte, byte-code, word or code-data)" },
+            "unknown layout 'dword' (byte, byte-code, word, code-data or indexed)" },
         { { "export", chs, "-o", out, "--low-byte-first=yes" },
             "option --low-byte-first takes no value" },
         { { "render", chs, "-o", Path("out.jpg") }, "the output file must end in .svg or .png" },

@@ -30,6 +30,7 @@ struct Consumer {
     const char* options; // vexilpad_add_charset's, after CHARSET
     const char* firstWord; // an expression of the first entry's segment word
     const char* text; // in the source as the call gave it
+    bool lf = false; // NEWLINE LF
 };
 
 const Consumer Consumers[] = {
@@ -39,8 +40,16 @@ const Consumer Consumers[] = {
         "font14_data[0]", "\r\n/* before; \"quoted\" ]] ${x} */\r\n" },
     // Without C the source is C++, where only the header gives the arrays
     // external linkage.
+    // Texts that start with a line break, end with ']' and hold what CMake
+    // would otherwise read as its own.
     { "build tree, C++", false, "CXX", "cpp", "-std=c++17 -Wall -Wextra -Wpedantic -Werror",
-        "NAME font14", "(unsigned)(font14[1] << 8 | font14[2])", "" },
+        "NAME font14 STDINT ATTRIBUTE \"__attribute__((aligned(4)))\" NEWLINE LF "
+        "PRECEDING \"\\n/* $<0:x> \\\"q\\\" ; \\${y} */\" SUCCEEDING \"#define BRACKET ]\"",
+        "(unsigned)(font14[1] << 8 | font14[2])",
+        "data low-byte\n\n/* $<0:x> \"q\" ; ${y} */\nconst uint8_t font14[] "
+        "__attribute__((aligned(4))) "
+        "=\n",
+        true },
 };
 
 // Segment a on bit 15 instead of 0: 'A' 0x0477 is 0x8476, and low byte first
@@ -132,8 +141,13 @@ TEST_F(CMakePackage, ConsumersLinkTheTableAndRegenerateItWhenTheCharsetChanges)
         const QString generated = project + "/build/vexilpad_charsets/show/font.";
         EXPECT_TRUE(QFileInfo::exists(generated + "h"));
         const std::string source = ReadBytes(generated + consumer.extension);
-        EXPECT_EQ(CrLfLines(source)[3], "// 15 Mar 2010 16:21:07 UTC");
+        const std::string lineEnd = consumer.lf ? "\n" : "\r\n";
+        EXPECT_NE(source.find("// 15 Mar 2010 16:21:07 UTC" + lineEnd), std::string::npos);
+        EXPECT_EQ(source.find('\r') == std::string::npos, consumer.lf);
         EXPECT_NE(source.find(consumer.text), std::string::npos) << source;
+        if (consumer.lf) {
+            EXPECT_NE(source.find("};\n#define BRACKET ]\n"), std::string::npos) << source;
+        }
 
         // Configuring again regenerates nothing; a changed charset does.
         ASSERT_EQ(Configure(project, {}, consumer.installed ? prefix + "/bin" : prefix).status, 0);
@@ -158,7 +172,27 @@ TEST_F(CMakePackage, AMistakenCallStopsTheConfigurationWithItsCause)
         const char* message;
     } mistakes[] = {
         { "vexilpad_add_charset(show CHARSET font/font.chs LAYOUT bytes)",
-            "LAYOUT is byte, byte-code, word or code-data, not 'bytes'" },
+            "LAYOUT is byte, byte-code, word, code-data or indexed, not 'bytes'" },
+        { "vexilpad_add_charset(show CHARSET font/font.chs NAME 9x)",
+            "NAME '9x' is not a C identifier" },
+        { "vexilpad_add_charset(show CHARSET font/font.chs NAME class)",
+            "NAME 'class' is a C or C++ keyword" },
+        { "vexilpad_add_charset(show CHARSET font/font.chs NEWLINE CR)",
+            "NEWLINE is CRLF or LF, not 'CR'" },
+        { "vexilpad_add_charset(show CHARSET font/font.chs ATTRIBUTE \"a\nb\")",
+            "ATTRIBUTE must be one line" },
+        { "vexilpad_add_charset(show CHARSET \"font/a;b.chs\")",
+            "font/a;b.chs' holds ';', which CMake reads as a list separator" },
+        { "vexilpad_add_charset(show CHARSET \"font/$<0:a>.chs\")",
+            "font/$<0:a>.chs' holds '$<', which CMake reads as a generator expression" },
+        { "vexilpad_add_charset(show CHARSET font/font.chs ASSIGNMENT \"a;b.sea\")",
+            "a;b.sea' holds ';'" },
+        { "vexilpad_add_charset(show CHARSET font/caf\xc3\xa9.chs)",
+            "the header's file name 'caf\xc3\xa9.h', made from CHARSET, cannot stand in an "
+            "#include line" },
+        { "vexilpad_add_charset(show CHARSET [[font/a\"b.chs]])",
+            "the header's file name 'a\"b.h', made from CHARSET, cannot stand in an #include "
+            "line" },
         { "vexilpad_add_charset(show CHARSET font/font.chs HEADER font.h)",
             "unknown arguments: HEADER font.h" },
         { "vexilpad_add_charset(show LAYOUT word)", "CHARSET is missing" },

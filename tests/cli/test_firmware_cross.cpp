@@ -238,6 +238,72 @@ TEST_P(CrossFirmware, AConsumersTableLiesInFlashAndPrintsTheWordsThatListPrints)
     EXPECT_EQ(Printed(run, GetParam().printsOnStderr), expected) << run.out << run.err;
 }
 
+// The Arduino way: the words as uint16_t in flash by PROGMEM, declared so in
+// the header, read from another file with pgm_read_word. PROGMEM is a macro
+// of <avr/pgmspace.h>, which every unit reads first (-include).
+TEST_P(CrossFirmware, AStdintProgmemTableIsReadFromAnotherFile)
+{
+    if (std::string(GetParam().name) != "AvrAtmega328p")
+        GTEST_SKIP() << "PROGMEM is AVR's";
+    const QString charset = Path("display.chs");
+    ASSERT_TRUE(QFile::copy(Example + "/font/display.chs", charset));
+    const CliResult exported = RunTool(QStringLiteral(VEXIL_CLI_PATH),
+        { "export", charset, "-o", Path("font.c"), "--header", Path("font.h"), "--layout", "word",
+            "--name", "font", "--stdint", "--attribute", "PROGMEM" },
+        Path(""));
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    WriteBytes(Path("main.c"), R"(#include <avr/interrupt.h>
+#include <avr/io.h>
+#include <avr/pgmspace.h>
+#include <avr/sleep.h>
+#include "font.h"
+
+static void put(char c)
+{
+    loop_until_bit_is_set(UCSR0A, UDRE0);
+    UDR0 = c;
+}
+
+int main(void)
+{
+    unsigned int i;
+    int digit;
+    UCSR0B = 1 << TXEN0;
+    for (i = 0; i < FONT_COUNT; ++i) {
+        const uint16_t word = pgm_read_word(&font[i]);
+        put('0');
+        put('x');
+        for (digit = 3; digit >= 0; --digit)
+            put("0123456789ABCDEF"[word >> (4 * digit) & 0xFu]);
+        put('\n');
+    }
+    loop_until_bit_is_set(UCSR0A, TXC0);
+    cli();
+    sleep_cpu();
+    return 0;
+}
+)");
+    const CliResult built = RunTool(GetParam().tools[0],
+        StrictC.split(' ')
+            + QStringList { "-mmcu=atmega328p", "-Os", "-include", "avr/pgmspace.h", "font.c",
+                "main.c", "-o", "words.elf" },
+        Path(""), {}, BuildLimitMs);
+    ASSERT_EQ(built.status, 0) << built.out << built.err;
+    const auto [section, address] = Placement(Path("words.elf"), "font");
+    EXPECT_EQ(section, ".text");
+    EXPECT_LT(address, GetParam().ramStart);
+
+    const CliResult list = RunTool(QStringLiteral(VEXIL_CLI_PATH), { "list", charset }, Path(""));
+    ASSERT_EQ(list.status, 0) << list.err;
+    std::vector<std::string> expected;
+    for (const QString& line : QString::fromStdString(list.out).split('\n', Qt::SkipEmptyParts))
+        expected.push_back(line.split('\t').value(2).toStdString());
+    ASSERT_EQ(expected.size(), 95u);
+    const CliResult run = Emulate(Path("words.elf"));
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(Printed(run, true), expected) << run.err;
+}
+
 INSTANTIATE_TEST_SUITE_P(Targets, CrossFirmware, ::testing::ValuesIn(Targets),
     [](const ::testing::TestParamInfo<Target>& info) { return std::string(info.param.name); });
 

@@ -4,6 +4,7 @@
 #include "../cli/CliFiles.h"
 #include "CSourceExportDlg.h"
 #include "DateLine.h"
+#include "LocalPath.h"
 #include "ScopedEnvironment.h"
 #include "ScriptedDialogs.h"
 #include "SegmentPainter.h"
@@ -27,7 +28,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -313,6 +316,65 @@ TEST_F(ExportDialogTest, ArrayNameThatIsNoCIdentifierIsRefusedAndNothingIsWritte
     EXPECT_NE(ExportTo("taken.c").find("_font14[] ="), std::string::npos);
 }
 
+// The row of firmware options and the fifth layout write what the command
+// line's --stdint, --attribute, --newline lf and --layout indexed write.
+TEST_F(ExportDialogTest, FirmwareRowAndIndexedLayoutWriteWhatTheirSettingsSay)
+{
+    EXPECT_FALSE(Child<QCheckBox>("chbx_stdint")->isChecked());
+    EXPECT_TRUE(Child<QLineEdit>("labed_attribute")->text().isEmpty());
+    EXPECT_FALSE(Child<QCheckBox>("chbx_lfLineEnds")->isChecked());
+    Click("rbtn_indexedWordArray");
+    EXPECT_EQ(m_dialog->GetExportFormat(), vexil::efIndexedWordArray);
+    Click("chbx_stdint");
+    Click("chbx_lfLineEnds");
+    TypeInto(Child<QLineEdit>("labed_attribute"), QStringLiteral("PROGMEM"));
+    Click("chbx_header");
+    const std::string source = ExportTo("font.c");
+
+    vexil::CSourceSettings settings;
+    settings.format = vexil::efIndexedWordArray;
+    settings.stdintTypes = true;
+    settings.attribute = "PROGMEM";
+    settings.lfLineEnds = true;
+    settings.headerName = "font.h";
+    settings.dateLine = m_dialog->CurrentSettings().dateLine;
+    EXPECT_EQ(source, vexil::WriteCSource(m_charset, settings));
+    EXPECT_EQ(ReadBytes(m_dir.filePath("font.h")), vexil::WriteCHeader(m_charset, settings));
+    EXPECT_NE(source.find("\nconst uint16_t charset[] PROGMEM =\n"), std::string::npos) << source;
+    EXPECT_TRUE(m_dialogs.errors.isEmpty());
+
+    // With a header, C++ reads the name too; without one, C's rule alone.
+    TypeInto(Child<QLineEdit>("labed_arrayName"), QStringLiteral("class"));
+    Click("bbtn_startExport");
+    EXPECT_EQ(m_dialogs.errors,
+        QStringList { "The array name 'class' is a C++ keyword, and the header is read by C++ "
+                      "too." });
+    Click("chbx_header");
+    EXPECT_NE(ExportTo("cpp.c").find("\nconst uint16_t class[] PROGMEM =\n"), std::string::npos);
+}
+
+// An export of the same bytes leaves the files and their times: a build that
+// includes them rebuilds nothing.
+TEST_F(ExportDialogTest, SameBytesLeaveTheFilesAndTheirTimes)
+{
+    Click("chbx_header");
+    const std::string first = ExportTo("font.c");
+    const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    for (const char* name : { "font.c", "font.h" })
+        std::filesystem::last_write_time(LocalPath(m_dir.filePath(name)), longAgo);
+    EXPECT_EQ(ExportTo("font.c"), first);
+    for (const char* name : { "font.c", "font.h" })
+        EXPECT_EQ(std::filesystem::last_write_time(LocalPath(m_dir.filePath(name))), longAgo)
+            << name;
+    Click("chbx_highByteFirst");
+    EXPECT_NE(ExportTo("font.c"), first);
+    for (const char* name : { "font.c", "font.h" })
+        EXPECT_NE(std::filesystem::last_write_time(LocalPath(m_dir.filePath(name))), longAgo)
+            << name;
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+        (QStringList { "font.c", "font.h" }));
+}
+
 TEST_F(ExportDialogTest, AllSegmentsOnOneBitMapEveryEntryToThatBit)
 {
     for (int segment = 0; segment < vexil::SegmentCount; ++segment)
@@ -367,7 +429,7 @@ TEST_F(ExportDialogTest, TabRunsThroughTheSpinEditsInSegmentOrderThenSaveAndLoad
 {
     Click("rbtn_structArray");
     QStringList order { QApplication::focusWidget()->objectName() };
-    for (int step = 0; step < 24; ++step) {
+    for (int step = 0; step < 27; ++step) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         order << QApplication::focusWidget()->objectName();
     }
@@ -377,6 +439,9 @@ TEST_F(ExportDialogTest, TabRunsThroughTheSpinEditsInSegmentOrderThenSaveAndLoad
         expected << spin;
     expected << "bbtn_assignmentSave"
              << "bbtn_assignmentLoad"
+             << "chbx_stdint"
+             << "labed_attribute"
+             << "chbx_lfLineEnds"
              << "bbtn_startExport"
              << "chbx_header"
              << "OKBtn"

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -85,42 +87,86 @@ TEST(CHeaderWriter, BannerTellsAnExportsFilesFromOthers)
     const Charset charset = MakeCharset({ { 0x41, 0x0477 } });
     EXPECT_TRUE(BeginsWithExportBanner(WriteCHeader(charset, settings)));
     EXPECT_TRUE(BeginsWithExportBanner(WriteCSource(charset, settings)));
+    settings.lfLineEnds = true;
+    EXPECT_TRUE(BeginsWithExportBanner(WriteCHeader(charset, settings)));
     EXPECT_FALSE(BeginsWithExportBanner("#ifndef FONT_H\n"));
     EXPECT_FALSE(BeginsWithExportBanner(""));
 }
 
-// Every step of writing the pair failing in turn: until the header has taken
-// its place both old files stay; after it, in the source's last steps, the new
-// header stands beside the old source (whose arrays then no longer match its
-// declarations, which a compiler reports).
+// The pair as one: a fault at any step, the second rename's too, leaves both
+// old files (or none where there were none), and nothing else beside them.
 TEST(CHeaderWriter, FailedStepsLeaveTheOldSourceAndHeader)
 {
-    const TempDir dir;
     const Charset charset = MakeCharset({ { 0x41, 0x0477 }, { 0x01, 0x0440 } });
     CSourceSettings settings = Settings(efByteArrayWithCode, true);
     settings.headerName = "font.h";
-    FaultyFileOps ops;
-    bool failed = true;
-    for (int step = 0; failed; ++step) {
-        SCOPED_TRACE(step);
-        WriteBytes(dir / "font.c", "old source");
-        WriteBytes(dir / "font.h", "old header");
-        ops.reset(step);
-        try {
-            WriteCSourceFiles(dir / "font.c", dir / "font.h", charset, settings, ops);
-            failed = false;
-        } catch (const IoError&) {
+    for (const bool oldFiles : { true, false }) {
+        SCOPED_TRACE(oldFiles ? "old files" : "new files");
+        const TempDir dir;
+        FaultyFileOps ops;
+        bool failed = true;
+        int renameFaults = 0;
+        for (int step = 0; failed; ++step) {
+            SCOPED_TRACE(step);
+            std::filesystem::remove(dir / "font.c");
+            std::filesystem::remove(dir / "font.h");
+            if (oldFiles) {
+                WriteBytes(dir / "font.c", "old source");
+                WriteBytes(dir / "font.h", "old header");
+            }
+            ops.reset(step);
+            try {
+                WriteCSourceFiles(dir / "font.c", dir / "font.h", charset, settings, ops);
+                failed = false;
+            } catch (const IoError&) {
+                renameFaults += ops.failedKind == "rename";
+            }
+            if (!failed) {
+                EXPECT_EQ(dir.list(), (std::vector<std::string> { "font.c", "font.h" }));
+                EXPECT_EQ(ReadBytes(dir / "font.c"), WriteCSource(charset, settings));
+                EXPECT_EQ(ReadBytes(dir / "font.h"), WriteCHeader(charset, settings));
+                continue;
+            }
+            if (!oldFiles) {
+                EXPECT_EQ(dir.list(), std::vector<std::string> {});
+                continue;
+            }
+            EXPECT_EQ(dir.list(), (std::vector<std::string> { "font.c", "font.h" }));
+            EXPECT_EQ(ReadBytes(dir / "font.c"), "old source");
+            EXPECT_EQ(ReadBytes(dir / "font.h"), "old header");
         }
-        EXPECT_EQ(dir.list(), (std::vector<std::string> { "font.c", "font.h" }));
-        if (!failed) {
-            EXPECT_EQ(ReadBytes(dir / "font.c"), WriteCSource(charset, settings));
-            EXPECT_EQ(ReadBytes(dir / "font.h"), WriteCHeader(charset, settings));
-            continue;
-        }
-        EXPECT_EQ(ReadBytes(dir / "font.c"), "old source");
-        const auto renames = std::count(ops.calls.begin(), ops.calls.end(), "rename");
-        const bool headerReplaced = renames == 2 || (renames == 1 && ops.failedKind != "rename");
-        EXPECT_EQ(ReadBytes(dir / "font.h"),
-            headerReplaced ? WriteCHeader(charset, settings) : "old header");
+        // The header's rename and the source's, after the header's stood.
+        EXPECT_EQ(renameFaults, 2);
     }
+}
+
+// Bytes equal to the old file's leave it untouched, its time too; the other
+// file of the pair is still replaced.
+TEST(CHeaderWriter, UnchangedFilesAreLeftAsTheyWere)
+{
+    const TempDir dir;
+    const Charset charset = MakeCharset({ { 0x41, 0x0477 } });
+    CSourceSettings settings = Settings(efWordArray, true);
+    settings.headerName = "font.h";
+    WriteBytes(dir / "font.h", WriteCHeader(charset, settings));
+    WriteBytes(dir / "font.c", "old source");
+    const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    std::filesystem::last_write_time(dir / "font.h", longAgo);
+    std::filesystem::last_write_time(dir / "font.c", longAgo);
+    FaultyFileOps ops;
+    ops.reset(-1);
+    WriteCSourceFiles(dir / "font.c", dir / "font.h", charset, settings, ops);
+    EXPECT_EQ(std::filesystem::last_write_time(dir / "font.h"), longAgo);
+    EXPECT_NE(std::filesystem::last_write_time(dir / "font.c"), longAgo);
+    EXPECT_EQ(ReadBytes(dir / "font.c"), WriteCSource(charset, settings));
+    EXPECT_EQ(std::count(ops.calls.begin(), ops.calls.end(), "rename"), 1);
+
+    // Again: now neither changes. A longer old file is no match.
+    std::filesystem::last_write_time(dir / "font.c", longAgo);
+    WriteCSourceFiles(dir / "font.c", dir / "font.h", charset, settings, ops);
+    EXPECT_EQ(std::filesystem::last_write_time(dir / "font.c"), longAgo);
+    WriteBytes(dir / "font.c", WriteCSource(charset, settings) + "x");
+    WriteCSourceFile(dir / "font.c", charset, settings, ops);
+    EXPECT_EQ(ReadBytes(dir / "font.c"), WriteCSource(charset, settings));
+    EXPECT_EQ(dir.list(), (std::vector<std::string> { "font.c", "font.h" }));
 }

@@ -262,3 +262,80 @@ TEST(CSourceWriter, ArrayNameProblemNamesTheName)
         EXPECT_EQ(ArrayNameProblem(name), "the array name " + quote + " is not a C identifier")
             << testing::PrintToString(name);
 }
+
+namespace {
+
+// The entry lines of a table: those between "{" and "};".
+std::vector<std::string> TableLines(const std::string& text)
+{
+    const std::vector<std::string> lines = Lines(text);
+    const auto open = std::find(lines.begin(), lines.end(), "{");
+    const auto close = std::find(open, lines.end(), "};");
+    return open == lines.end() ? std::vector<std::string> {}
+                               : std::vector<std::string>(open + 1, close);
+}
+
+} // namespace
+
+// Every code from the lowest to the highest, the first entry of a shared code,
+// 0 for a missing one; the ends of the code range included.
+TEST(CSourceWriter, IndexedTableHoldsEveryCodeOfItsRange)
+{
+    CSourceSettings s = Settings(efIndexedWordArray, true);
+    s.assignment = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13 };
+    const Charset charset
+        = MakeCharset({ { 0xFF, 0x0001 }, { 0xFD, 0x0002 }, { 0xFF, 0x0003 }, { 0xFB, 0x0004 } });
+    EXPECT_EQ(TableLines(WriteCSource(charset, s)),
+        (std::vector<std::string> {
+            "    0x0004,", "    0x0000,", "    0x0002,", "    0x0000,", "    0x0001 " }));
+    const Charset low = MakeCharset({ { 0x00, 0x0101 } });
+    EXPECT_EQ(TableLines(WriteCSource(low, s)), (std::vector<std::string> { "    0x0101 " }));
+    s.headerName = "font.h";
+    const std::string header = WriteCHeader(charset, s);
+    for (const char* line :
+        { "#define CHARSET_COUNT 5", "#define CHARSET_FIRST 0xFB", "#define CHARSET_LAST 0xFF" })
+        EXPECT_NE(header.find(std::string("\r\n") + line + "\r\n"), std::string::npos) << line;
+
+    // Without entries there are no codes: the table is empty, as in every layout.
+    s.headerName.clear();
+    const std::string empty = WriteCSource(Charset(), s);
+    EXPECT_TRUE(TableLines(empty).empty());
+    EXPECT_NE(empty.find("// Indexed by code: no codes\r\n"), std::string::npos);
+}
+
+// LF line ends in pieces, the pieces of a large charset too, and a bare CR of
+// a code text kept.
+TEST(CSourceWriter, LfLineEndsWholeAndInPieces)
+{
+    Charset charset;
+    for (std::size_t i = 0; i < 20000; ++i)
+        charset.append({ static_cast<std::uint8_t>(i), static_cast<std::uint16_t>(i & 0x3FFF) });
+    CSourceSettings s = Settings(efByteArrayWithCode, true);
+    s.precedingCode = "a\rb\r\nc\n";
+    const std::string crlf = WriteCSource(charset, s);
+    s.lfLineEnds = true;
+    const std::string whole = WriteCSource(charset, s);
+    std::string joined;
+    WriteCSource(charset, s, [&](std::string_view piece) { joined += piece; });
+    EXPECT_EQ(joined, whole);
+    std::string expected = crlf;
+    MakeLfLineEnds(expected);
+    EXPECT_EQ(whole, expected);
+    EXPECT_EQ(std::count(whole.begin(), whole.end(), '\r'), 1);
+    EXPECT_NE(whole.find("\na\rb\nc\n"), std::string::npos);
+}
+
+// With a header C++ reads the name too; without one, C's rule alone.
+TEST(CSourceWriter, CppKeywordsAreRefusedOnlyWithAHeader)
+{
+    for (const char* name : { "class", "new", "template", "namespace", "and" }) {
+        EXPECT_EQ(ArrayNameProblem(name, false), std::nullopt) << name;
+        EXPECT_EQ(ArrayNameProblem(name, true),
+            "the array name '" + std::string(name)
+                + "' is a C++ keyword, and the header is read by C++ too");
+    }
+    EXPECT_EQ(ArrayNameProblem("font", true), std::nullopt);
+    EXPECT_EQ(AttributeProblem("__attribute__((section(\".fonts\")))"), std::nullopt);
+    EXPECT_EQ(AttributeProblem("a\tb"),
+        "the attribute 'a\\x09b' must be one line of printable characters");
+}
