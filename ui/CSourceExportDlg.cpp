@@ -35,50 +35,51 @@ const QString ExportFilter = QStringLiteral("c source file [*.c] (*.c);;All file
 // object names say the opposite.
 using C = ControlPlace;
 const ControlPlace ExportControls[] = {
-    { C::GroupBox, "grbx_format", "dlg_cSourceFileExport", { 8, 8, 241, 153 }, "Format", "" },
+    { C::GroupBox, "grbx_format", "dlg_cSourceFileExport", { 8, 8, 241, 137 }, "Format", "" },
     { C::RadioButton, "rbtn_byteArrayCode", "grbx_format", { 8, 24, 217, 17 }, "", "" },
     { C::RadioButton, "rbtn_byteArrayWOCode", "grbx_format", { 8, 40, 217, 17 }, "", "" },
     { C::RadioButton, "rbtn_wordArrayWOCode", "grbx_format", { 8, 56, 217, 17 }, "", "" },
     { C::RadioButton, "rbtn_structArray", "grbx_format", { 8, 72, 217, 17 }, "", "" },
     { C::TextLabel, "Label19", "grbx_format", { 24, 88, 0, 0 }, "", "" },
-    { C::RadioButton, "rbtn_indexedWordArray", "grbx_format", { 8, 108, 217, 17 }, "",
-        "One word for each code from the lowest to the highest of the charset, 0 for a code "
-        "without an entry." },
-    { C::CheckBox, "chbx_highByteFirst", "grbx_format", { 8, 128, 225, 17 }, "High byte first",
+    { C::CheckBox, "chbx_highByteFirst", "grbx_format", { 8, 112, 225, 17 }, "High byte first",
         "High byte is written first. If not checked low byte is written first." },
-    { C::TextLabel, "Label21", "dlg_cSourceFileExport", { 8, 167, 0, 0 }, "preceding code", "" },
-    { C::CodeMemo, "memo_preceding", "dlg_cSourceFileExport", { 8, 181, 241, 55 }, "",
+    { C::TextLabel, "Label21", "dlg_cSourceFileExport", { 8, 151, 0, 0 }, "preceding code", "" },
+    { C::CodeMemo, "memo_preceding", "dlg_cSourceFileExport", { 8, 165, 241, 55 }, "",
         "Code that is placed in front of the table definition (e.g. __flash to place into "
         "flash segment)" },
-    { C::Field, "labed_arrayName", "dlg_cSourceFileExport", { 8, 253, 241, 21 }, "Array name",
+    { C::Field, "labed_arrayName", "dlg_cSourceFileExport", { 8, 237, 241, 21 }, "Array name",
         "Name of the table. Only used allowed characters." },
-    { C::TextLabel, "Label20", "dlg_cSourceFileExport", { 8, 278, 0, 0 }, "succeeding code", "" },
-    { C::CodeMemo, "memo_succeeding", "dlg_cSourceFileExport", { 8, 292, 241, 55 }, "",
+    { C::TextLabel, "Label20", "dlg_cSourceFileExport", { 8, 262, 0, 0 }, "succeeding code", "" },
+    { C::CodeMemo, "memo_succeeding", "dlg_cSourceFileExport", { 8, 276, 241, 55 }, "",
         "Code that is placed after the table definition (e.g. __text to change back into text "
         "segment)" },
     { C::GroupBox, "grbx_assignment", "dlg_cSourceFileExport", { 256, 8, 249, 329 }, "Assignment",
         "Assignment of segments to bit in output data." },
+    // The fifth layout and the firmware options, in a strip below the dialog's
+    // first layout, which keeps every place; off and empty by default, so that
+    // the export writes what it always wrote.
+    { C::GroupBox, "grbx_firmware", "dlg_cSourceFileExport", { 8, 376, 497, 62 }, "Firmware", "" },
+    { C::RadioButton, "rbtn_indexedWordArray", "grbx_firmware", { 8, 16, 217, 17 }, "",
+        "One word for each code from the lowest to the highest of the charset, 0 for a code "
+        "without an entry." },
+    { C::CheckBox, "chbx_lfLineEnds", "grbx_firmware", { 248, 16, 109, 17 }, "LF line ends",
+        "End the lines with LF alone instead of CR LF." },
+    { C::CheckBox, "chbx_stdint", "grbx_firmware", { 8, 36, 81, 17 }, "stdint.h",
+        "Write the table as uint8_t and uint16_t and include <stdint.h>." },
+    { C::TextLabel, "Label_attribute", "grbx_firmware", { 100, 38, 0, 0 }, "Attribute", "" },
+    { C::Field, "labed_attribute", "grbx_firmware", { 152, 34, 233, 21 }, "",
+        "Text after the array's brackets in the C file and the header, e.g. PROGMEM or "
+        "__attribute__((section(\".fonts\")))." },
 };
 // After the assignment's controls, which come in between in the keyboard order.
 const ControlPlace ExportButtons[] = {
-    // The types, the attribute and the line ends, a row of their own; off and
-    // empty by default, so that the export writes what it always wrote.
-    { C::CheckBox, "chbx_stdint", "dlg_cSourceFileExport", { 8, 357, 81, 17 }, "stdint.h",
-        "Write the table as uint8_t and uint16_t and include <stdint.h>." },
-    { C::TextLabel, "Label_attribute", "dlg_cSourceFileExport", { 100, 359, 0, 0 }, "Attribute",
-        "" },
-    { C::Field, "labed_attribute", "dlg_cSourceFileExport", { 152, 355, 233, 21 }, "",
-        "Text after the array's brackets in the C file and the header, e.g. PROGMEM or "
-        "__attribute__((section(\".fonts\")))." },
-    { C::CheckBox, "chbx_lfLineEnds", "dlg_cSourceFileExport", { 396, 357, 109, 17 },
-        "LF line ends", "End the lines with LF alone instead of CR LF." },
-    { C::Button, "bbtn_startExport", "dlg_cSourceFileExport", { 8, 384, 97, 25 }, "Start Export",
+    { C::Button, "bbtn_startExport", "dlg_cSourceFileExport", { 8, 344, 97, 25 }, "Start Export",
         "Start exporting charset to file." },
     // Off by default: the export then writes what it always wrote.
-    { C::CheckBox, "chbx_header", "dlg_cSourceFileExport", { 113, 388, 161, 17 }, "Header file",
+    { C::CheckBox, "chbx_header", "dlg_cSourceFileExport", { 113, 348, 161, 17 }, "Header file",
         "Also write a header of the same name ending in .h beside the C file: it declares the "
         "table and its number of entries, and the C file includes it." },
-    { C::Button, "OKBtn", "dlg_cSourceFileExport", { 431, 384, 75, 25 }, "Close",
+    { C::Button, "OKBtn", "dlg_cSourceFileExport", { 431, 344, 75, 25 }, "Close",
         "Close this dialog." },
 };
 
@@ -92,7 +93,7 @@ Tdlg_cSourceFileExport::Tdlg_cSourceFileExport(
 {
     setObjectName("dlg_cSourceFileExport");
     setWindowTitle("C Source-File export");
-    setFixedSize(513, 414);
+    setFixedSize(513, 446);
     UseDialogLook(*this);
 
     BuildControls(this, ExportControls);
@@ -123,8 +124,8 @@ Tdlg_cSourceFileExport::Tdlg_cSourceFileExport(
         previous = next;
     }
     previous = m_assignment->ChainTabOrder(previous);
-    for (QWidget* next : std::initializer_list<QWidget*> { chbx_stdint, labed_attribute,
-             chbx_lfLineEnds, bbtn_startExport, chbx_header, OKBtn }) {
+    for (QWidget* next : std::initializer_list<QWidget*> { bbtn_startExport, chbx_header, OKBtn,
+             chbx_lfLineEnds, chbx_stdint, labed_attribute }) {
         setTabOrder(previous, next);
         previous = next;
     }

@@ -439,12 +439,12 @@ TEST_F(ExportDialogTest, TabRunsThroughTheSpinEditsInSegmentOrderThenSaveAndLoad
         expected << spin;
     expected << "bbtn_assignmentSave"
              << "bbtn_assignmentLoad"
-             << "chbx_stdint"
-             << "labed_attribute"
-             << "chbx_lfLineEnds"
              << "bbtn_startExport"
              << "chbx_header"
              << "OKBtn"
+             << "chbx_lfLineEnds"
+             << "chbx_stdint"
+             << "labed_attribute"
              << "rbtn_structArray";
     EXPECT_EQ(order.join(' ').toStdString(), expected.join(' ').toStdString());
 }
