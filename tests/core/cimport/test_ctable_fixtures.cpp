@@ -6,6 +6,7 @@
 
 #include "../../PieceSource.h"
 #include "Errors.h"
+#include "TestFiles.h"
 #include "cimport/CArrayList.h"
 #include "cimport/CTableImport.h"
 #include "formats/AssignmentFile.h"
@@ -146,12 +147,7 @@ TEST(CTableFixtures, TheKernelsOwnMapGivesTheCharsetItMeans)
         GTEST_SKIP() << header << " is not installed (Debian's linux-libc-dev has it)";
     const std::filesystem::path folder = testing::TempDir();
     const std::filesystem::path table = folder / "kernel_map.c";
-    {
-        std::FILE* file = std::fopen(table.c_str(), "wb");
-        ASSERT_NE(file, nullptr);
-        std::fputs("static SEG14_DEFAULT_MAP(map_seg14);\n", file);
-        std::fclose(file);
-    }
+    test::WriteBytes(table, "static SEG14_DEFAULT_MAP(map_seg14);\n");
     CTableSettings settings = Words({ { "map_seg14", 0 } });
     settings.includes = { header };
     settings.macros = { { "__cpu_to_be16(x)=(x)" } };
