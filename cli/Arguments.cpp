@@ -74,6 +74,11 @@ Arguments ParseOptions(int argc, char** argv, std::span<const OptionSpec> option
         if (IsLong(spec)) {
             longOptions.push_back({ spec.name + 2, spec.value ? required_argument : no_argument,
                 nullptr, LongOptionBase + static_cast<int>(i) });
+            if (spec.shortName) {
+                shortOptions += spec.shortName;
+                if (spec.value)
+                    shortOptions += ':';
+            }
         } else {
             shortOptions += spec.name[1];
             if (spec.value)
@@ -88,7 +93,8 @@ Arguments ParseOptions(int argc, char** argv, std::span<const OptionSpec> option
         if (code >= LongOptionBase)
             return &options[static_cast<std::size_t>(code - LongOptionBase)];
         for (const OptionSpec& spec : options) {
-            if (!IsLong(spec) && spec.name[1] == code)
+            if ((!IsLong(spec) && spec.name[1] == code)
+                || (spec.shortName && spec.shortName == code))
                 return &spec;
         }
         return nullptr;
@@ -132,6 +138,8 @@ Arguments ParseOptions(int argc, char** argv, std::span<const OptionSpec> option
             throw UsageError(std::string("option ") + spec->name + " takes no value");
         if (code == '?' || !spec)
             RefuseOption(options, argument);
+        if (spec->value)
+            args.sequence.emplace_back(spec->name, optarg);
         if (!spec->value) {
             args.flags.emplace_back(spec->name);
         } else if (spec->repeatable) {

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // One option of a command, as its help shows it.
@@ -24,6 +25,8 @@ struct OptionSpec {
     bool required = false;
     // May be given more than once; each value is kept, in order.
     bool repeatable = false;
+    // A short form of a long option ('D' for -D and -DVALUE); 0 for none.
+    char shortName = 0;
 };
 
 // Every command takes it, and -h.
@@ -43,6 +46,8 @@ struct Arguments {
     // The values of a repeatable option, in the order given.
     std::map<std::string, std::vector<std::string>> lists;
     std::vector<std::string> flags;
+    // Every option with a value, by its name, in the order given.
+    std::vector<std::pair<std::string, std::string>> sequence;
     // The command writes a file named with -o.
     bool takesOutput = false;
     // --help (or -h) came before any error; nothing after it was read.

@@ -38,9 +38,17 @@ constexpr OptionSpec ImportOptions[] = {
     { "-o", "FILE.chs", "the charset to write; - writes it to standard output", true },
     { "--layout", Layouts, "the table's layout (default byte-code)" },
     { "--low-byte-first", nullptr, "each word low byte first (default high byte first)" },
-    { "--name", "ARRAY", "the array to read (default the one that fits the layout)" },
-    { "--include", "FILE", "a header of names the table uses; may be repeated", false, true },
-    { "--first-code", "N", "the code of the first entry when the table has none (default 0)" },
+    { "--name", "ARRAY", "an array to read (default the one that fits); may be repeated", false,
+        true },
+    { "--first-code", "N", "the first code of the --name before it, when the table has none", false,
+        true },
+    { "--include", "FILE", "a header read before the table; may be repeated", false, true },
+    { "--include-dir", "DIR", "a folder searched for #include files; may be repeated", false, true,
+        'I' },
+    { "--define", "NAME[=VALUE]", "defines a macro, also NAME(ARGS)=BODY; may be repeated", false,
+        true, 'D' },
+    { "--undefine", "NAME", "forgets a macro defined before it; may be repeated", false, true,
+        'U' },
     { "--assignment", "FILE.sea", "the output bit each segment took (default each its own)" },
 };
 
@@ -78,13 +86,14 @@ language setting changes ("15 Mar 2010 16:41:07 UTC").)",
         ImportOptions,
         R"(The options say how export laid the table out, with the same defaults.
 Without --name the file must hold one array that fits the layout (code-data:
-ARRAY_code and ARRAY_data, or one array of code and word entries); several, or
-one inside an #if branch, are an error. Values are C constant expressions of
-numbers and names; the names come from the file and the --include headers
-(quoted #include lines are not followed). Entries may be rows in braces or
-structs, and [INDEX] = gives the index. Without codes in the table, the entry
-of index i gets the code N+i (N from 0 to 0xFF, default 0). Output bits that no
-segment takes are dropped and reported.)",
+ARRAY_code and ARRAY_data, or one array of code and word entries); several are an
+error. The file is read through C's preprocessor: macros, #include (beside the
+file, then -I), and of a conditional the branch C takes, with a note. Values are C
+constant expressions of numbers and names. Entries may be rows in braces or
+structs, and [INDEX] = gives the index. Several --name read several arrays into one
+charset in that order. Without codes in the table, the entry of index i gets the
+code N+i (N from 0 to 0xFF, default 0, or after the array before). Output bits that
+no segment takes are dropped and reported.)",
         QtNeed::None, RunImport },
     Command { "render", "FILE.chs", "draws every entry with its code, or a text, as a picture",
         RenderOptions,

@@ -111,6 +111,9 @@ std::string CommandHelp(const Command& command)
         std::string left = option.name;
         if (option.value)
             left += std::string(" ") + option.value;
+        if (option.shortName)
+            left += std::string(", -") + option.shortName
+                + (option.value ? std::string(" ") + option.value : "");
         text += OptionLine(left, option.help);
     }
     text += OptionLine(std::string("-h, ") + HelpOption.name, HelpOption.help);

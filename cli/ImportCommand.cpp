@@ -4,6 +4,7 @@
 #include "CommandTable.h"
 #include "TableOptions.h"
 
+#include "CIdentifier.h"
 #include "Errors.h"
 #include "InputFiles.h"
 #include "StandardInput.h"
@@ -13,6 +14,7 @@
 #include "formats/CharsetFile.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,57 @@ std::uint32_t FirstCodeFromText(const std::string& text)
     }
 }
 
+// Each --name with the --first-code after it; one before the first --name is
+// the first array's.
+std::vector<CTableArray> ArraysFrom(const Arguments& args)
+{
+    std::vector<CTableArray> arrays;
+    std::optional<std::uint32_t> leading;
+    const auto twice = [](const std::string& name) {
+        return UsageError(name.empty() ? "option --first-code given twice"
+                                       : "option --first-code given twice for the array " + name);
+    };
+    for (const auto& [option, value] : args.sequence) {
+        if (option == "--name") {
+            RequireArrayName(value);
+            for (const CTableArray& array : arrays) {
+                if (array.name == value)
+                    throw UsageError("option --name names the array " + value + " twice");
+            }
+            arrays.push_back({ value, arrays.empty() ? leading : std::nullopt });
+        } else if (option == "--first-code") {
+            const std::uint32_t code = FirstCodeFromText(value);
+            std::optional<std::uint32_t>& slot = arrays.empty() ? leading : arrays.back().firstCode;
+            if (slot)
+                throw twice(arrays.empty() ? std::string() : arrays.back().name);
+            slot = code;
+        }
+    }
+    if (arrays.empty())
+        arrays.push_back({ {}, leading });
+    return arrays;
+}
+
+// -D and -U in the order given.
+std::vector<cimport::MacroOption> MacrosFrom(const Arguments& args)
+{
+    std::vector<cimport::MacroOption> macros;
+    for (const auto& [option, value] : args.sequence) {
+        if (option != "--define" && option != "--undefine")
+            continue;
+        const bool undefine = option == "--undefine";
+        const std::string name
+            = value.substr(0, undefine ? value.size() : value.find_first_of("=("));
+        if (!IsCIdentifier(name))
+            throw UsageError("option " + option + " needs a macro name, not '" + value + "'");
+        if (!undefine && value.size() > name.size() && value[name.size()] == '('
+            && value.find(")=") == std::string::npos && value.back() != ')')
+            throw UsageError("option --define: the parameters of '" + value + "' have no ')'");
+        macros.push_back({ value, undefine });
+    }
+    return macros;
+}
+
 } // namespace
 
 int RunImport(const CommandRun& run)
@@ -43,11 +96,10 @@ int RunImport(const CommandRun& run)
     CTableSettings settings;
     settings.format = LayoutOption(args.value("--layout"));
     settings.highByteFirst = !args.flag("--low-byte-first");
-    if (const auto name = args.value("--name")) {
-        RequireIdentifier(*name);
-        settings.arrayName = *name;
-    }
-    settings.firstCode = FirstCodeFromText(args.value("--first-code").value_or("0"));
+    settings.arrays = ArraysFrom(args);
+    settings.macros = MacrosFrom(args);
+    for (const std::string& folder : args.list("--include-dir"))
+        settings.includeDirs.push_back(PathFromUtf8(folder));
     std::vector<InputFile> headers;
     for (const std::string& header : args.list("--include")) {
         if (header == "-")

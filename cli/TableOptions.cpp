@@ -3,6 +3,8 @@
 #include "Arguments.h"
 #include "InputFiles.h"
 
+#include <algorithm>
+
 using namespace vexil;
 
 TExportFormat LayoutOption(const std::optional<std::string>& name)
@@ -27,6 +29,28 @@ void RequireIdentifier(const std::string& name)
 {
     if (const auto problem = ArrayNameProblem(name))
         throw UsageError(*problem);
+}
+
+void RequireArrayName(const std::string& name)
+{
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t colons = name.find("::", start);
+        const std::size_t dot = name.find('.', start);
+        const std::size_t end = std::min(colons, dot);
+        if (end == std::string::npos)
+            break;
+        if (const auto problem = ArrayNameProblem(name.substr(start, end - start))) {
+            throw UsageError("--name " + name
+                + " is no array name: NAME, CLASS::NAME or VARIABLE.MEMBER of C identifiers");
+        }
+        start = end + (end == colons ? 2 : 1);
+    }
+    if (start == 0)
+        RequireIdentifier(name);
+    else if (ArrayNameProblem(name.substr(start)))
+        throw UsageError("--name " + name
+            + " is no array name: NAME, CLASS::NAME or VARIABLE.MEMBER of C identifiers");
 }
 
 Assignment AssignmentForOutput(

@@ -19,6 +19,9 @@ vexil::TExportFormat LayoutOption(const std::optional<std::string>& name);
 // usage error.
 void RequireIdentifier(const std::string& name);
 
+// An array to import: a C identifier, CLASS::NAME or VARIABLE.MEMBER.
+void RequireArrayName(const std::string& name);
+
 // The assignment of a command that writes output from an input and an optional
 // --assignment file (each segment on its own bit without one), once the output
 // is known to be neither of them.

@@ -87,7 +87,7 @@ void CheckRoundTrip(const vexil::Charset& charset, const vexil::Assignment& assi
             vexil::CTableSettings read;
             read.format = format;
             read.highByteFirst = highFirst;
-            read.firstCode = firstCode;
+            read.arrays = { { "", firstCode } };
             read.assignment = assignment;
             const Outcome again = Import(text, read, 4096);
             if (!again.error.empty()) {
@@ -168,8 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     settings.format = static_cast<vexil::TExportFormat>(data[0] & 3);
     settings.highByteFirst = (data[0] & 4) == 0;
     settings.assignment = Assignments[(data[0] >> 3) & 3];
-    settings.arrayName = (data[0] & 0x20) ? "font" : "";
-    settings.firstCode = data[1];
+    settings.arrays = { { (data[0] & 0x20) ? "font" : "", data[1] } };
     const std::size_t piece = 1 + (data[0] >> 6) * 3;
     const std::string_view text(reinterpret_cast<const char*>(data) + 2, size - 2);
 

@@ -26,7 +26,7 @@ _vexilpad_cli()
     local cur=${COMP_WORDS[COMP_CWORD]} prev='' command='' option='' attached='' word i
     local commands='list export import render check help'
     # Options that take a value, as the next word or after "=".
-    local valued='-o --layout --name --preceding --succeeding --assignment --header --include --first-code --text --scale'
+    local valued='-o --layout --name --preceding --succeeding --assignment --header --include --first-code --include-dir -I --define -D --undefine -U --text --scale'
     COMPREPLY=()
 
     # The command is the first word that is not an option or an option's
@@ -82,6 +82,14 @@ _vexilpad_cli()
         _vexilpad_cli_files "$cur" h hpp
         return
         ;;
+    --include-dir | -I)
+        COMPREPLY=($(compgen -d -P "$attached" -- "$cur"))
+        return
+        ;;
+    -D | -U)
+        # A macro: nothing to offer.
+        return
+        ;;
     -o)
         case $command in
         export) _vexilpad_cli_files "$cur" c ;;
@@ -109,7 +117,7 @@ _vexilpad_cli()
     local options=''
     case $command in
     export) options='-o --layout --low-byte-first --name --preceding --succeeding --assignment --header' ;;
-    import) options='-o --layout --low-byte-first --name --include --first-code --assignment' ;;
+    import) options='-o --layout --low-byte-first --name --first-code --include --include-dir --define --undefine --assignment' ;;
     render) options='-o --text --scale' ;;
     check) options='--assignment --ascii' ;;
     help)

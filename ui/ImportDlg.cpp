@@ -122,7 +122,7 @@ Tdlg_import::Tdlg_import(UserDialogs& dialogs, QWidget* parent)
             QLatin1String(layout.caption.data(), static_cast<qsizetype>(layout.caption.size())));
     cbx_importLayout->setCurrentIndex(defaults.format);
     chbx_importHighByteFirst->setChecked(defaults.highByteFirst);
-    led_importFirstCode->setText(QString::number(defaults.firstCode));
+    led_importFirstCode->setText(QString::number(vexil::CTableArray {}.firstCode.value_or(0)));
 
     m_choices = new import_detail::ArrayChoiceModel(m_arrays, this);
     // The box has its size; measuring every name of a large file would stop the window.
@@ -306,9 +306,11 @@ vexil::CTableSettings Tdlg_import::Settings() const
     vexil::CTableSettings settings;
     settings.format = Layout();
     settings.highByteFirst = chbx_importHighByteFirst->isChecked();
-    settings.arrayName = std::string(m_choices->name(cbx_importArray->currentIndex()));
+    vexil::CTableArray array;
+    array.name = std::string(m_choices->name(cbx_importArray->currentIndex()));
     if (led_importFirstCode->isEnabled())
-        settings.firstCode = vexil::ParseFirstCode(led_importFirstCode->text().toStdString());
+        array.firstCode = vexil::ParseFirstCode(led_importFirstCode->text().toStdString());
+    settings.arrays.push_back(std::move(array));
     for (int i = 0; i < lbx_importIncludes->count(); ++i)
         settings.includes.push_back(
             LocalPath(lbx_importIncludes->item(i)->data(Qt::UserRole).toString()));

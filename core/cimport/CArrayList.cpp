@@ -3,178 +3,13 @@
 #include "Errors.h"
 #include "cimport/CLexer.h"
 #include "cimport/DeclarationScanner.h"
+#include "cimport/PreprocessedTokens.h"
 #include "file/FileAccess.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace vexil {
-
-namespace {
-
-    // The integer types real tables are declared with: the standard ones, the
-    // fixed-width ones, and the names of Arduino, AVR and common HALs.
-    const std::unordered_set<std::string_view> ByteTypes { "char", "char8_t", "int8_t", "uint8_t",
-        "int_least8_t", "uint_least8_t", "int_fast8_t", "uint_fast8_t", "u_int8_t", "byte", "BYTE",
-        "u8", "s8", "uchar", "UCHAR", "u_char", "UINT8", "INT8", "prog_char", "prog_uchar",
-        "prog_int8_t", "prog_uint8_t" };
-    const std::unordered_set<std::string_view> WordTypes { "short", "int", "long", "signed",
-        "unsigned", "int16_t", "uint16_t", "int32_t", "uint32_t", "int64_t", "uint64_t",
-        "int_least16_t", "uint_least16_t", "int_fast16_t", "uint_fast16_t", "int_least32_t",
-        "uint_least32_t", "int_fast32_t", "uint_fast32_t", "u_int16_t", "u_int32_t", "word", "WORD",
-        "DWORD", "u16", "s16", "u32", "s32", "UINT16", "INT16", "UINT32", "INT32", "uint", "ushort",
-        "ulong", "size_t", "wchar_t", "char16_t", "char32_t", "prog_int16_t", "prog_uint16_t",
-        "prog_int32_t", "prog_uint32_t" };
-    const std::unordered_set<std::string_view> OtherTypes { "void", "float", "double", "bool",
-        "_Bool", "auto" };
-    const std::unordered_set<std::string_view> TagKeywords { "struct", "union", "class", "enum" };
-    // Words that say nothing of the type.
-    const std::unordered_set<std::string_view> Qualifiers { "const", "static", "constexpr",
-        "constinit", "volatile", "extern", "register", "inline", "thread_local", "typedef",
-        "namespace" };
-
-    bool HasCodeColumn(const TableLayout& table)
-    {
-        return std::find(table.columns.begin(),
-                   table.columns.begin() + static_cast<std::ptrdiff_t>(table.columnCount),
-                   Column::Code)
-            != table.columns.begin() + static_cast<std::ptrdiff_t>(table.columnCount);
-    }
-
-    bool LayoutWithCodes(const ExportLayout& layout)
-    {
-        for (std::size_t t = 0; t < layout.tableCount; ++t) {
-            if (HasCodeColumn(layout.tables[t]))
-                return true;
-        }
-        return false;
-    }
-
-} // namespace
-
-ArrayRole RoleOf(const CArrayInfo& array, TExportFormat format)
-{
-    const ExportLayout& layout = Layouts.at(static_cast<std::size_t>(format));
-    const std::string_view name = array.name;
-    if (layout.tableCount == 1)
-        return { name, 0 };
-    if (array.dimensions < 2 && !array.structType) {
-        for (std::size_t t = 0; t < layout.tableCount; ++t) {
-            const std::string_view suffix = layout.tables[t].suffix;
-            if (name.size() > suffix.size() && name.ends_with(suffix))
-                return { name.substr(0, name.size() - suffix.size()), t };
-        }
-    }
-    return { name, WholeEntries };
-}
-
-Misfit FitOf(const CArrayInfo& array, TExportFormat format, std::size_t table)
-{
-    const ExportLayout& layout = Layouts.at(static_cast<std::size_t>(format));
-    if (!array.branch.empty())
-        return Misfit::InBranch;
-    if (!array.complete)
-        return Misfit::Incomplete;
-    if (array.element == ElementType::Other)
-        return Misfit::NotIntegers;
-    const bool whole = table == WholeEntries && layout.tableCount > 1;
-    // One array of whole entries takes them as the byte array with code does.
-    const TableLayout& columns = whole ? Layouts[efByteArrayWithCode].tables[0]
-                                       : layout.tables.at(std::min(table, layout.tableCount - 1));
-    std::size_t perEntry = 0;
-    bool words = false;
-    bool dataBytes = false;
-    for (std::size_t c = 0; c < columns.columnCount; ++c) {
-        perEntry += ColumnValues(columns.columns[c]);
-        words = words || columns.columns[c] == Column::DataWord;
-        dataBytes = dataBytes || columns.columns[c] == Column::DataBytes;
-    }
-    const ElementType wanted = words ? ElementType::Word : ElementType::Byte;
-    const bool typeFits = array.element == wanted || array.element == ElementType::Unsized;
-    // The code comes from the index or from the table, never both.
-    if (array.designated && (whole || LayoutWithCodes(layout)))
-        return Misfit::DesignatedWithCodes;
-    if (array.dimensions > 2 || array.depth > 2)
-        return Misfit::TooDeep;
-
-    // Values in braces, or a last dimension with the braces left out.
-    std::size_t groupSize = 0;
-    std::size_t entries = array.elements;
-    if (array.depth == 2) {
-        if (array.groupValues == 0)
-            return Misfit::UnevenGroups;
-        groupSize = array.groupValues;
-    } else if (array.dimensions == 2 && array.lastDimension > 0) {
-        if (array.designated)
-            return Misfit::DesignatedRows;
-        if (array.elements % array.lastDimension != 0)
-            return Misfit::NotWholeEntries;
-        groupSize = array.lastDimension;
-        entries = array.elements / array.lastDimension;
-    }
-    if (groupSize == 0) {
-        if (whole)
-            return Misfit::NotInBraces;
-        if (!typeFits)
-            return Misfit::WrongType;
-        // A designated element is one entry, or a pair of bytes at an even index.
-        if (array.designated && perEntry > 1 && !(perEntry == 2 && array.designatedInPairs))
-            return Misfit::DesignatedInEntry;
-        return entries % perEntry == 0 ? Misfit::None : Misfit::NotWholeEntries;
-    }
-    if (groupSize == perEntry && perEntry > 1)
-        return typeFits ? Misfit::None : Misfit::WrongType;
-    // A code beside a word in place of the two data bytes: (code, word) pairs.
-    if (dataBytes && HasCodeColumn(columns) && groupSize == perEntry - 1)
-        return array.element != ElementType::Byte ? Misfit::None : Misfit::WrongType;
-    return Misfit::GroupSize;
-}
-
-bool FitsPair(const CArrayInfo& code, const CArrayInfo& data)
-{
-    return FitsTable(code, efCodeAndDataArrays, 0) && FitsTable(data, efCodeAndDataArrays, 1)
-        && code.elements == data.elements;
-}
-
-std::string MisfitText(Misfit misfit, const CArrayInfo& array, TExportFormat format)
-{
-    const bool codeData = Layouts.at(static_cast<std::size_t>(format)).tableCount > 1;
-    const ArrayRole role = RoleOf(array, format);
-    const bool wordsWanted = format == efWordArray || (codeData && role.table == 1);
-    switch (misfit) {
-    case Misfit::None:
-    case Misfit::InBranch:
-        return {};
-    case Misfit::Incomplete:
-        return "a preprocessor line is inside it, or its '}' is missing";
-    case Misfit::NotIntegers:
-        return "its elements are no integers";
-    case Misfit::WrongType:
-        if (codeData && role.table == WholeEntries)
-            return "its entries in braces hold bytes, and a code and a word need a wider type";
-        return wordsWanted ? "its elements are bytes, and the layout takes words"
-                           : "its elements are wider than bytes, and the layout takes bytes";
-    case Misfit::DesignatedWithCodes:
-        return "its designators give codes, and the layout holds its own";
-    case Misfit::DesignatedInEntry:
-        return "a designator places a value inside an entry";
-    case Misfit::DesignatedRows:
-        return "designators place its rows without their braces";
-    case Misfit::TooDeep:
-        return "it nests deeper than entries in braces";
-    case Misfit::UnevenGroups:
-        return "its entries in braces differ in size, or values stand beside them";
-    case Misfit::GroupSize:
-        return format == efWordArray
-            ? "its entries are in braces, and the layout takes words"
-            : "its entries in braces are of a size the layout does not take";
-    case Misfit::NotInBraces:
-        return "the layout takes NAME_code and NAME_data, or one array of entries in braces";
-    case Misfit::NotWholeEntries:
-        return "its values do not divide into whole entries";
-    }
-    return {};
-}
 
 void CArrayList::add(CArrayInfo array)
 {
@@ -219,27 +54,14 @@ std::optional<std::size_t> CArrayList::findChoice(TExportFormat format, std::str
 }
 
 struct ArrayShapeReader::State {
-    // The declaration read so far, up to its initializer.
-    ElementType type = ElementType::Unsized;
-    bool typeKnown = false; // from a type word, not guessed from a name
-    bool typeGuessed = false; // from a name that may be a typedef
-    bool tagNext = false; // the name after struct, union, class or enum
-    bool tagged = false; // struct, union or class
-    bool pointer = false;
-    std::string pending; // the last name, which may be the array's
-    bool havePending = false;
-    bool named = false;
-    ElementType element = ElementType::Unsized;
-    std::size_t dimensions = 0;
-    std::size_t lastDimension = 0;
-    std::size_t brackets = 0;
-    std::size_t dimensionTokens = 0;
-    std::size_t dimensionValue = 0;
-    bool initializing = false; // after the '=' of the declarator
-    int parens = 0;
-
     // The initializer being read.
     CArrayInfo array;
+    // The elements that the declared size takes, values and groups (0: any),
+    // and those begun so far.
+    std::uint64_t flatLimit = 0;
+    std::uint64_t groupLimit = 0;
+    std::size_t flatStarted = 0;
+    std::size_t groupsStarted = 0;
     std::size_t depth = 0;
     int valueParens = 0;
     bool designator = false;
@@ -256,90 +78,22 @@ struct ArrayShapeReader::State {
     std::size_t runStart = 0; // the flat values before the last designator
     bool groupsDiffer = false;
 
-    void resetType()
+    // What the list makes of the scanner's element type.
+    static ElementType ElementOf(const ArrayDeclaration& declared)
     {
-        type = ElementType::Unsized;
-        typeKnown = typeGuessed = tagNext = tagged = pointer = false;
-        resetDeclarator();
-    }
-
-    void resetDeclarator()
-    {
-        pointer = havePending = named = initializing = false;
-        dimensions = lastDimension = brackets = 0;
-        parens = 0;
-    }
-
-    void typeWord(const std::string& word)
-    {
-        if (tagNext) {
-            tagNext = false;
-        } else if (ByteTypes.contains(word)) {
-            type = ElementType::Byte;
-            typeKnown = true;
-        } else if (WordTypes.contains(word)) {
-            type = ElementType::Word;
-            typeKnown = true;
-        } else if (OtherTypes.contains(word)) {
-            type = ElementType::Other;
-            typeKnown = true;
-        } else if (TagKeywords.contains(word)) {
-            type = ElementType::Unsized;
-            typeKnown = tagNext = true;
-            tagged = tagged || word != "enum";
-        } else if (!Qualifiers.contains(word) && !typeKnown && !typeGuessed) {
-            type = ElementType::Unsized;
-            typeGuessed = true;
+        using Kind = cimport::CType::Kind;
+        if (declared.pointer)
+            return ElementType::Other;
+        switch (declared.type.kind) {
+        case Kind::Integer:
+            return declared.type.integer.bits == 8 ? ElementType::Byte : ElementType::Word;
+        case Kind::Other:
+            return ElementType::Other;
+        case Kind::Tagged:
+        case Kind::Unknown:
+            break;
         }
-    }
-
-    void declaration(const Token& token)
-    {
-        if (token.is('[') && !named && havePending && brackets == 0 && parens == 0) {
-            named = true;
-            havePending = false;
-            element = pointer ? ElementType::Other : type;
-        } else if (havePending) {
-            havePending = false;
-            if (!named)
-                typeWord(pending);
-        }
-        if (token.is(';') || token.is('}')) {
-            resetType();
-        } else if (token.kind == TokenKind::Identifier && !named) {
-            pending = token.text;
-            havePending = true;
-        } else if (token.is('*') && !named) {
-            pointer = true;
-        } else if (token.is('(')) {
-            ++parens;
-        } else if (token.is(')')) {
-            parens = std::max(parens - 1, 0);
-            // What stood before: an attribute, a function's parameters.
-            if (parens == 0 && !named)
-                resetType();
-        } else if (token.is(',') && parens == 0) {
-            // Another declarator of the same type.
-            resetDeclarator();
-        } else if (token.is('=')) {
-            initializing = true;
-        }
-        if (!named || initializing)
-            return;
-        if (token.is('[')) {
-            if (brackets++ == 0) {
-                ++dimensions;
-                dimensionTokens = 0;
-                dimensionValue = 0;
-            }
-        } else if (token.is(']') && brackets > 0) {
-            if (--brackets == 0)
-                lastDimension = dimensionTokens == 1 ? dimensionValue : 0;
-        } else if (brackets > 0) {
-            ++dimensionTokens;
-            if (token.kind == TokenKind::Number)
-                dimensionValue = static_cast<std::size_t>(token.value);
-        }
+        return ElementType::Unsized;
     }
 
     void start(const ArrayDeclaration& declared)
@@ -347,10 +101,19 @@ struct ArrayShapeReader::State {
         array = CArrayInfo {};
         array.name = declared.name;
         array.branch = declared.branch;
-        array.element = named ? element : ElementType::Unsized;
-        array.structType = tagged;
-        array.dimensions = dimensions;
-        array.lastDimension = dimensions >= 2 ? lastDimension : 0;
+        array.element = ElementOf(declared);
+        array.structType = declared.structType;
+        array.dimensions = declared.dimensions;
+        array.lastDimension = static_cast<std::size_t>(declared.lastDimension.value_or(0));
+        array.declaredSize = static_cast<std::size_t>(declared.firstDimension.value_or(0));
+        flatLimit = groupLimit = 0;
+        if (declared.firstDimension && declared.dimensions == 1) {
+            flatLimit = groupLimit = *declared.firstDimension;
+        } else if (declared.firstDimension && declared.dimensions == 2) {
+            groupLimit = *declared.firstDimension;
+            flatLimit = *declared.firstDimension * declared.lastDimension.value_or(0);
+        }
+        flatStarted = groupsStarted = 0;
         array.depth = 1;
         depth = 1;
         valueParens = 0;
@@ -359,6 +122,16 @@ struct ArrayShapeReader::State {
         elementValue = elementGroup = groupValue = false;
         groupCount = groups = flatValues = runStart = 0;
         groupsDiffer = false;
+    }
+
+    // An element of the array begins at token: past the declared size, the
+    // first extra one is where C stops the array.
+    void startElement(const Token& token, std::size_t& started, std::uint64_t limit)
+    {
+        if (++started > limit && limit > 0 && !array.designated && !array.excess) {
+            array.excess = true;
+            array.excessAt = token.at;
+        }
     }
 
     // Ends the element at the present depth, at a ',' or '}'.
@@ -424,6 +197,8 @@ struct ArrayShapeReader::State {
                 valueDesignator = top;
                 return false;
             }
+            if (depth == 1 && atElementStart)
+                startElement(token, flatStarted, flatLimit);
             atElementStart = false;
             if (depth == 1)
                 elementValue = true;
@@ -436,6 +211,8 @@ struct ArrayShapeReader::State {
             return false;
         }
         if (token.is('{')) {
+            if (depth == 1)
+                startElement(token, groupsStarted, groupLimit);
             ++depth;
             array.depth = std::max(array.depth, depth);
             if (depth == 2) {
@@ -466,8 +243,6 @@ struct ArrayShapeReader::State {
             if (array.designated && (flatValues - runStart) % 2 != 0)
                 array.designatedInPairs = false;
         }
-        // The declaration goes on: ", next[] = { ... }" or ";".
-        initializing = false;
         return true;
     }
 
@@ -480,11 +255,6 @@ ArrayShapeReader::ArrayShapeReader()
 }
 
 ArrayShapeReader::~ArrayShapeReader() = default;
-
-void ArrayShapeReader::declaration(const Token& token)
-{
-    m_state->declaration(token);
-}
 
 void ArrayShapeReader::start(const ArrayDeclaration& array)
 {
@@ -501,11 +271,6 @@ void ArrayShapeReader::unterminated()
     m_state->array.complete = false;
 }
 
-void ArrayShapeReader::skipped()
-{
-    m_state->initializing = false;
-}
-
 const CArrayInfo& ArrayShapeReader::shape() const
 {
     return m_state->array;
@@ -517,21 +282,26 @@ CArrayInfo ArrayShapeReader::take()
 }
 
 struct CArrayReader::State {
-    explicit State(ByteSource& source)
-        : lexer(source)
+    State(ByteSource& source, cimport::PreprocessorSettings settings,
+        const std::filesystem::path& path)
+        : preprocessor(source, {}, path, std::move(settings))
+        , lexer([this] { return preprocessor.next(); },
+              [this]() -> const std::vector<std::string>& { return preprocessor.files(); })
         , scanner(lexer)
     {
     }
 
-    CLexer lexer;
+    cimport::Preprocessor preprocessor;
+    PreprocessedTokens lexer;
     DeclarationScanner scanner;
     ArrayShapeReader shapes;
     bool ended = false;
     bool inArray = false;
 };
 
-CArrayReader::CArrayReader(ByteSource& source)
-    : m_state(std::make_unique<State>(source))
+CArrayReader::CArrayReader(
+    ByteSource& source, cimport::PreprocessorSettings settings, const std::filesystem::path& path)
+    : m_state(std::make_unique<State>(source, std::move(settings), path))
 {
 }
 
@@ -560,15 +330,21 @@ bool CArrayReader::read(std::size_t tokens, CArrayList& into)
             const Token token = s.scanner.next();
             if (token.kind == TokenKind::End) {
                 s.ended = true;
+            } else if (token.is('{') && s.lexer.last().at.file != 0) {
+                // A header's arrays are none of the file's.
+                into.sawBrace = true;
+                s.scanner.skipBlock();
             } else if (token.is('{')) {
                 into.sawBrace = true;
                 s.shapes.start(s.scanner.array());
                 s.inArray = true;
-            } else {
-                s.shapes.declaration(token);
             }
         }
-    } catch (const FormatError&) {
+    } catch (const cimport::ImportCancelled&) {
+        throw;
+    } catch (const IoError&) {
+        throw;
+    } catch (const VexilError&) {
         // An unterminated comment ends the file; the arrays before it can
         // still be read.
         if (s.inArray) {
@@ -583,18 +359,22 @@ bool CArrayReader::read(std::size_t tokens, CArrayList& into)
     return !s.ended;
 }
 
-CArrayList ListCArrays(ByteSource& source)
+CArrayList ListCArrays(ByteSource& source, const cimport::PreprocessorSettings& settings)
 {
     CArrayList list;
-    CArrayReader reader(source);
+    CArrayReader reader(source, settings);
     while (reader.read(std::size_t { 1 } << 16, list)) { }
     return list;
 }
 
-CArrayList ListCArrays(const std::filesystem::path& path)
+CArrayList ListCArrays(
+    const std::filesystem::path& path, const cimport::PreprocessorSettings& settings)
 {
     FileReader file(path);
-    return ListCArrays(file);
+    CArrayList list;
+    CArrayReader reader(file, settings, path);
+    while (reader.read(std::size_t { 1 } << 16, list)) { }
+    return list;
 }
 
 } // namespace vexil

@@ -35,6 +35,7 @@
 
 #include "cimport/CLexer.h"
 #include "cimport/DeclarationScanner.h"
+#include "cimport/Preprocessor.h"
 #include "file/TextLines.h"
 #include "formats/CLayouts.h"
 
@@ -79,6 +80,11 @@ struct CArrayInfo {
     bool designatedInPairs = true;
     // Closed by its '}' with no preprocessor line inside.
     bool complete = true;
+    // The declared size, font[96], when it is one number; 0 otherwise.
+    std::size_t declaredSize = 0;
+    // More initializers than the declared size: the first extra one is at excessAt.
+    bool excess = false;
+    Location excessAt;
     // The conditional branch around it, as DeclarationScanner::branch() names
     // it; "" for none.
     std::string branch;
@@ -113,6 +119,7 @@ enum class Misfit {
     GroupSize,
     NotInBraces, // whole entries written one value after the other
     NotWholeEntries,
+    TooManyInitializers, // more than the declared size
 };
 
 // The one rule of which arrays can be which table of a layout; every choice
@@ -122,6 +129,10 @@ inline bool FitsTable(const CArrayInfo& array, TExportFormat format, std::size_t
 {
     return FitOf(array, format, table) == Misfit::None;
 }
+// The misfits of an array that is the layout's table in all but a detail the
+// user can mend: the import tells them as they are when no other array fits.
+bool NearlyFits(Misfit misfit);
+
 // Whether NAME_code and NAME_data make a table of the code-and-data layout.
 bool FitsPair(const CArrayInfo& code, const CArrayInfo& data);
 
@@ -129,9 +140,9 @@ bool FitsPair(const CArrayInfo& code, const CArrayInfo& data);
 // misfit but InBranch, whose message names the branch.
 std::string MisfitText(Misfit misfit, const CArrayInfo& array, TExportFormat format);
 
-// The shape of a file's arrays from its tokens: those a DeclarationScanner
-// gives at the file's level, and those of each initializer as the lexer gives
-// them. The list and the import read shapes through it alike.
+// The shape of a file's arrays: the declaration as the DeclarationScanner
+// read it, and the initializer's tokens as the lexer gives them. The list and
+// the import read shapes through it alike.
 class ArrayShapeReader {
 public:
     ArrayShapeReader();
@@ -139,8 +150,6 @@ public:
     ArrayShapeReader(const ArrayShapeReader&) = delete;
     ArrayShapeReader& operator=(const ArrayShapeReader&) = delete;
 
-    // A token of the file's level other than an initializer's '{'.
-    void declaration(const Token& token);
     // The initializer of the scanner's array opens.
     void start(const ArrayDeclaration& array);
     // The next token of the initializer; true once its '}' is read. A
@@ -148,8 +157,6 @@ public:
     bool initializer(const Token& token);
     // The initializer ends without its '}'.
     void unterminated();
-    // The array passed over without its tokens; the declaration goes on.
-    void skipped();
     // The array read last, or being read; its declaration is known from start().
     const CArrayInfo& shape() const;
     CArrayInfo take();
@@ -200,13 +207,19 @@ private:
     std::array<std::vector<Choice>, Layouts.size()> m_choices;
 };
 
-// Reads the arrays of C source a few tokens at a time into a list. An
-// unterminated comment ends the file quietly: the arrays before it can still be
-// read. Other errors are the source's (IoError).
+// Reads the arrays of C source a few tokens at a time into a list, after C's
+// preprocessor, as the import reads them: the arrays of the conditional
+// branches taken, with the macros, include folders and forced headers of the
+// settings (the import's, see CTableImport.h); the arrays of headers are none
+// of the file's. An error of the file (an unterminated comment, an #error)
+// ends it quietly: the arrays before it can still be read. Other errors are
+// the source's (IoError), and ImportCancelled from the progress callback.
 class CArrayReader {
 public:
-    // The source stays the caller's and must outlive the reader.
-    explicit CArrayReader(ByteSource& source);
+    // The source stays the caller's and must outlive the reader; path is
+    // the file's, where its quoted includes are looked up first.
+    explicit CArrayReader(ByteSource& source, cimport::PreprocessorSettings settings = {},
+        const std::filesystem::path& path = {});
     ~CArrayReader();
     CArrayReader(const CArrayReader&) = delete;
     CArrayReader& operator=(const CArrayReader&) = delete;
@@ -221,7 +234,8 @@ private:
 };
 
 // The arrays of a whole file.
-CArrayList ListCArrays(const std::filesystem::path& path);
-CArrayList ListCArrays(ByteSource& source);
+CArrayList ListCArrays(
+    const std::filesystem::path& path, const cimport::PreprocessorSettings& settings = {});
+CArrayList ListCArrays(ByteSource& source, const cimport::PreprocessorSettings& settings = {});
 
 } // namespace vexil

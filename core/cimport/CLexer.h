@@ -14,17 +14,29 @@
 namespace vexil {
 
 // Where a byte of the file stands: line and column counted from 1, in bytes.
+// file: the header the byte is in, as messages name it; null for the file
+// being read. For a token of a macro defined in a header, defined is where
+// the header's definition wrote it (definedFile null otherwise).
 struct Location {
     std::size_t line = 1;
     std::size_t column = 1;
+    const std::string* file = nullptr;
+    const std::string* definedFile = nullptr;
+    std::size_t definedLine = 0;
+    std::size_t definedColumn = 0;
 };
 
-// Throws Error with the message and the place it is about.
+// Throws Error with the message and the place it is about; a token of a
+// header's macro names the definition's place too.
 template <class Error> [[noreturn]] void ThrowAt(const Location& at, const std::string& message)
 {
-    Error error(message);
+    Error error(at.definedFile ? message + " (inside the definition at " + *at.definedFile + ":"
+                + std::to_string(at.definedLine) + ":" + std::to_string(at.definedColumn) + ")"
+                               : message);
     error.line = at.line;
     error.column = at.column;
+    if (at.file)
+        error.file = *at.file;
     throw error;
 }
 
@@ -62,10 +74,23 @@ inline constexpr std::uint64_t TooLargeValue = std::uint64_t { 1 } << 32;
 // Names longer than this are kept no further and match no array name.
 inline constexpr std::size_t MaxNameBytes = 1024;
 
+// Where the tokens of a file come from: its bytes, or a preprocessor.
+class SourceTokens {
+public:
+    virtual ~SourceTokens() = default;
+    virtual Token next() = 0;
+    // After a Directive token: the next token of the same line; End at its end.
+    virtual Token nextInDirective() = 0;
+    // After a Directive token: passes over the rest of its line.
+    virtual void skipDirective() = 0;
+    // Where the next token stands: after the last one, the end of the file.
+    virtual const Location& location() const = 0;
+};
+
 // Reads the source piece by piece as the tokens need it: memory stays bounded
 // whatever the length of a comment, a line or a token, and an endless source
 // gives its tokens one after the other.
-class CLexer {
+class CLexer : public SourceTokens {
 public:
     explicit CLexer(ByteSource& source)
         : m_in(source)
@@ -77,18 +102,18 @@ public:
     // comment's start, and FormatError at a byte that C source never holds
     // outside comments and literals (a NUL, a control byte), so that binary
     // input ends at once.
-    Token next();
+    Token next() override;
 
     // After a Directive token: the next token of the same line, continued by
     // a backslash before the line end; End at the line's end.
-    Token nextInDirective();
+    Token nextInDirective() override;
 
     // After a Directive token: passes over the rest of its line, continued by
     // a backslash before the line end, with the comments and quotes in it.
-    void skipDirective();
+    void skipDirective() override;
 
     // Where the next byte stands: after the last token, the end of the file.
-    const Location& location() const { return m_at; }
+    const Location& location() const override { return m_at; }
 
 private:
     static constexpr int End = -1;

@@ -3,15 +3,17 @@
 #include "Errors.h"
 #include "Utilities.h"
 #include "cimport/CArrayList.h"
-#include "cimport/CLexer.h"
 #include "cimport/DeclarationScanner.h"
+#include "cimport/ImportNotes.h"
+#include "cimport/ImportSources.h"
+#include "cimport/PreprocessedTokens.h"
+#include "cimport/Preprocessor.h"
 #include "cimport/TableReader.h"
 #include "file/FileAccess.h"
 #include "formats/CLayouts.h"
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -23,161 +25,17 @@ namespace vexil {
 
 namespace {
 
-    // "a", "a and b", "a, b and c".
-    std::string ListText(const std::vector<std::string>& items)
-    {
-        std::string text;
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            if (i > 0)
-                text += i + 1 == items.size() ? " and " : ", ";
-            text += items[i];
-        }
-        return text;
-    }
-
-    // "Segments g and m share bit 6: both light where it is set", once per bit.
-    void NoteSharedBits(const ReverseSegmentMapper& mapping, std::vector<std::string>& notes)
-    {
-        for (std::size_t bit = 0; bit < 16; ++bit) {
-            std::vector<std::string> letters;
-            for (std::size_t segment = 0; segment < SegmentMasks.size(); ++segment) {
-                if (mapping.segmentsOfBit(bit) & SegmentMasks[segment])
-                    letters.emplace_back(1, SegmentLetters[segment]);
-            }
-            if (letters.size() > 1) {
-                notes.push_back("Segments " + ListText(letters) + " share bit "
-                    + std::to_string(bit) + ": " + (letters.size() == 2 ? "both" : "all")
-                    + " light where it is set");
-            }
-        }
-    }
-
-    // The notes about bits that lit no segment: one line per entry, or, when
-    // many entries lost bits, one line per bit, so the output stays readable.
-    class DroppedBits {
-    public:
-        void add(std::size_t index, std::uint8_t code, std::uint16_t dropped)
-        {
-            if (dropped == 0)
-                return;
-            if (m_lines.size() <= LinesPerEntryUpTo)
-                m_lines.push_back("Entry " + std::to_string(index) + " (code " + CodeHexText(code)
-                    + "): " + BitsText(dropped)
-                    + (std::popcount(dropped) == 1 ? " lights" : " light") + " no segment and "
-                    + (std::popcount(dropped) == 1 ? "was" : "were") + " dropped");
-            for (std::size_t bit = 0; bit < m_count.size(); ++bit) {
-                if ((dropped & (1u << bit)) && m_count[bit]++ == 0)
-                    m_first[bit] = { index, code };
-            }
-        }
-
-        void appendTo(std::vector<std::string>& notes) const
-        {
-            if (m_lines.size() <= LinesPerEntryUpTo) {
-                notes.insert(notes.end(), m_lines.begin(), m_lines.end());
-                return;
-            }
-            for (std::size_t bit = 0; bit < m_count.size(); ++bit) {
-                if (m_count[bit] == 0)
-                    continue;
-                notes.push_back("Bit " + std::to_string(bit)
-                    + " lights no segment and was dropped from " + std::to_string(m_count[bit])
-                    + (m_count[bit] == 1 ? " entry" : " entries") + ", the first entry "
-                    + std::to_string(m_first[bit].first) + " (code "
-                    + CodeHexText(m_first[bit].second) + ")");
-            }
-        }
-
-    private:
-        static constexpr std::size_t LinesPerEntryUpTo = 20;
-
-        static std::string BitsText(std::uint16_t bits)
-        {
-            std::vector<std::string> numbers;
-            for (int bit = 0; bit < 16; ++bit) {
-                if (bits & (1u << bit))
-                    numbers.push_back(std::to_string(bit));
-            }
-            return (numbers.size() == 1 ? "bit " : "bits ") + ListText(numbers);
-        }
-
-        std::vector<std::string> m_lines;
-        std::array<std::size_t, 16> m_count {};
-        std::array<std::pair<std::size_t, std::uint8_t>, 16> m_first {};
-    };
+    using cimport::BranchNote;
+    using cimport::Finish;
+    using cimport::ListText;
+    using cimport::LookedFor;
+    using tablesources::RecordingSource;
+    using tablesources::ReplaySource;
+    using tablesources::ShapedTokens;
+    using tablesources::StringSource;
 
     // How many candidate tables a message lists by name.
     constexpr std::size_t ListedNames = 10;
-
-    // What an import looks for in a file, for "No table found".
-    std::string LookedFor(TExportFormat format)
-    {
-        const ExportLayout& layout = Layouts.at(static_cast<std::size_t>(format));
-        std::string text = format == efCodeAndDataArrays
-            ? "no arrays NAME_code and NAME_data, nor an array of entries in braces"
-            : format != efWordArray
-            ? "no array of integers or of entries in braces, nor a list of numbers"
-            : "no array of integers, nor a list of numbers";
-        return text + ", for the layout " + QuoteText(layout.caption);
-    }
-
-    // The tokens of an initializer for the table reader, passed on to the
-    // shape reader as they go, so both see the same tokens.
-    class ShapedTokens : public TokenSource {
-    public:
-        ShapedTokens(CLexer& lexer, ArrayShapeReader& shapes)
-            : m_lexer(lexer)
-            , m_shapes(shapes)
-        {
-        }
-
-        Token next() override
-        {
-            if (m_done)
-                return Token { TokenKind::End, m_last.at, 0, {}, {} };
-            try {
-                m_last = m_lexer.next();
-            } catch (const VexilError&) {
-                m_lexerFailed = true;
-                throw;
-            }
-            if (m_last.kind == TokenKind::End) {
-                m_shapes.unterminated();
-                m_done = true;
-            } else if (m_shapes.initializer(m_last)) {
-                m_done = true;
-            }
-            return m_last;
-        }
-
-        // The rest of an initializer that the table reader stopped in.
-        void drain()
-        {
-            if (m_last.kind == TokenKind::Directive)
-                m_lexer.skipDirective();
-            while (!m_done) {
-                const Token token = m_lexer.next();
-                if (token.kind == TokenKind::End) {
-                    m_shapes.unterminated();
-                    m_done = true;
-                } else if (m_shapes.initializer(token)) {
-                    m_done = true;
-                } else if (token.kind == TokenKind::Directive) {
-                    m_lexer.skipDirective();
-                }
-            }
-        }
-
-        // An error of the file itself, not of the array.
-        bool lexerFailed() const { return m_lexerFailed; }
-
-    private:
-        CLexer& m_lexer;
-        ArrayShapeReader& m_shapes;
-        Token m_last;
-        bool m_done = false;
-        bool m_lexerFailed = false;
-    };
 
     // One array read as a table, with its shape and the error reading it.
     struct ReadArray {
@@ -186,98 +44,100 @@ namespace {
         TableEntries entries;
         std::exception_ptr error;
         CArrayInfo shape;
+        std::vector<cimport::OpenConditional> conditionals; // around its '{'
     };
 
-    // The misfits of an array that is the layout's table in all but a detail
-    // the user can mend: told as they are when no other array fits.
-    bool NearlyFits(Misfit misfit)
-    {
-        switch (misfit) {
-        case Misfit::InBranch:
-        case Misfit::Incomplete:
-        case Misfit::NotWholeEntries:
-        case Misfit::DesignatedWithCodes:
-        case Misfit::DesignatedInEntry:
-        case Misfit::DesignatedRows:
-            return true;
-        default:
-            return false;
-        }
-    }
+    // What one array of the settings gave.
+    struct ReadTables {
+        TableEntries entries;
+        std::vector<std::string> names; // of the tables read
+        std::vector<std::string> notes;
+    };
 
     // The tables of a layout from C source, or a plain list of numbers.
     class Importer {
     public:
-        Importer(ByteSource& source, const CTableSettings& settings)
-            : m_lexer(source)
-            , m_scanner(m_lexer, &m_names)
+        // Reads the array name of the settings, its first code firstCode.
+        // path: the file's own, for its quoted includes; empty for a stream.
+        Importer(ByteSource& source, const CTableSettings& settings, std::string name,
+            std::uint32_t firstCode, const std::filesystem::path& path)
+            : m_source(source)
+            , m_path(path)
             , m_settings(settings)
+            , m_name(std::move(name))
+            , m_read { settings.highByteFirst, firstCode }
             , m_layout(Layouts.at(static_cast<std::size_t>(settings.format)))
             , m_layoutHasCodes(LayoutHasCodes(m_layout))
         {
         }
 
-        CTableImport run()
+        // The entries of the array, and the names of the tables read.
+        ReadTables run()
         {
-            for (const std::filesystem::path& header : m_settings.includes)
-                readHeader(header);
-            Token token = m_scanner.next();
-            if (!m_scanner.sawBrace() && m_settings.arrayName.empty()
-                && (token.kind == TokenKind::Number || token.kind == TokenKind::BadNumber)) {
-                if (m_layout.tableCount != 1)
-                    throw FormatError(
-                        "The code-and-data layout needs two arrays, and the file has none");
-                return finish(plainList(token));
+            // A file whose first token is a number is a plain list, whose
+            // lines may start with '#': read before C's preprocessor sees it.
+            RecordingSource recorded(m_source);
+            if (m_name.empty()) {
+                CLexer lexer(recorded);
+                Token first = lexer.next();
+                while (first.kind == TokenKind::Directive) {
+                    lexer.skipDirective();
+                    first = lexer.next();
+                }
+                if (first.kind == TokenKind::Number || first.kind == TokenKind::BadNumber) {
+                    if (m_layout.tableCount != 1)
+                        throw FormatError(
+                            "The code-and-data layout needs two arrays, and the file has none");
+                    return { plainList(lexer, first), {}, {} };
+                }
             }
-            for (; token.kind != TokenKind::End; token = m_scanner.next()) {
-                if (!token.is('{'))
-                    m_shapes.declaration(token);
-                else if (!array(m_scanner.array()))
+            ReplaySource replay(recorded.take(), m_source);
+            cimport::Preprocessor preprocessor(
+                replay, {}, m_path, PreprocessorSettingsOf(m_settings));
+            PreprocessedTokens tokens([&] { return preprocessor.next(); },
+                [&]() -> const std::vector<std::string>& { return preprocessor.files(); });
+            DeclarationScanner scanner(tokens, &m_names, {}, &m_types);
+            m_preprocessor = &preprocessor;
+            m_lexer = &tokens;
+            m_scanner = &scanner;
+            for (Token token = scanner.next(); token.kind != TokenKind::End;
+                 token = scanner.next()) {
+                // A header's arrays are none of the file's: it gives names.
+                if (token.is('{') && tokens.last().at.file != 0) {
+                    scanner.skipBlock();
+                    continue;
+                }
+                // The declaration may stand in a branch and its body after it.
+                if (token.is('['))
+                    m_declared = preprocessor.openConditionals();
+                else if (token.is(';'))
+                    m_declared.clear();
+                if (token.is('{') && !array(scanner.array()))
                     break;
             }
-            CTableImport result = finish(checked());
-            if (result.charset.empty()) {
-                std::vector<std::string> names;
-                for (const std::string& name : m_tableNames)
-                    names.push_back(QuoteText(name));
-                result.notes.push_back((names.size() == 1 ? "Array " : "Arrays ") + ListText(names)
-                    + (names.size() == 1 ? " holds" : " hold") + " no entries");
+            ReadTables tables;
+            tables.entries = checked();
+            tables.names = std::move(m_tableNames);
+            for (const auto& table : m_tables) {
+                if (table && !table->conditionals.empty())
+                    tables.notes.push_back(BranchNote(table->name, table->conditionals.back()));
             }
-            return result;
+            return tables;
         }
 
     private:
-        void readHeader(const std::filesystem::path& path)
-        {
-            const std::string name = DisplayPath(path);
-            try {
-                FileReader file(path);
-                CLexer lexer(file);
-                DeclarationScanner scanner(lexer, &m_names, name);
-                for (Token token = scanner.next(); token.kind != TokenKind::End;
-                     token = scanner.next()) {
-                    if (token.is('{'))
-                        scanner.skipBlock();
-                }
-            } catch (VexilError& error) {
-                if (error.line != 0 && error.file.empty())
-                    error.file = name;
-                throw;
-            }
-        }
-
-        TableEntries plainList(const Token& first)
+        TableEntries plainList(CLexer& lexer, const Token& first)
         {
             TableEntries plain;
-            PlainListReader list(m_layout, m_settings, plain);
-            for (Token token = first; token.kind != TokenKind::End; token = m_lexer.next()) {
+            PlainListReader list(m_layout, m_read, plain);
+            for (Token token = first; token.kind != TokenKind::End; token = lexer.next()) {
                 if (token.kind == TokenKind::Directive) {
-                    m_lexer.skipDirective();
+                    lexer.skipDirective();
                     continue;
                 }
                 list.add(token);
             }
-            list.finish(m_lexer.location());
+            list.finish(lexer.location());
             return plain;
         }
 
@@ -292,12 +152,15 @@ namespace {
             ReadArray result;
             result.name = declaration.name;
             result.at = declaration.at;
+            result.conditionals = m_preprocessor->openConditionals();
+            if (result.conditionals.empty())
+                result.conditionals = m_declared;
             const CArrayInfo& declared = m_shapes.shape();
             const std::size_t rowValues = declared.dimensions == 2 && declared.lastDimension >= 2
                     && declared.lastDimension <= 3
                 ? declared.lastDimension
                 : 0;
-            ShapedTokens tokens(m_lexer, m_shapes);
+            ShapedTokens tokens(*m_lexer, m_shapes);
             if (!evaluate) {
                 tokens.drain();
                 result.shape = m_shapes.take();
@@ -305,7 +168,7 @@ namespace {
             }
             try {
                 TableReader reader(table == WholeEntries ? CodeAndWord : m_layout.tables[table],
-                    m_layoutHasCodes, m_settings, result.entries,
+                    m_layoutHasCodes, m_read, result.entries,
                     declaration.structType ? std::nullopt : declaration.elementType);
                 ReadInitializer(
                     tokens, m_names, reader, declaration.name, declaration.at, rowValues);
@@ -330,6 +193,11 @@ namespace {
                             + ", which the compiler may skip"
                             + (named ? "" : "; name an array outside it with --name"));
                 }
+                if (misfit == Misfit::TooManyInitializers) {
+                    ThrowAt<FormatError>(array.shape.excessAt,
+                        "Array " + QuoteText(array.name) + " holds more initializers than its size "
+                            + std::to_string(array.shape.declaredSize));
+                }
                 if (array.error)
                     return array.error;
                 if (misfit != Misfit::None) {
@@ -350,18 +218,23 @@ namespace {
         bool array(const ArrayDeclaration& declaration)
         {
             m_shapes.start(declaration);
+            // --name Font::data names the array data defined out of its class.
+            if (!declaration.qualifiedName.empty() && declaration.qualifiedName == m_name)
+                m_name = declaration.name;
+            // --name m names the array of m's initializer: m.table.
+            if (!declaration.variable.empty() && declaration.variable == m_name)
+                m_name = declaration.name;
             const CArrayInfo& declared = m_shapes.shape();
             const ArrayRole role = RoleOf(declared, m_settings.format);
             const std::string base(role.base);
-            const bool named = !m_settings.arrayName.empty();
-            if (named && declaration.name == m_settings.arrayName && base != declaration.name)
+            const bool named = !m_name.empty();
+            if (named && declaration.name == m_name && base != declaration.name)
                 m_namedHalfOf = base;
             // A name that comes again is judged by its first array.
             const bool first = m_seenNames.insert(declaration.name).second;
-            if (!first || (named && base != m_settings.arrayName)
+            if (!first || (named && base != m_name)
                 || (!named && declared.element == ElementType::Other)) {
-                m_scanner.skipBlock();
-                m_shapes.skipped();
+                m_scanner->skipBlock();
                 return true;
             }
             ReadArray table = read(declaration, role.table, named || m_candidateCount < 2);
@@ -442,7 +315,7 @@ namespace {
 
         TableEntries checked()
         {
-            const bool named = !m_settings.arrayName.empty();
+            const bool named = !m_name.empty();
             if (!named && m_candidateCount > 1) {
                 std::vector<std::string> names;
                 for (const std::string& name : m_candidates)
@@ -468,12 +341,11 @@ namespace {
                     std::rethrow_exception(m_nearProblem);
                 throw FormatError("No table found: " + LookedFor(m_settings.format));
             }
-            const std::string base = named ? m_settings.arrayName : m_candidates.front();
+            const std::string base = named ? m_name : m_candidates.front();
             if (!m_tables[0] && !m_tables[1]) {
                 if (!m_namedHalfOf.empty()) {
-                    throw FormatError("Array " + QuoteText(m_settings.arrayName)
-                        + " is one of the pair " + QuoteText(m_namedHalfOf) + ": name the pair "
-                        + QuoteText(m_namedHalfOf));
+                    throw FormatError("Array " + QuoteText(m_name) + " is one of the pair "
+                        + QuoteText(m_namedHalfOf) + ": name the pair " + QuoteText(m_namedHalfOf));
                 }
                 throw FormatError("No array " + QuoteText(base) + " in the file");
             }
@@ -501,30 +373,20 @@ namespace {
             return gathered;
         }
 
-        // The entries with the assignment read back, and the notes of what it lost.
-        CTableImport finish(const TableEntries& gathered) const
-        {
-            CTableImport result;
-            const ReverseSegmentMapper mapping(m_settings.assignment);
-            NoteSharedBits(mapping, result.notes);
-            DroppedBits dropped;
-            const auto& entries = gathered.entries.entries();
-            result.charset.reserve(entries.size());
-            for (std::size_t i = 0; i < entries.size(); ++i) {
-                const std::uint8_t code
-                    = gathered.codes.empty() ? entries[i].Code : gathered.codes[i];
-                result.charset.append({ code, mapping(entries[i].Data) });
-                dropped.add(i, code, entries[i].Data & mapping.unusedBits());
-            }
-            dropped.appendTo(result.notes);
-            return result;
-        }
-
         NameTable m_names;
-        CLexer m_lexer;
-        DeclarationScanner m_scanner;
+        cimport::CTypes m_types; // the typedefs of the headers and the file
+        ByteSource& m_source;
+        std::filesystem::path m_path;
+        // The read under way, while run() reads the tables.
+        cimport::Preprocessor* m_preprocessor = nullptr;
+        SourceTokens* m_lexer = nullptr;
+        DeclarationScanner* m_scanner = nullptr;
+        // The conditionals around the last '[' of a declaration.
+        std::vector<cimport::OpenConditional> m_declared;
         ArrayShapeReader m_shapes;
         const CTableSettings& m_settings;
+        std::string m_name;
+        TableReadSettings m_read;
         const ExportLayout& m_layout;
         bool m_layoutHasCodes;
         // The table read: the one array, or NAME_code and NAME_data.
@@ -541,17 +403,89 @@ namespace {
         std::string m_namedHalfOf; // the pair whose half the name names
     };
 
+    // The code after an array's last entry, for the array that follows it.
+    std::uint32_t NextCode(const TableEntries& entries, std::uint32_t firstCode)
+    {
+        if (!entries.codes.empty())
+            return firstCode;
+        std::uint32_t next = firstCode;
+        for (const TCharEntry& entry : entries.entries.entries())
+            next = std::max<std::uint32_t>(next, std::uint32_t { entry.Code } + 1);
+        return next;
+    }
+
+    // Each array of the settings from a source that can be read again.
+    template <typename Open> CTableImport ImportArrays(const CTableSettings& settings, Open open)
+    {
+        std::vector<CTableArray> arrays = settings.arrays;
+        if (arrays.empty())
+            arrays.push_back({});
+        if (arrays.size() > 1) {
+            for (const CTableArray& array : arrays) {
+                if (array.name.empty())
+                    throw FormatError("Several arrays are read into one charset: name each one");
+            }
+        }
+        std::vector<TableEntries> tables;
+        std::vector<std::string> names;
+        std::vector<std::string> notes;
+        std::uint32_t next = 0;
+        for (const CTableArray& array : arrays) {
+            const std::uint32_t first = array.firstCode.value_or(next);
+            ReadTables read = open([&](ByteSource& source, const std::filesystem::path& path) {
+                return Importer(source, settings, array.name, first, path).run();
+            });
+            next = NextCode(read.entries, first);
+            tables.push_back(std::move(read.entries));
+            names.insert(names.end(), read.names.begin(), read.names.end());
+            notes.insert(notes.end(), read.notes.begin(), read.notes.end());
+        }
+        CTableImport result = Finish(tables, settings);
+        result.notes.insert(result.notes.begin(), notes.begin(), notes.end());
+        if (result.charset.empty() && !names.empty()) {
+            std::vector<std::string> quoted;
+            for (const std::string& name : names)
+                quoted.push_back(QuoteText(name));
+            result.notes.push_back((quoted.size() == 1 ? "Array " : "Arrays ") + ListText(quoted)
+                + (quoted.size() == 1 ? " holds" : " hold") + " no entries");
+        }
+        return result;
+    }
+
 } // namespace
 
 CTableImport ImportCTable(ByteSource& source, const CTableSettings& settings)
 {
-    return Importer(source, settings).run();
+    if (settings.arrays.size() <= 1)
+        return ImportArrays(settings, [&](auto read) { return read(source, {}); });
+    // A stream is read once: kept for the arrays after the first.
+    std::string bytes;
+    char buffer[1 << 16];
+    while (const std::size_t got = source.read(buffer, sizeof buffer))
+        bytes.append(buffer, got);
+    return ImportArrays(settings, [&](auto read) {
+        StringSource again(bytes);
+        return read(again, {});
+    });
 }
 
 CTableImport ImportCTable(const std::filesystem::path& path, const CTableSettings& settings)
 {
-    FileReader file(path);
-    return ImportCTable(file, settings);
+    return ImportArrays(settings, [&](auto read) {
+        FileReader file(path);
+        return read(file, path);
+    });
+}
+
+cimport::PreprocessorSettings PreprocessorSettingsOf(const CTableSettings& settings)
+{
+    cimport::PreprocessorSettings preprocessor;
+    preprocessor.macros = settings.macros;
+    preprocessor.includeDirs = settings.includeDirs;
+    preprocessor.forcedIncludes = settings.includes;
+    preprocessor.limits = settings.limits;
+    preprocessor.progress = settings.progress;
+    return preprocessor;
 }
 
 std::uint32_t ParseFirstCode(std::string_view text)

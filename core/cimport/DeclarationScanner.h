@@ -11,7 +11,9 @@
 // constant expressions they stand for, evaluated as C evaluates them.
 
 #include "cimport/CLexer.h"
+#include "cimport/CTypes.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -21,32 +23,6 @@
 #include <vector>
 
 namespace vexil {
-
-// An integer type as a constant expression sees it: int is 32 bits, long and
-// long long 64.
-struct IntegerType {
-    unsigned bits = 32;
-    bool isSigned = true;
-    bool operator==(const IntegerType&) const = default;
-};
-
-inline constexpr IntegerType IntType { 32, true };
-
-// A value of an integer type, held as its 64-bit sign or zero extension.
-struct IntegerValue {
-    std::uint64_t raw = 0;
-    IntegerType type = IntType;
-
-    bool negative() const { return type.isSigned && static_cast<std::int64_t>(raw) < 0; }
-};
-
-// The value converted to the type as C converts it: modulo 2 to the type's bits.
-IntegerValue ConvertTo(IntegerValue value, IntegerType type);
-
-// The integer type that type words name ("unsigned char", "uint16_t", "const
-// std::uint8_t", "static int"), qualifiers and unknown words left aside;
-// nullopt when they name no integer type.
-std::optional<IntegerType> IntegerTypeOf(const std::vector<std::string>& words);
 
 // What a name stands for.
 struct Definition {
@@ -88,14 +64,14 @@ public:
 
 class LexerTokens : public TokenSource {
 public:
-    explicit LexerTokens(CLexer& lexer)
+    explicit LexerTokens(SourceTokens& lexer)
         : m_lexer(lexer)
     {
     }
     Token next() override { return m_lexer.next(); }
 
 private:
-    CLexer& m_lexer;
+    SourceTokens& m_lexer;
 };
 
 // Tokens with object-like macros replaced by their bodies. A token of a body
@@ -135,6 +111,10 @@ private:
     Token m_last;
 };
 
+// Joins tokens as they were written, a space where there was a gap, up to
+// QuoteSourceBytes; end is where the text so far ends.
+void AppendText(std::string& text, Location& end, const Token& token);
+
 // Reads an integer constant expression whose first token is current; leaves
 // in current the token after it. Literals, character constants, Arduino's
 // B0 to B11111111, names, unary - + ~ !, binary * / % + - << >> & ^ |,
@@ -145,23 +125,35 @@ IntegerValue ReadConstantExpression(MacroExpander& in, Token& current, const Nam
 // An array declaration with an initializer, as the scanner saw it.
 struct ArrayDeclaration {
     std::string name;
+    std::string qualifiedName; // Font::data for data; empty when unqualified
+    // For an array in a struct's initializer, name is "m.table" and
+    // variable "m"; empty otherwise.
+    std::string variable;
     Location at; // its initializer's '{'
     std::vector<std::string> typeWords; // the words before the name
-    std::optional<IntegerType> elementType;
+    cimport::CType type; // of its elements, pointers aside
+    std::optional<IntegerType> elementType; // type's integer type
     bool pointer = false; // an array of pointers
-    bool structType = false; // "struct" among its words
+    bool structType = false; // a struct, union or class
     std::size_t dimensions = 0;
     std::optional<std::uint64_t> innerSize; // the second dimension, when a number
+    // The last of two or more dimensions, when it is written as one number.
+    std::optional<std::uint64_t> lastDimension;
+    // The first dimension, when it is written as one number: font[96].
+    std::optional<std::uint64_t> firstDimension;
     std::string branch; // the conditional branch around it, "" for none
 };
 
 class DeclarationScanner {
 public:
     // Names go into names; file names the file in their definitions.
-    explicit DeclarationScanner(CLexer& lexer, NameTable* names = nullptr, std::string file = {})
+    // Typedefs go into types, or into the scanner's own table.
+    explicit DeclarationScanner(SourceTokens& lexer, NameTable* names = nullptr,
+        std::string file = {}, cimport::CTypes* types = nullptr)
         : m_lexer(lexer)
         , m_names(names)
         , m_file(std::move(file))
+        , m_types(types ? *types : m_ownTypes)
     {
     }
 
@@ -205,11 +197,23 @@ private:
     void readConstant(const Token& name);
     // After the '{' of an enum: its members, up to its '}'.
     void readEnum();
+    // Inside a struct's initializer: up to the '{' of its next member
+    // array, or nullopt at its '}'.
+    std::optional<Token> walkStruct();
+    // After "[[": passes over the attribute up to its "]]".
+    void skipAttribute();
     Definition definitionAt(const Location& at) const;
 
-    CLexer& m_lexer;
+    // A typedef whose declaration ends here.
+    void typedefEnds();
+    // The words before the declarator's name of m_words.
+    std::vector<std::string> wordsBeforeName(const std::string& name) const;
+
+    SourceTokens& m_lexer;
     NameTable* m_names;
     std::string m_file;
+    cimport::CTypes m_ownTypes;
+    cimport::CTypes& m_types;
     bool m_sawBrace = false;
     ArrayDeclaration m_array;
     std::vector<Conditional> m_conditionals;
@@ -220,6 +224,12 @@ private:
     Token m_previous;
     bool m_bracket = false; // a '[' was read
     std::string m_name; // the identifier before its first '['
+    std::string m_qualified; // the last qualified name: Font::data
+    // The struct initializer being walked: its variable, its braces open.
+    std::string m_initVariable;
+    std::size_t m_initDepth = 0;
+    std::array<Token, 3> m_walked; // the tokens before, the last first
+    std::string m_qualifiedName; // m_name qualified, when it is
     int m_parens = 0;
     int m_squares = 0; // inside '[' ... ']'
     std::size_t m_tokens = 0;
@@ -229,6 +239,10 @@ private:
     bool m_pointer = false;
     std::size_t m_dimensions = 0;
     std::optional<std::uint64_t> m_innerSize;
+    std::size_t m_dimensionTokens = 0; // of the dimension being read
+    std::optional<std::uint64_t> m_dimensionValue;
+    std::optional<std::uint64_t> m_lastDimension;
+    std::optional<std::uint64_t> m_firstDimension;
     bool m_afterColon = false;
     std::vector<std::string> m_underlying; // after ':' in an enum
     // After extern "C" or namespace NAME: the block that follows holds

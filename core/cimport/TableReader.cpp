@@ -32,7 +32,7 @@ bool LayoutHasCodes(const ExportLayout& layout)
 }
 
 TableReader::TableReader(const TableLayout& table, bool layoutHasCodes,
-    const CTableSettings& settings, TableEntries& into, std::optional<IntegerType> elementType)
+    const TableReadSettings& settings, TableEntries& into, std::optional<IntegerType> elementType)
     : m_highFirst(settings.highByteFirst)
     , m_codesFromFirst(!layoutHasCodes)
     , m_layoutHasCodes(layoutHasCodes)
@@ -396,7 +396,7 @@ void ReadInitializer(TokenSource& tokens, const NameTable& names, TableReader& t
     InitializerReader(tokens, names, table, arrayName, rowValues).run(open);
 }
 
-void ReadInitializer(CLexer& lexer, const NameTable& names, TableReader& table,
+void ReadInitializer(SourceTokens& lexer, const NameTable& names, TableReader& table,
     const std::string& arrayName, const Location& open)
 {
     LexerTokens tokens(lexer);
@@ -404,7 +404,7 @@ void ReadInitializer(CLexer& lexer, const NameTable& names, TableReader& table,
 }
 
 PlainListReader::PlainListReader(
-    const ExportLayout& layout, const CTableSettings& settings, TableEntries& into)
+    const ExportLayout& layout, const TableReadSettings& settings, TableEntries& into)
     : m_table(layout.tables[0], LayoutHasCodes(layout), settings, into)
 {
 }

@@ -36,13 +36,19 @@ struct TableValue {
     std::string text;
 };
 
+// How one array's values become entries.
+struct TableReadSettings {
+    bool highByteFirst = true;
+    std::uint32_t firstCode = 0; // of the layouts without codes
+};
+
 // The values of one table, taken one at a time or an entry at a time.
 class TableReader {
 public:
     // Without a code column in the whole layout, the entry of index i gets the
     // code settings.firstCode + i. Values are converted to elementType when
     // the table declares one.
-    TableReader(const TableLayout& table, bool layoutHasCodes, const CTableSettings& settings,
+    TableReader(const TableLayout& table, bool layoutHasCodes, const TableReadSettings& settings,
         TableEntries& into, std::optional<IntegerType> elementType = std::nullopt);
 
     // The next number of the table; FormatError at the number when it is too
@@ -103,7 +109,7 @@ private:
 // place; a missing '}' is one at open.
 void ReadInitializer(TokenSource& tokens, const NameTable& names, TableReader& table,
     const std::string& arrayName, const Location& open, std::size_t rowValues = 0);
-void ReadInitializer(CLexer& lexer, const NameTable& names, TableReader& table,
+void ReadInitializer(SourceTokens& lexer, const NameTable& names, TableReader& table,
     const std::string& arrayName, const Location& open);
 
 // A file without braces, read as a list of numbers separated by commas or
@@ -111,7 +117,8 @@ void ReadInitializer(CLexer& lexer, const NameTable& names, TableReader& table,
 class PlainListReader {
 public:
     // The layout has one table.
-    PlainListReader(const ExportLayout& layout, const CTableSettings& settings, TableEntries& into);
+    PlainListReader(
+        const ExportLayout& layout, const TableReadSettings& settings, TableEntries& into);
 
     // The next token of the file.
     void add(const Token& token);

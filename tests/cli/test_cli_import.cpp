@@ -199,7 +199,7 @@ TEST_F(CliTest, ImportReadsTheNamesOfTheIncludedHeaders)
         { { "import", table, "-o", "-", "--layout", "word", "--include", segments },
             name
                 + ":3:5: 'SEG14_AB' is not defined: give the header that defines it with "
-                  "--include (quoted #include lines are not followed)\n" },
+                  "--include, or its folder with -I.\n" },
         { { "import", table, "-o", "-", "--layout", "word", "--include", Path("none.h") },
             "Cannot open file \"" + Path("none.h").toStdString()
                 + "\": No such file or directory.\n" },
@@ -232,12 +232,6 @@ TEST_F(CliTest, ImportRefusesToGuess)
         QStringList options;
         std::string err;
     } cases[] = {
-        { "a table in the branch the compiler skips",
-            "#if 0\nconst uint16_t font[] = { 1 };\n#else\nconst uint16_t font[] = { 2 "
-            "};\n#endif\n",
-            {},
-            ":2:25: Array 'font' is inside the '#if 0' branch at line 1, which the compiler may "
-            "skip; name an array outside it with --name.\n" },
         { "two tables and no name", "const uint16_t a[] = { 1 };\nconst uint16_t b[] = { 2 };\n",
             {},
             ": The file holds several tables for the layout: 'a' and 'b'; choose one with "
@@ -254,6 +248,17 @@ TEST_F(CliTest, ImportRefusesToGuess)
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.err, "vexilpad-cli: " + table.toStdString() + c.err);
     }
+    // Of a conditional, the branch C takes, and a note says which.
+    const QString branches = File("branches.c",
+        "#if 0\nconst uint16_t font[] = { 1 };\n#else\nconst uint16_t font[] = { 2 };\n#endif\n");
+    const CliResult taken = RunCli({ "import", branches, "-o", "-", "--layout", "word" });
+    EXPECT_EQ(taken.status, 0) << taken.err;
+    EXPECT_EQ(taken.out, CharsetFileBytes({ { 0, 2 } }));
+    EXPECT_EQ(taken.err,
+        "vexilpad-cli: " + branches.toStdString()
+            + ": Array 'font' is read from the '#else' branch of '#if 0' at line 1\n"
+            + "vexilpad-cli: " + branches.toStdString() + ": read 1 entry\n");
+
     // With a name, the other table is read.
     const QString two = File("two.c", "const uint16_t a[] = { 1 };\nconst uint16_t b[] = { 2 };\n");
     const CliResult named = RunCli({ "import", two, "-o", "-", "--layout", "word", "--name", "b" });

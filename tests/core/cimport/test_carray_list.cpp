@@ -136,11 +136,13 @@ TEST(CArrayList, ArraysFitTheLayoutsTheirShapeCanBe)
         { "floats", "const float f[] = { 1, 2, 3 };", None },
         // An empty array imports as an empty charset, with a note.
         { "empty", "const uint8_t f[] = { };", Bytes | BytesCode },
-        { "inside a branch", "#ifdef BIG\nconst uint8_t f[] = { 4, 0x77 };\n#endif\n", None },
+        { "inside the branch taken", "#ifndef BIG\nconst uint8_t f[] = { 4, 0x77 };\n#endif\n",
+            Bytes },
         { "groups of different sizes", "const uint8_t f[][2] = { { 4, 0x77 }, { 6 } };", None },
         { "groups beside values", "const uint8_t f[][2] = { { 4, 0x77 }, 6, 7 };", None },
         { "nested three deep", "const uint8_t f[][1][2] = { { { 4, 0x77 } } };", None },
-        { "a preprocessor line inside", "const uint8_t f[] = {\n#if 1\n4, 7,\n#endif\n};", None },
+        { "the branch C takes inside", "const uint8_t f[] = {\n#if 1\n4, 7,\n#else\n4,\n#endif\n};",
+            Bytes },
         { "unterminated", "const uint16_t f[] = { 1, 2", None },
         { "odd byte count", "const uint8_t f[] = { 1, 2, 3, 4, 5 };", None },
     };
@@ -182,8 +184,7 @@ TEST(CArrayList, CodeAndDataOffersTheBasesOfFittingPairs)
 }
 
 // A name that comes again is offered once, judged by its first array, the
-// one the import reads; one inside a conditional branch is offered by no
-// layout, as the compiler may skip it.
+// one the import reads; of a conditional, the branch C takes is read alone.
 TEST(CArrayList, ARepeatedNameIsJudgedByItsFirstArray)
 {
     const CArrayList list = List("namespace wide { const uint16_t font[] = { 0x0477, 0x0006 }; }\n"
@@ -194,9 +195,9 @@ TEST(CArrayList, ARepeatedNameIsJudgedByItsFirstArray)
                                  "const uint8_t big[] = { 0x04, 0x77, 0x00, 0x06 };\n"
                                  "#endif\n"
                                  "const uint16_t big[] = { 1 };\n");
-    EXPECT_EQ(list.arrays().size(), 5u);
+    EXPECT_EQ(list.arrays().size(), 4u);
     EXPECT_EQ(Choices(list, efWordArray), Names { "font" });
-    EXPECT_EQ(Choices(list, efByteArray), Names {});
+    EXPECT_EQ(Choices(list, efByteArray), Names { "big" });
 }
 
 // Each call reads about as many tokens as asked, even inside one long

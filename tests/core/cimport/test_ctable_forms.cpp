@@ -22,8 +22,7 @@ CTableSettings Layout(TExportFormat format, std::string name = {}, std::uint32_t
 {
     CTableSettings settings;
     settings.format = format;
-    settings.arrayName = std::move(name);
-    settings.firstCode = firstCode;
+    settings.arrays = { { std::move(name), firstCode } };
     return settings;
 }
 
@@ -55,7 +54,7 @@ TEST(CTableForms, EachFormGivesItsCharset)
             Layout(efWordArray), { { 0, 3 }, { 1, 3 }, { 2, 5 } } },
         { "const, constexpr and static const, each of its type, in a namespace too",
             "const uint16_t SEG14_A = (1<<0);\nstatic const uint16_t SEG14_B = (1<<1);\n"
-            "constexpr uint8_t LOW PROGMEM = 0x1FF;\nnamespace seg { constexpr auto C = 1u << 2; "
+            "constexpr uint8_t LOW PROGMEM = -1;\nnamespace seg { constexpr auto C = 1u << 2; "
             "}\n"
                 + Words + "SEG14_A | SEG14_B, LOW, seg::C, C };",
             Layout(efWordArray), { { 0, 3 }, { 1, 0xFF }, { 2, 4 }, { 3, 4 } } },
@@ -198,8 +197,8 @@ struct ErrorCase {
 
 TEST(CTableForms, ErrorsPointAtTheirToken)
 {
-    const std::string missing = " is not defined: give the header that defines it with --include "
-                                "(quoted #include lines are not followed)";
+    const std::string missing
+        = " is not defined: give the header that defines it with --include, or its folder with -I";
     const std::string words = "16 bits hold 0 to 0xFFFF";
     const ErrorCase cases[] = {
         { "a name never defined", "#include \"seg.h\"\n" + Words + "SEG_A };", Layout(efWordArray),
@@ -207,16 +206,14 @@ TEST(CTableForms, ErrorsPointAtTheirToken)
         { "a name missing inside a macro, at the macro's use",
             "#define SEG_AB (SEG_A | SEG_B)\n" + Words + "1, SEG_AB };", Layout(efWordArray), 2, 30,
             "'SEG_A'" + missing },
-        { "a function-like macro", "#define SEG(x) (1 << (x))\n" + Words + "SEG(1) };",
-            Layout(efWordArray), 2, 27,
-            "'SEG' is a function-like macro (line 1), which is not expanded here" },
+        { "a function-like macro without its arguments",
+            "#define SEG(x) (1 << (x))\n" + Words + "SEG };", Layout(efWordArray), 2, 27,
+            "'SEG'" + missing },
         { "a macro in terms of itself", "#define A (A + 1)\n" + Words + "A };", Layout(efWordArray),
-            2, 27, "'A' is defined in terms of itself (line 1)" },
-        { "a name defined in a branch",
+            2, 27, "'A'" + missing },
+        { "a name defined in a branch C skips",
             "#ifdef BIG\n#define SEG_A 1\n#endif\n" + Words + "SEG_A };", Layout(efWordArray), 4,
-            27,
-            "'SEG_A' is defined (line 2) inside the '#ifdef BIG' branch at line 1, which the "
-            "compiler may skip" },
+            27, "'SEG_A'" + missing },
         { "macros that double at each step",
             [] {
                 std::string text = "#define A0 1\n";
@@ -225,7 +222,12 @@ TEST(CTableForms, ErrorsPointAtTheirToken)
                         + std::to_string(i - 1) + "\n";
                 return text + Words + "A30 };";
             }(),
-            Layout(efWordArray), 32, 27, "The macros here expand to more than 100000 tokens" },
+            [] {
+                CTableSettings settings = Layout(efWordArray);
+                settings.limits.expansionTokens = 100'000;
+                return settings;
+            }(),
+            32, 27, "Too many tokens from macro expansions: a read makes at most 100000" },
         { "division by zero, at its operator", Words + "1 / (2 - 2) };", Layout(efWordArray), 1, 29,
             "Division by zero" },
         { "remainder by zero", Words + "5 % 0 };", Layout(efWordArray), 1, 29, "Division by zero" },
@@ -246,15 +248,9 @@ TEST(CTableForms, ErrorsPointAtTheirToken)
             "'0x100000000' is too large: constants here go up to 0xFFFFFFFF", true },
         { "a comma missing between names",
             "#define SEG_A 1\n#define SEG_B 2\n" + Words + "SEG_A SEG_B };", Layout(efWordArray), 3,
-            33, "A ',' is missing before 'SEG_B'" },
-        { "an array in a branch the compiler skips",
-            "#if 0\n" + Words + "1 };\n#else\n" + Words + "2 };\n#endif\n", Layout(efWordArray), 2,
-            25,
-            "Array 'font' is inside the '#if 0' branch at line 1, which the compiler may skip; "
-            "name an array outside it with --name" },
-        { "the named array in an #else branch", "#ifdef X\n#else\n" + Words + "2 };\n#endif\n",
-            Layout(efWordArray, "font"), 3, 25,
-            "Array 'font' is inside the '#else' branch at line 2, which the compiler may skip" },
+            33, "A ',' is missing before '2'" },
+        { "an #error in the branch C takes", "#ifndef F_CPU\n#error F_CPU\n#endif\n",
+            Layout(efWordArray), 2, 1, "#error F_CPU" },
         { "several tables", "const uint16_t a[] = { 1 };\nconst int b[] = { 2 };",
             Layout(efWordArray), 0, 0,
             "The file holds several tables for the layout: 'a' and 'b'; choose one with --name" },

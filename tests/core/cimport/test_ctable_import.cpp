@@ -29,8 +29,7 @@ CTableSettings Layout(TExportFormat format, bool highByteFirst = true, std::uint
     CTableSettings settings;
     settings.format = format;
     settings.highByteFirst = highByteFirst;
-    settings.firstCode = firstCode;
-    settings.arrayName = std::move(name);
+    settings.arrays = { { std::move(name), firstCode } };
     return settings;
 }
 
@@ -179,8 +178,8 @@ TEST(CTableImport, ErrorsNameTheirLineAndColumn)
             "The code-and-data layout needs two arrays, and the file has none" },
         { "a macro in the table", "uint16_t w[] = {\n\tSEG_A | SEG_B };", Layout(efWordArray),
             false, 2, 2,
-            "'SEG_A' is not defined: give the header that defines it with --include (quoted "
-            "#include lines are not followed)" },
+            "'SEG_A' is not defined: give the header that defines it with --include, or its "
+            "folder with -I" },
         { "nested braces", "uint8_t w[][1][2] = { { { 1, 2 } } };",
             Layout(efByteArray, true, 0, "w"), false, 1, 25, "Unexpected '{' in array 'w'" },
         { "a comma missing", "uint16_t w[] = { 1\n 2 };", Layout(efWordArray), false, 2, 2,
@@ -189,8 +188,9 @@ TEST(CTableImport, ErrorsNameTheirLineAndColumn)
             "A number is missing before ','" },
         { "a leading comma in a list", "1, , 1", Layout(efWordArray), false, 1, 4,
             "Unexpected ',' in a list of numbers" },
-        { "a preprocessor line in the table", "uint16_t w[] = {\n#if 1\n 1\n#endif\n};",
-            Layout(efWordArray), false, 2, 1, "Preprocessor line inside the array" },
+        { "an #error in the table's branch taken",
+            "uint16_t w[] = {\n#if 1\n#error no font\n#endif\n};", Layout(efWordArray), false, 3, 1,
+            "#error no font" },
         { "a word in a plain list", "1, 2,\n  x3", Layout(efWordArray), false, 2, 3,
             "Unexpected 'x3' in a list of numbers" },
         { "a bad hex digit", "uint16_t w[] = { 0x12G4 };", Layout(efWordArray), true, 1, 18,

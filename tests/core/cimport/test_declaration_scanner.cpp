@@ -73,7 +73,8 @@ TEST(DeclarationScanner, FindsTheArrayInitializersAndTheirNames)
             "extern \"C\" const int f[];\nvoid h(void) { int x[] = { 1 }; }", {} },
         { "a namespace alias opens no block", "namespace a = b;\nvoid h() { int x[] = { 1 }; }",
             {} },
-        { "no '=' before the brace", "int f[] { 1 };", {} },
+        { "C++ list-initialization", "int f[] { 1 };", { "f" } },
+        { "a function's body after its parameters", "int f(int a[]) { return 1; }", {} },
         { "an index before the '='", "a[0] = { 1 };", { "a" } },
         { "no name before the '['", "[] = { 1 };", {} },
     };

@@ -35,7 +35,7 @@ CTableImport Import(const std::string& text, TExportFormat format, const std::st
 {
     CTableSettings settings;
     settings.format = format;
-    settings.arrayName = name;
+    settings.arrays = { { name, std::nullopt } };
     PieceSource source(text, 5);
     return ImportCTable(source, settings);
 }
@@ -108,11 +108,11 @@ TEST(ListAndImportAgree, EveryOfferedNameImportsAndOnlyTheyAreCandidates)
         { "arrays in conditional branches",
             "#if 0\nconst uint16_t a[] = { 1 };\n#else\nconst uint16_t a[] = { 2 };\n#endif\n"
             "#ifndef F_H\n#define F_H\nconst uint16_t b[] = { 3 };\n#endif\n",
-            { { {}, {}, { "b" } } } },
-        { "only in branches",
+            { { {}, {}, { "a", "b" } } } },
+        { "only in branches: the one C takes",
             "#ifdef WIDE\nconst uint16_t font[] = { 1 };\n#else\nconst uint8_t font[] = { 1, 2 };\n"
             "#endif\n",
-            { { {}, {}, {} } } },
+            { { { "font" }, {}, {} } } },
         { "a name again, in another namespace",
             "namespace a { const uint16_t font[] = { 1 }; }\n"
             "namespace b { const uint16_t font[] = { 2, 3 }; }",
@@ -121,10 +121,10 @@ TEST(ListAndImportAgree, EveryOfferedNameImportsAndOnlyTheyAreCandidates)
             "const int w[] = { 0x0477 };\nconst unsigned char b[] = { 0x04, 0x77 };\n"
             "const font_t t[] = { 0x04, 0x77 };",
             { { { "b", "t" }, {}, { "w", "t" } } } },
-        { "an empty array and arrays that break off",
+        { "an empty array, one that breaks off, one with a branch inside",
             "const uint16_t e[] = { };\nconst uint8_t odd[] = { 1, 2, 3 };\n"
             "const uint16_t pp[] = {\n#if 1\n1,\n#endif\n};\n",
-            { { {}, { "odd" }, { "e" } } } },
+            { { {}, { "odd" }, { "e", "pp" } } } },
     };
     for (const Fixture& fixture : fixtures) {
         SCOPED_TRACE(fixture.name);

@@ -27,12 +27,9 @@ Token Number(std::uint64_t value, std::size_t column = 1)
     return token;
 }
 
-CTableSettings Settings(bool highFirst = true, std::uint32_t firstCode = 0)
+TableReadSettings Settings(bool highFirst = true, std::uint32_t firstCode = 0)
 {
-    CTableSettings settings;
-    settings.highByteFirst = highFirst;
-    settings.firstCode = firstCode;
-    return settings;
+    return { highFirst, firstCode };
 }
 
 const ExportLayout& LayoutOf(TExportFormat format)
@@ -42,7 +39,7 @@ const ExportLayout& LayoutOf(TExportFormat format)
 
 // Reads the numbers into the layout's table t.
 TableEntries Read(TExportFormat format, std::size_t t, const std::vector<std::uint64_t>& numbers,
-    const CTableSettings& settings = Settings())
+    const TableReadSettings& settings = Settings())
 {
     TableEntries into;
     const ExportLayout& layout = LayoutOf(format);

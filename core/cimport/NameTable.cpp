@@ -1,0 +1,92 @@
+// The names of a table's file and the tokens of its object-like macros.
+
+#include "cimport/DeclarationScanner.h"
+
+#include "Errors.h"
+#include "Utilities.h"
+
+#include <algorithm>
+
+namespace vexil {
+
+namespace {
+
+    // Macros within macros, names within names.
+    constexpr std::size_t MaxNesting = 256;
+    // The tokens that the macros of one value expand to.
+    constexpr std::size_t MaxExpandedTokens = 100'000;
+
+} // namespace
+
+void NameTable::define(const std::string& name, Definition definition)
+{
+    m_names.insert_or_assign(name, std::move(definition));
+}
+
+void NameTable::undefine(const std::string& name)
+{
+    m_names.erase(name);
+}
+
+const Definition* NameTable::find(const std::string& name) const
+{
+    const auto found = m_names.find(name);
+    return found == m_names.end() ? nullptr : &found->second;
+}
+
+Token MacroExpander::next()
+{
+    for (;;) {
+        Token token;
+        if (!m_frames.empty()) {
+            Frame& frame = m_frames.back();
+            if (frame.position == frame.tokens->size()) {
+                m_frames.pop_back();
+                continue;
+            }
+            token = (*frame.tokens)[frame.position++];
+            token.at = m_use;
+            if (++m_expanded > MaxExpandedTokens) {
+                ThrowAt<FormatError>(m_use,
+                    "The macros here expand to more than " + std::to_string(MaxExpandedTokens)
+                        + " tokens");
+            }
+        } else {
+            token = m_source.next();
+            m_kept = m_text.size();
+            AppendText(m_text, m_textEnd, token);
+            m_last = token;
+            m_use = token.at;
+        }
+        if (token.kind != TokenKind::Identifier)
+            return token;
+        const Definition* definition = m_names.find(token.text);
+        if (!definition || definition->kind != Definition::Kind::Macro || definition->tooLong
+            || !definition->branch.empty() || m_frames.size() >= MaxNesting
+            || std::any_of(m_frames.begin(), m_frames.end(),
+                [&](const Frame& frame) { return frame.name == token.text; }))
+            return token;
+        if (definition->tokens && !definition->tokens->empty())
+            m_frames.push_back({ definition->tokens, 0, token.text });
+    }
+}
+
+void MacroExpander::startText()
+{
+    m_expanded = 0;
+    m_text.clear();
+    AppendText(m_text, m_textEnd, m_last);
+    m_kept = m_text.size();
+}
+
+void AppendText(std::string& text, Location& end, const Token& token)
+{
+    if (text.size() >= QuoteSourceBytes)
+        return;
+    if (!text.empty() && (token.at.line != end.line || token.at.column != end.column))
+        text += ' ';
+    text += token.text;
+    end = { token.at.line, token.at.column + token.text.size() };
+}
+
+} // namespace vexil

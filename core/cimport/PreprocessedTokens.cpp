@@ -1,0 +1,95 @@
+#include "cimport/PreprocessedTokens.h"
+
+#include <algorithm>
+#include <array>
+
+namespace vexil {
+
+std::string_view PunctText(cimport::Punct punct)
+{
+    static constexpr std::array<std::string_view, 52> Texts { "", "[", "]", "(", ")", "{", "}", ".",
+        "->", "++", "--", "&", "*", "+", "-", "~", "!", "/", "%", "<<", ">>", "<", ">",
+        "<=", ">=", "==", "!=", "^", "|", "&&", "||", "?", ":", "::", ";", "...", "=",
+        "*=", "/=", "%=", "+=", "-=", "<<=", ">>=", "&=", "^=", "|=", ",", "#", "##" };
+    const auto index = static_cast<std::size_t>(punct);
+    return index < Texts.size() ? Texts[index] : std::string_view {};
+}
+
+PreprocessedTokens::PreprocessedTokens(
+    std::function<cimport::Token()> next, std::function<const std::vector<std::string>&()> files)
+    : m_next(std::move(next))
+    , m_files(std::move(files))
+{
+}
+
+Location PreprocessedTokens::locationOf(const cimport::SourceLocation& at)
+{
+    Location location { at.line == 0 ? 1 : at.line, at.column == 0 ? 1 : at.column, nullptr };
+    if (at.file != 0) {
+        const std::vector<std::string>& files = m_files();
+        while (m_names.size() < files.size())
+            m_names.push_back(files[m_names.size()]);
+        if (at.file < m_names.size())
+            location.file = &m_names[at.file];
+    }
+    return location;
+}
+
+Token PreprocessedTokens::next()
+{
+    using cimport::TokenKind;
+    m_last = m_next();
+    Token token;
+    token.at = locationOf(m_last.at);
+    if (m_last.fromMacro() && m_last.spelled.file != 0) {
+        const Location defined = locationOf(m_last.spelled);
+        token.at.definedFile = defined.file;
+        token.at.definedLine = defined.line;
+        token.at.definedColumn = defined.column;
+    }
+    token.text = m_last.text;
+    switch (m_last.kind) {
+    case TokenKind::End:
+        token.kind = vexil::TokenKind::End;
+        token.text.clear();
+        break;
+    case TokenKind::Identifier:
+        token.kind = vexil::TokenKind::Identifier;
+        break;
+    case TokenKind::Number:
+    case TokenKind::CharConstant:
+        token.kind = vexil::TokenKind::Number;
+        token.value = std::min(m_last.value, TooLargeValue);
+        break;
+    case TokenKind::BadNumber:
+        token.kind = vexil::TokenKind::BadNumber;
+        token.problem = m_last.problem;
+        break;
+    case TokenKind::String:
+    case TokenKind::HeaderName:
+        // The readers take a string as one '"', as their lexer gives it.
+        token.kind = vexil::TokenKind::Punct;
+        token.text = "\"";
+        break;
+    case TokenKind::Punctuator:
+        token.kind = vexil::TokenKind::Punct;
+        token.text = std::string(PunctText(m_last.punct));
+        break;
+    case TokenKind::Other:
+        token.kind = vexil::TokenKind::Punct;
+        break;
+    }
+    m_at = token.at;
+    if (token.kind != vexil::TokenKind::End)
+        m_at.column += m_last.text.size();
+    return token;
+}
+
+Token PreprocessedTokens::nextInDirective()
+{
+    Token end;
+    end.at = m_at;
+    return end;
+}
+
+} // namespace vexil

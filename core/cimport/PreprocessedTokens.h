@@ -1,0 +1,48 @@
+#pragma once
+
+// The preprocessor's tokens as the table readers take them: macros expanded,
+// conditionals decided and headers read, so no preprocessor line comes. Each
+// token keeps the file it was written in, for messages.
+
+#include "cimport/CLexer.h"
+#include "cimport/Token.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vexil {
+
+class PreprocessedTokens : public SourceTokens {
+public:
+    // next gives the tokens; files names the files of their locations, as
+    // Preprocessor::files() does (it may grow as headers are read).
+    PreprocessedTokens(std::function<cimport::Token()> next,
+        std::function<const std::vector<std::string>&()> files);
+
+    Token next() override;
+    Token nextInDirective() override;
+    void skipDirective() override { }
+    const Location& location() const override { return m_at; }
+
+    // The token that next() returned last, as it came.
+    const cimport::Token& last() const { return m_last; }
+
+    // A place of the read as the readers' messages name it.
+    Location locationOf(const cimport::SourceLocation& at);
+
+private:
+    std::function<cimport::Token()> m_next;
+    std::function<const std::vector<std::string>&()> m_files;
+    // The names of the files, where the locations can point at them.
+    std::deque<std::string> m_names;
+    cimport::Token m_last;
+    Location m_at;
+};
+
+// A punctuator as C spells it ("<<=", "::"); digraphs spelled as their tokens.
+std::string_view PunctText(cimport::Punct punct);
+
+} // namespace vexil
