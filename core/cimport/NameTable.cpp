@@ -55,7 +55,11 @@ Token MacroExpander::next()
             token = m_source.next();
             m_kept = m_text.size();
             AppendText(m_text, m_textEnd, token);
-            m_last = token;
+            // What the messages and startText() take of it: no copy of the rest.
+            m_last.kind = token.kind;
+            m_last.at = token.at;
+            m_last.value = token.value;
+            m_last.text = token.text;
             m_use = token.at;
         }
         if (token.kind != TokenKind::Identifier)
