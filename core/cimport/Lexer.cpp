@@ -22,7 +22,55 @@ namespace {
         return c >= '0' && c <= '9';
     }
 
+    // The punctuator of a byte of class ByteLonePunct.
+    Punct LonePunct(char c)
+    {
+        switch (c) {
+        case '[':
+            return Punct::LBracket;
+        case ']':
+            return Punct::RBracket;
+        case '(':
+            return Punct::LParen;
+        case ')':
+            return Punct::RParen;
+        case '{':
+            return Punct::LBrace;
+        case '}':
+            return Punct::RBrace;
+        case '~':
+            return Punct::Tilde;
+        case '?':
+            return Punct::Question;
+        case ';':
+            return Punct::Semicolon;
+        default:
+            return Punct::Comma;
+        }
+    }
+
 } // namespace
+
+// What each byte can begin or continue, one load per byte in the hot loops,
+// as SQLite's tokenizer does. Built from the identifier rule of
+// CIdentifier.h, so that there is still one rule.
+constexpr std::array<std::uint8_t, 256> LexerClasses = [] {
+    std::array<std::uint8_t, 256> classes {};
+    for (int c = 0; c < 256; ++c) {
+        std::uint8_t bits = 0;
+        if (IsCIdentifierChar(c))
+            bits |= ByteIdentifier;
+        if (IsCIdentifierStart(c))
+            bits |= ByteNameStart;
+        if (c == ' ' || c == '\t')
+            bits |= ByteBlank;
+        classes[static_cast<std::size_t>(c)] = bits;
+    }
+    // The punctuators of one byte that no next byte lengthens.
+    for (const char c : { '[', ']', '(', ')', '{', '}', '~', '?', ';', ',' })
+        classes[static_cast<unsigned char>(c)] |= ByteLonePunct;
+    return classes;
+}();
 
 std::string PlaceText(const SourceLocation& at, const std::vector<std::string>& files)
 {
@@ -141,7 +189,7 @@ bool Lexer::skipSpace()
         const int c = peek();
         if (IsSpace(c)) {
             const char* p = m_p + 1;
-            while (p < m_end && (*p == ' ' || *p == '\t'))
+            while (p < m_end && ByteIs(*p, ByteBlank))
                 ++p;
             m_column += static_cast<std::uint32_t>(p - m_p);
             m_p = p;
@@ -230,14 +278,27 @@ void Lexer::next(Token& token)
     token.spaceBefore = token.spaceBefore || m_lineStart;
     m_tokenStartsLine = m_lineStart;
     m_lineStart = false;
+    if (ByteIs(static_cast<char>(c), ByteLonePunct)) {
+        // ',' '{' '}' and the like: the byte is the whole token.
+        token.kind = TokenKind::Punctuator;
+        token.punct = LonePunct(static_cast<char>(c));
+        token.text.assign(1, static_cast<char>(c));
+        step();
+        return;
+    }
+    if (ByteIs(static_cast<char>(c), ByteNameStart)) {
+        identifier(token);
+        if (token.text.size() <= 2) {
+            const int q = peek();
+            if ((q == '\'' || q == '"')
+                && (token.text == "L" || token.text == "u" || token.text == "U"
+                    || token.text == "u8"))
+                quoted(token, static_cast<char>(q));
+        }
+        return;
+    }
     if (IsDigit(c) || (c == '.' && IsDigit(peekSecond()))) {
         number(token);
-    } else if (IsCIdentifierStart(c)) {
-        identifier(token);
-        const int q = peek();
-        if ((q == '\'' || q == '"')
-            && (token.text == "L" || token.text == "u" || token.text == "U" || token.text == "u8"))
-            quoted(token, static_cast<char>(q));
     } else if (c == '\'' || c == '"') {
         quoted(token, static_cast<char>(c));
     } else if (c < 0x20 || c >= 0x7F) {
@@ -280,7 +341,7 @@ void Lexer::identifier(Token& token)
     token.kind = TokenKind::Identifier;
     for (;;) {
         const char* s = m_p;
-        while (s < m_end && IsCIdentifierChar(static_cast<unsigned char>(*s)))
+        while (s < m_end && ByteIs(*s, ByteIdentifier))
             ++s;
         const auto count = static_cast<std::size_t>(s - m_p);
         if (token.text.size() < MaxTokenBytes)
