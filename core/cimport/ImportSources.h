@@ -91,13 +91,8 @@ public:
     {
         if (m_done)
             return Token { TokenKind::End, m_lastAt, 0, {}, {} };
-        Token token;
-        try {
-            token = m_lexer.next();
-        } catch (const VexilError&) {
-            m_lexerFailed = true;
-            throw;
-        }
+        // Made in place, not assigned: a token's move copies its short texts.
+        Token token = read();
         // Its kind and place kept, not a copy of it: this runs for every token.
         m_lastKind = token.kind;
         m_lastAt = token.at;
@@ -108,6 +103,16 @@ public:
             m_done = true;
         }
         return token;
+    }
+
+    Token read()
+    {
+        try {
+            return m_lexer.next();
+        } catch (const VexilError&) {
+            m_lexerFailed = true;
+            throw;
+        }
     }
 
     // The rest of an initializer that the table reader stopped in.
