@@ -12,12 +12,12 @@ namespace vexil::cimport {
 
 namespace {
 
-    bool IsSpace(int c)
+    constexpr bool IsSpace(int c)
     {
         return c == ' ' || c == '\t' || c == '\f' || c == '\v';
     }
 
-    bool IsDigit(int c)
+    constexpr bool IsDigit(int c)
     {
         return c >= '0' && c <= '9';
     }
@@ -64,6 +64,10 @@ constexpr std::array<std::uint8_t, 256> LexerClasses = [] {
             bits |= ByteNameStart;
         if (c == ' ' || c == '\t')
             bits |= ByteBlank;
+        // What skipSpace() may pass over or stop at: space, a line end, a
+        // comment's '/', a splice's backslash, the 0x1A that ends a file.
+        if (IsSpace(c) || c == '\n' || c == '\r' || c == '/' || c == '\\' || c == 0x1A)
+            bits |= ByteSpaceStart;
         classes[static_cast<std::size_t>(c)] = bits;
     }
     // The punctuators of one byte that no next byte lengthens.
@@ -267,7 +271,17 @@ void Lexer::next(Token& token)
     token.value = 0;
     token.text.clear();
     token.problem.clear();
-    token.spaceBefore = !m_ended && skipSpace();
+    // Most tokens follow another or a single space: no call for those.
+    if (m_ended || m_atStart)
+        token.spaceBefore = !m_ended && skipSpace();
+    else if (m_p < m_end && !ByteIs(*m_p, ByteSpaceStart))
+        token.spaceBefore = false;
+    else if (m_p + 1 < m_end && *m_p == ' ' && !ByteIs(m_p[1], ByteSpaceStart)) {
+        ++m_p;
+        ++m_column;
+        token.spaceBefore = true;
+    } else
+        token.spaceBefore = !m_ended && skipSpace();
     token.spelled = token.at = location();
     const int c = m_ended ? EndOfInput : peek();
     if (c == EndOfInput || ((c == '\n' || c == '\r') && m_inDirective)) {

@@ -41,6 +41,7 @@ enum : std::uint8_t {
     ByteNameStart = 2, // a letter or '_'
     ByteBlank = 4, // ' ' or tab
     ByteLonePunct = 8, // a punctuator of one byte that no byte after lengthens
+    ByteSpaceStart = 16, // space, a line end, '/', '\\' or 0x1A: where skipping may start
 };
 extern const std::array<std::uint8_t, 256> LexerClasses;
 

@@ -424,14 +424,16 @@ TEST(Lexer, LongTokensKeepTheirStartAndTheirPlace)
 namespace {
 
 // Each token's kind, text, value and place, to compare two reads.
-std::vector<std::tuple<TokenKind, std::string, std::uint64_t, std::uint32_t, std::uint32_t>>
-Described(Lexer& lexer)
+using Description
+    = std::tuple<TokenKind, std::string, std::uint64_t, std::uint32_t, std::uint32_t, bool>;
+
+std::vector<Description> Described(Lexer& lexer)
 {
-    std::vector<std::tuple<TokenKind, std::string, std::uint64_t, std::uint32_t, std::uint32_t>>
-        described;
+    std::vector<Description> described;
     Token token;
     for (lexer.next(token); token.kind != TokenKind::End; lexer.next(token))
-        described.emplace_back(token.kind, token.text, token.value, token.at.line, token.at.column);
+        described.emplace_back(
+            token.kind, token.text, token.value, token.at.line, token.at.column, token.spaceBefore);
     return described;
 }
 
@@ -447,6 +449,7 @@ TEST(Lexer, TokensAcrossTheReadersPieces)
         const char* name;
         std::string text;
         std::string firstText; // the first token's text, as written after splicing
+        bool secondSpaced = false; // space or a line end before the second token
     };
     const Case cases[] = {
         { "a name", "SEG_A|SEG_G2", "SEG_A" },
@@ -458,12 +461,15 @@ TEST(Lexer, TokensAcrossTheReadersPieces)
         { "a spliced number", "0x0\\\n477,", "0x0477" },
         { "a name spliced with CR LF", "SEG\\\r\n_A|", "SEG_A" },
         { "a name spliced with CR", "SEG\\\r_A|", "SEG_A" },
-        { "CR LF between tokens", "a\r\nb", "a" },
+        { "CR LF between tokens", "a\r\nb", "a", true },
         { "a punctuator of three bytes", "<<=x", "<<=" },
         { "a spliced punctuator", "<\\\n<=x", "<<=" },
         { "a comment", "/* a\r\n */x", "x" },
         { "a character constant", "'\\x41',", "'\\x41'" },
         { "a string", "\"ab\\\"c\",", "\"ab\\\"c\"" },
+        { "single spaces", "a b  c", "a", true },
+        { "a space before a comment", "a /**/b", "a", true },
+        { "a space before a splice", "a \\\nb", "a", true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -471,16 +477,20 @@ TEST(Lexer, TokensAcrossTheReadersPieces)
         // it, and once so that its last byte is the file's.
         for (std::size_t before = 0; before <= c.text.size() + 1; ++before) {
             const std::string text = std::string(Piece - before, ' ') + c.text;
-            for (const std::string& file : { text, text.substr(0, text.size() - 1) }) {
+            for (const bool full : { true, false }) {
                 SCOPED_TRACE(before);
+                const std::string file = full ? text : text.substr(0, text.size() - 1);
                 Lexer whole(std::string_view { file });
                 PieceSource source(file, Piece);
                 Lexer pieces(source);
                 const auto expected = Described(whole);
                 ASSERT_EQ(Described(pieces), expected);
-                if (&file == &text) {
+                if (full) {
                     ASSERT_FALSE(expected.empty());
                     EXPECT_EQ(std::get<1>(expected.front()), c.firstText);
+                    if (expected.size() > 1) {
+                        EXPECT_EQ(std::get<5>(expected[1]), c.secondSpaced);
+                    }
                 }
             }
         }
