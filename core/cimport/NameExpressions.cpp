@@ -82,15 +82,18 @@ namespace {
         }
         if (token.text.front() == '\'')
             return { token.value, IntType };
-        std::string suffix;
+        // The suffix's letters from the end, without building it.
+        bool isUnsigned = false;
+        bool isLong = false;
         for (auto c = token.text.rbegin(); c != token.text.rend(); ++c) {
             const char lower = static_cast<char>(*c | 0x20);
-            if (lower != 'u' && lower != 'l')
+            if (lower == 'u')
+                isUnsigned = true;
+            else if (lower == 'l')
+                isLong = true;
+            else
                 break;
-            suffix.insert(suffix.begin(), lower);
         }
-        const bool isUnsigned = suffix.find('u') != std::string::npos;
-        const bool isLong = suffix.find('l') != std::string::npos;
         const bool decimal = token.text.front() != '0';
         IntegerType type = isLong ? LongType : IntType;
         if (isUnsigned)

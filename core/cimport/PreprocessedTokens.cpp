@@ -26,10 +26,13 @@ Location PreprocessedTokens::locationOf(const cimport::SourceLocation& at)
 {
     Location location { at.line == 0 ? 1 : at.line, at.column == 0 ? 1 : at.column, nullptr };
     if (at.file != 0) {
-        const std::vector<std::string>& files
-            = m_preprocessor ? m_preprocessor->files() : m_files();
-        while (m_names.size() < files.size())
-            m_names.push_back(files[m_names.size()]);
+        // The file table only grows: ask for it only for a file not yet seen.
+        if (at.file >= m_names.size()) {
+            const std::vector<std::string>& files
+                = m_preprocessor ? m_preprocessor->files() : m_files();
+            while (m_names.size() < files.size())
+                m_names.push_back(files[m_names.size()]);
+        }
         if (at.file < m_names.size())
             location.file = &m_names[at.file];
     }
