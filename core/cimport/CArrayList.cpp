@@ -100,7 +100,6 @@ struct ArrayShapeReader::State {
     {
         array = CArrayInfo {};
         array.name = declared.name;
-        array.branch = declared.branch;
         array.element = ElementOf(declared);
         array.structType = declared.structType;
         array.dimensions = declared.dimensions;

@@ -27,9 +27,9 @@
 //   in pairs only when each index is an even number. An initializer nested
 //   deeper, with groups of different sizes or values beside groups, with a
 //   preprocessor line inside or without its '}' fits nothing; so does a flat
-//   one whose count is not a whole number of entries, and an array inside a
-//   conditional branch, which the compiler may skip. An empty array fits as
-//   its declaration does.
+//   one whose count is not a whole number of entries, and one of more
+//   initializers than its declared size. An empty array fits as its
+//   declaration does. Of a conditional, the branch C takes is read alone.
 // - An array name that comes again is judged by its first array, the one the
 //   import reads.
 
@@ -85,9 +85,6 @@ struct CArrayInfo {
     // More initializers than the declared size: the first extra one is at excessAt.
     bool excess = false;
     Location excessAt;
-    // The conditional branch around it, as DeclarationScanner::branch() names
-    // it; "" for none.
-    std::string branch;
 };
 
 // The table of the code-and-data layout that is one array of whole entries,
@@ -107,7 +104,6 @@ ArrayRole RoleOf(const CArrayInfo& array, TExportFormat format);
 // Why an array is not the table of the layout with that index.
 enum class Misfit {
     None,
-    InBranch, // the compiler may skip it
     Incomplete,
     NotIntegers, // pointers, floating point, bool
     WrongType, // words for bytes, bytes for words
@@ -137,7 +133,7 @@ bool NearlyFits(Misfit misfit);
 bool FitsPair(const CArrayInfo& code, const CArrayInfo& data);
 
 // The reason, to follow "does not fit the layout 'CAPTION': "; for every
-// misfit but InBranch, whose message names the branch.
+// misfit.
 std::string MisfitText(Misfit misfit, const CArrayInfo& array, TExportFormat format);
 
 // The shape of a file's arrays: the declaration as the DeclarationScanner

@@ -181,17 +181,12 @@ namespace {
             return result;
         }
 
-        // Why the array read is not the table: its branch, then what reading
-        // it found, then its shape; null when it is the table.
-        std::exception_ptr problem(const ReadArray& array, Misfit misfit, bool named) const
+        // Why the array read is not the table: more initializers than its
+        // size, then what reading it found, then its shape; null when it is
+        // the table.
+        std::exception_ptr problem(const ReadArray& array, Misfit misfit) const
         {
             try {
-                if (misfit == Misfit::InBranch) {
-                    ThrowAt<FormatError>(array.at,
-                        "Array " + QuoteText(array.name) + " is inside the " + array.shape.branch
-                            + ", which the compiler may skip"
-                            + (named ? "" : "; name an array outside it with --name"));
-                }
                 if (misfit == Misfit::TooManyInitializers) {
                     ThrowAt<FormatError>(array.shape.excessAt,
                         "Array " + QuoteText(array.name) + " holds more initializers than its size "
@@ -239,7 +234,7 @@ namespace {
             ReadArray table = read(declaration, role.table, named || m_candidateCount < 2);
             const Misfit misfit = FitOf(table.shape, m_settings.format, role.table);
             if (named) {
-                if (const std::exception_ptr error = problem(table, misfit, true))
+                if (const std::exception_ptr error = problem(table, misfit))
                     std::rethrow_exception(error);
                 const std::size_t slot = role.table == WholeEntries ? 0 : role.table;
                 m_whole = role.table == WholeEntries;
@@ -248,7 +243,7 @@ namespace {
             }
             if (misfit != Misfit::None) {
                 if (NearlyFits(misfit))
-                    nearMiss(base, problem(table, misfit, false));
+                    nearMiss(base, problem(table, misfit));
                 return true;
             }
             if (m_layout.tableCount == 1 || role.table == WholeEntries) {

@@ -19,11 +19,8 @@ namespace {
     constexpr std::size_t MaxBlockDepth = 1024;
     // The tokens kept of a macro's body or a constant's initializer.
     constexpr std::size_t MaxBodyTokens = 512;
-
-    bool IsDirective(const Token& token, std::string_view name)
-    {
-        return token.kind == TokenKind::Identifier && token.text == name;
-    }
+    // The tokens of a dimension that are evaluated for its size.
+    constexpr std::size_t MaxDimensionTokens = 64;
 
 } // namespace
 
@@ -39,7 +36,6 @@ std::optional<Token> DeclarationScanner::walkStruct()
                 m_array.variable = m_initVariable;
                 m_array.at = token.at;
                 m_array.dimensions = 1;
-                m_array.branch = branch();
                 m_walked = {};
                 return token;
             }
@@ -104,7 +100,6 @@ Token DeclarationScanner::next()
                 m_array.innerSize = m_innerSize;
                 m_array.lastDimension = m_dimensions >= 2 ? m_lastDimension : std::nullopt;
                 m_array.firstDimension = m_firstDimension;
-                m_array.branch = branch();
             } else {
                 m_array = {};
             }
@@ -147,7 +142,7 @@ Token DeclarationScanner::next()
         } else if (token.is(']')) {
             m_squares = std::max(m_squares - 1, 0);
             if (m_squares == 0 && m_parens == 0) {
-                m_lastDimension = m_dimensionTokens == 1 ? m_dimensionValue : std::nullopt;
+                m_lastDimension = ConstantSize(m_dimension);
                 if (m_dimensions == 1)
                     m_firstDimension = m_lastDimension;
             }
@@ -177,10 +172,8 @@ Token DeclarationScanner::next()
                 continue;
             }
             m_pending = std::move(after);
-            if (m_squares == 0) {
-                m_dimensionTokens = 0;
-                m_dimensionValue.reset();
-            }
+            if (m_squares == 0)
+                m_dimension.clear();
             ++m_squares;
             ++m_dimensions;
             if (!m_bracket) {
@@ -195,11 +188,8 @@ Token DeclarationScanner::next()
         } else if (token.kind == TokenKind::Number && m_dimensions == 2 && m_previous.is('[')) {
             m_innerSize = token.value;
         }
-        if (m_squares > 0 && !token.is('[')) {
-            ++m_dimensionTokens;
-            if (token.kind == TokenKind::Number)
-                m_dimensionValue = token.value;
-        }
+        if (m_squares > 0 && !token.is('[') && m_dimension.size() <= MaxDimensionTokens)
+            m_dimension.push_back(token);
         if (token.is('=') && !m_bracket && m_parens == 0
             && (m_previous.kind == TokenKind::Identifier || m_previous.is(')'))
             && m_lastName.kind == TokenKind::Identifier && m_names
@@ -308,7 +298,6 @@ Definition DeclarationScanner::definitionAt(const Location& at) const
     Definition definition;
     definition.file = at.file ? *at.file : m_file;
     definition.at = at;
-    definition.branch = branch();
     return definition;
 }
 
@@ -325,96 +314,15 @@ void DeclarationScanner::skipBlock()
     }
 }
 
-std::string DeclarationScanner::branch() const
-{
-    for (auto c = m_conditionals.rbegin(); c != m_conditionals.rend(); ++c) {
-        if (!c->guard)
-            return QuoteText(c->text) + " branch at line " + std::to_string(c->line);
-    }
-    return {};
-}
-
 Token DeclarationScanner::read()
 {
+    // The preprocessor has read the directives; a lexer's are passed over.
     Token token = m_lexer.next();
     while (token.kind == TokenKind::Directive) {
-        directive(token);
         m_lexer.skipDirective();
         token = m_lexer.next();
     }
-    m_guardName.clear();
     return token;
-}
-
-void DeclarationScanner::directive(const Token& hash)
-{
-    const Token name = m_lexer.nextInDirective();
-    const std::string guard = std::exchange(m_guardName, {});
-    // The directive as written, for the branch's name.
-    const auto text = [&] {
-        std::string written = "#" + name.text;
-        Location end { name.at.line, name.at.column + name.text.size() };
-        for (Token token = m_lexer.nextInDirective();
-             token.kind != TokenKind::End && written.size() < QuoteSourceBytes;
-             token = m_lexer.nextInDirective())
-            AppendText(written, end, token);
-        return written;
-    };
-    if (IsDirective(name, "if") || IsDirective(name, "ifdef")) {
-        const std::string written = text();
-        m_conditionals.push_back({ written, hash.at.line, false });
-        // "#if !defined(NAME)" guards as "#ifndef NAME" does.
-        for (const std::string_view form : { "#if !defined(", "#if !defined " }) {
-            if (written.starts_with(form)) {
-                std::string macro = written.substr(form.size());
-                if (form.back() == '(' && macro.ends_with(')'))
-                    macro.pop_back();
-                if (!macro.empty() && std::all_of(macro.begin(), macro.end(), [](char c) {
-                        return c == '_' || (c >= '0' && c <= '9')
-                            || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
-                    }))
-                    m_guardName = macro;
-            }
-        }
-    } else if (IsDirective(name, "ifndef")) {
-        const Token macro = m_lexer.nextInDirective();
-        std::string written = "#ifndef " + macro.text;
-        m_conditionals.push_back({ written, hash.at.line, false });
-        m_guardName = macro.text;
-    } else if (IsDirective(name, "elif") || IsDirective(name, "else")
-        || IsDirective(name, "elifdef") || IsDirective(name, "elifndef")) {
-        if (!m_conditionals.empty())
-            m_conditionals.back() = { text(), hash.at.line, false };
-    } else if (IsDirective(name, "endif")) {
-        if (!m_conditionals.empty())
-            m_conditionals.pop_back();
-    } else if (IsDirective(name, "define")) {
-        const Token macro = m_lexer.nextInDirective();
-        if (macro.kind == TokenKind::Identifier && macro.text == guard && !m_conditionals.empty())
-            m_conditionals.back().guard = true;
-        if (macro.kind == TokenKind::Identifier && m_names) {
-            const Location after { macro.at.line, macro.at.column + macro.text.size() };
-            Token first = m_lexer.nextInDirective();
-            Definition definition = definitionAt(macro.at);
-            if (first.is('(') && first.at.line == after.line && first.at.column == after.column) {
-                definition.kind = Definition::Kind::FunctionMacro;
-            } else {
-                auto tokens = std::make_shared<std::vector<Token>>();
-                for (; first.kind != TokenKind::End; first = m_lexer.nextInDirective()) {
-                    if (tokens->size() < MaxBodyTokens)
-                        tokens->push_back(first);
-                    else
-                        definition.tooLong = true;
-                }
-                definition.tokens = std::move(tokens);
-            }
-            m_names->define(macro.text, std::move(definition));
-        }
-    } else if (IsDirective(name, "undef")) {
-        const Token macro = m_lexer.nextInDirective();
-        if (macro.kind == TokenKind::Identifier && m_names)
-            m_names->undefine(macro.text);
-    }
 }
 
 void DeclarationScanner::skipAttribute()

@@ -39,7 +39,6 @@ struct Definition {
     bool tooLong = false; // a body longer than is kept
     std::string file; // where it is defined, for messages
     Location at;
-    std::string branch; // the conditional branch around it, "" for none
     // The value of a constant or an enum member, once evaluated.
     mutable std::optional<IntegerValue> value;
 };
@@ -50,9 +49,12 @@ public:
     void define(const std::string& name, Definition definition);
     void undefine(const std::string& name);
     const Definition* find(const std::string& name) const;
+    // Whether a macro was ever defined: without one, nothing is expanded.
+    bool hasMacros() const { return m_macros; }
 
 private:
     std::unordered_map<std::string, Definition> m_names;
+    bool m_macros = false;
 };
 
 // Where tokens come from.
@@ -113,6 +115,11 @@ private:
     Token m_last;
 };
 
+// The size that a dimension's tokens give as a constant expression of
+// numbers alone ([96], [26 + 10], [(1 << 7)], the macros expanded before);
+// nullopt for names, a negative value, or tokens that are no expression.
+std::optional<std::uint64_t> ConstantSize(const std::vector<Token>& tokens);
+
 // Joins tokens as they were written, a space where there was a gap, up to
 // QuoteSourceBytes; end is where the text so far ends.
 void AppendText(std::string& text, Location& end, const Token& token);
@@ -143,7 +150,6 @@ struct ArrayDeclaration {
     std::optional<std::uint64_t> lastDimension;
     // The first dimension, when it is written as one number: font[96].
     std::optional<std::uint64_t> firstDimension;
-    std::string branch; // the conditional branch around it, "" for none
 };
 
 class DeclarationScanner {
@@ -177,20 +183,9 @@ public:
     // Whether a '{' has been read: until then, the file may be a list of numbers.
     bool sawBrace() const { return m_sawBrace; }
 
-    // The innermost conditional branch around the place read, as
-    // "'#if 0' branch at line 3"; "" outside any. An include guard is none.
-    std::string branch() const;
-
 private:
-    struct Conditional {
-        std::string text;
-        std::size_t line;
-        bool guard;
-    };
-
     // The next token of the lexer with preprocessor lines read and passed over.
     Token read();
-    void directive(const Token& hash);
     void define(const Token& hash);
     // Ends the declaration read so far.
     void endDeclaration();
@@ -218,8 +213,6 @@ private:
     cimport::CTypes& m_types;
     bool m_sawBrace = false;
     ArrayDeclaration m_array;
-    std::vector<Conditional> m_conditionals;
-    std::string m_guardName; // after #ifndef NAME, until the next directive or token
     std::optional<Token> m_pending;
 
     // The declaration being read.
@@ -241,8 +234,7 @@ private:
     bool m_pointer = false;
     std::size_t m_dimensions = 0;
     std::optional<std::uint64_t> m_innerSize;
-    std::size_t m_dimensionTokens = 0; // of the dimension being read
-    std::optional<std::uint64_t> m_dimensionValue;
+    std::vector<Token> m_dimension; // the tokens of the dimension being read
     std::optional<std::uint64_t> m_lastDimension;
     std::optional<std::uint64_t> m_firstDimension;
     bool m_afterColon = false;

@@ -46,8 +46,6 @@ ArrayRole RoleOf(const CArrayInfo& array, TExportFormat format)
 Misfit FitOf(const CArrayInfo& array, TExportFormat format, std::size_t table)
 {
     const ExportLayout& layout = Layouts.at(static_cast<std::size_t>(format));
-    if (!array.branch.empty())
-        return Misfit::InBranch;
     if (!array.complete)
         return Misfit::Incomplete;
     if (array.excess)
@@ -120,7 +118,6 @@ std::string MisfitText(Misfit misfit, const CArrayInfo& array, TExportFormat for
     const bool wordsWanted = format == efWordArray || (codeData && role.table == 1);
     switch (misfit) {
     case Misfit::None:
-    case Misfit::InBranch:
         return {};
     case Misfit::Incomplete:
         return "a preprocessor line is inside it, or its '}' is missing";
@@ -160,7 +157,6 @@ std::string MisfitText(Misfit misfit, const CArrayInfo& array, TExportFormat for
 bool NearlyFits(Misfit misfit)
 {
     switch (misfit) {
-    case Misfit::InBranch:
     case Misfit::Incomplete:
     case Misfit::TooManyInitializers:
     case Misfit::NotWholeEntries:

@@ -404,11 +404,6 @@ namespace {
             const std::string where = definition->file.empty()
                 ? "line " + std::to_string(definition->at.line)
                 : definition->file + ":" + std::to_string(definition->at.line);
-            if (!definition->branch.empty()) {
-                ThrowAt<FormatError>(token.at,
-                    QuoteText(token.text) + " is defined (" + where + ") inside the "
-                        + definition->branch + ", which the compiler may skip");
-            }
             if (definition->tooLong) {
                 ThrowAt<FormatError>(
                     token.at, "The definition of " + QuoteText(token.text) + " is too long");
@@ -479,6 +474,26 @@ namespace {
     };
 
 } // namespace
+
+std::optional<std::uint64_t> ConstantSize(const std::vector<Token>& tokens)
+{
+    if (tokens.size() == 1 && tokens[0].kind == TokenKind::Number && tokens[0].text[0] != '\'')
+        return tokens[0].value;
+    if (tokens.empty())
+        return std::nullopt;
+    const NameTable none;
+    VectorTokens body(tokens, tokens[0].at);
+    MacroExpander in(body, none);
+    try {
+        Token current = in.next();
+        const IntegerValue value = ReadConstantExpression(in, current, none);
+        if (current.kind != TokenKind::End || value.negative())
+            return std::nullopt;
+        return value.raw;
+    } catch (const VexilError&) {
+        return std::nullopt;
+    }
+}
 
 IntegerValue ReadConstantExpression(MacroExpander& in, Token& current, const NameTable& names)
 {

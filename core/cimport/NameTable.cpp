@@ -20,6 +20,7 @@ namespace {
 
 void NameTable::define(const std::string& name, Definition definition)
 {
+    m_macros = m_macros || definition.kind == Definition::Kind::Macro;
     m_names.insert_or_assign(name, std::move(definition));
 }
 
@@ -73,11 +74,11 @@ Token MacroExpander::next()
 // when the token stays as it is.
 bool MacroExpander::expands(const Token& token)
 {
-    if (token.kind != TokenKind::Identifier)
+    if (token.kind != TokenKind::Identifier || !m_names.hasMacros())
         return false;
     const Definition* definition = m_names.find(token.text);
     if (!definition || definition->kind != Definition::Kind::Macro || definition->tooLong
-        || !definition->branch.empty() || m_frames.size() >= MaxNesting
+        || m_frames.size() >= MaxNesting
         || std::any_of(m_frames.begin(), m_frames.end(),
             [&](const Frame& frame) { return frame.name == token.text; }))
         return false;

@@ -54,10 +54,12 @@ Token PreprocessedTokens::next()
         token.at.definedLine = defined.line;
         token.at.definedColumn = defined.column;
     }
-    // The text once: a punctuator's from its kind, not copied and replaced.
+    const std::size_t written = m_last.text.size();
+    // The text once: a punctuator's from its kind, not moved and replaced.
+    // The readers keep the text; the token kept here needs its place alone.
     if (m_last.kind != TokenKind::Punctuator && m_last.kind != TokenKind::String
         && m_last.kind != TokenKind::HeaderName)
-        token.text = m_last.text;
+        token.text = std::move(m_last.text);
     switch (m_last.kind) {
     case TokenKind::End:
         token.kind = vexil::TokenKind::End;
@@ -91,7 +93,7 @@ Token PreprocessedTokens::next()
     }
     m_at = token.at;
     if (token.kind != vexil::TokenKind::End)
-        m_at.column += m_last.text.size();
+        m_at.column += written;
     return token;
 }
 

@@ -33,7 +33,7 @@ public:
     void skipDirective() override { }
     const Location& location() const override { return m_at; }
 
-    // The token that next() returned last, as it came.
+    // The token that next() returned last, as it came, its text aside.
     const cimport::Token& last() const { return m_last; }
 
     // A place of the read as the readers' messages name it.

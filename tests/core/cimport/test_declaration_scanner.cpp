@@ -125,7 +125,8 @@ ArrayDeclaration FirstArray(const std::string& text)
 
 } // namespace
 
-// What the declaration of an array says: its name, type, dimensions and branch.
+// What the declaration of an array says: its name, type and dimensions; the
+// preprocessor's lines are its own.
 TEST(DeclarationScanner, ReadsTheArraysDeclaration)
 {
     const ArrayDeclaration font = FirstArray("#ifndef F_H\n#define F_H\n#if defined(BIG) && 1\n"
@@ -134,7 +135,8 @@ TEST(DeclarationScanner, ReadsTheArraysDeclaration)
     EXPECT_EQ(font.elementType, (IntegerType { 8, false }));
     EXPECT_EQ(font.dimensions, 2u);
     EXPECT_EQ(font.innerSize, 2u);
-    EXPECT_EQ(font.branch, "'#if defined(BIG) && 1' branch at line 3");
+    EXPECT_EQ(font.firstDimension, 96u);
+    EXPECT_EQ(font.lastDimension, 2u);
 }
 
 TEST(DeclarationScanner, EndlessWordsAndBracesEndAtOnce)

@@ -239,6 +239,9 @@ TEST(OneVerdict, WhatCRefusesIsAnErrorAtItsPlace)
     const Case cases[] = {
         { "more initializers than the size", "const uint16_t font[2] = { 1, 2,\n  3 };",
             efWordArray, 2, 3, "Array 'font' holds more initializers than its size 2" },
+        { "more than a size of a macro's expression",
+            "#define N (1 + 1)\nconst uint16_t font[N] = { 1, 2, 3 };", efWordArray, 2, 34,
+            "Array 'font' holds more initializers than its size 2" },
         { "more rows than the size", "const uint8_t font[1][2] = { { 1, 2 }, { 3, 4 } };",
             efByteArray, 1, 40, "Array 'font' holds more initializers than its size 1" },
         { "more structs than the size",
@@ -269,7 +272,8 @@ TEST(OneVerdict, WhatCRefusesIsAnErrorAtItsPlace)
     for (const char* fits : { "const uint16_t font[2] = { 1, 2 };",
              "const uint16_t font[3] = { 1 };", "const uint16_t font[2] = { [1] = 1 };",
              "const uint8_t X = -1;\nconst uint16_t font[] = { X };",
-             "const uint16_t font[2] = { 1, 2, };" }) {
+             "const uint16_t font[2] = { 1, 2, };",
+             "const uint16_t font[(1 << 1) + 1] = { 1, 2, 3 };" }) {
         SCOPED_TRACE(fits);
         EXPECT_EQ(Offered(fits, efWordArray), 1);
         EXPECT_GE(Imported(fits, efWordArray), 1);
