@@ -178,26 +178,15 @@ namespace {
         {
             if (token.kind != TokenKind::Punct)
                 return 0;
-            switch (OperatorOf(token)) {
-            case '*':
-            case '/':
-            case '%':
-                return 6;
-            case '+':
-            case '-':
-                return 5;
-            case '<':
-            case '>':
+            const char op = OperatorOf(token);
+            if (op == '<' || op == '>')
                 return token.text.size() == 2 ? 4 : 0;
-            case '&':
-                return 3;
-            case '^':
-                return 2;
-            case '|':
-                return 1;
-            default:
-                return 0;
-            }
+            static constexpr std::pair<char, int> Levels[] = { { '*', 6 }, { '/', 6 }, { '%', 6 },
+                { '+', 5 }, { '-', 5 }, { '&', 3 }, { '^', 2 }, { '|', 1 } };
+            for (const auto& [byte, level] : Levels)
+                if (byte == op)
+                    return level;
+            return 0;
         }
 
         static IntegerValue Apply(const Token& op, IntegerValue a, IntegerValue b)
