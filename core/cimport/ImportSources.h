@@ -90,26 +90,35 @@ public:
     Token next() override
     {
         if (m_done)
-            return Token { TokenKind::End, m_last.at, 0, {}, {} };
+            return Token { TokenKind::End, m_lastAt, 0, {}, {} };
+        // Made in place, not assigned: a token's move copies its short texts.
+        Token token = read();
+        // Its kind and place kept, not a copy of it: this runs for every token.
+        m_lastKind = token.kind;
+        m_lastAt = token.at;
+        if (token.kind == TokenKind::End) {
+            m_shapes.unterminated();
+            m_done = true;
+        } else if (m_shapes.initializer(token)) {
+            m_done = true;
+        }
+        return token;
+    }
+
+    Token read()
+    {
         try {
-            m_last = m_lexer.next();
+            return m_lexer.next();
         } catch (const VexilError&) {
             m_lexerFailed = true;
             throw;
         }
-        if (m_last.kind == TokenKind::End) {
-            m_shapes.unterminated();
-            m_done = true;
-        } else if (m_shapes.initializer(m_last)) {
-            m_done = true;
-        }
-        return m_last;
     }
 
     // The rest of an initializer that the table reader stopped in.
     void drain()
     {
-        if (m_last.kind == TokenKind::Directive)
+        if (m_lastKind == TokenKind::Directive)
             m_lexer.skipDirective();
         while (!m_done) {
             const Token token = m_lexer.next();
@@ -130,7 +139,8 @@ public:
 private:
     SourceTokens& m_lexer;
     ArrayShapeReader& m_shapes;
-    Token m_last;
+    TokenKind m_lastKind = TokenKind::End;
+    Location m_lastAt;
     bool m_done = false;
     bool m_lexerFailed = false;
 };

@@ -82,15 +82,18 @@ namespace {
         }
         if (token.text.front() == '\'')
             return { token.value, IntType };
-        std::string suffix;
+        // The suffix's letters from the end, without building it.
+        bool isUnsigned = false;
+        bool isLong = false;
         for (auto c = token.text.rbegin(); c != token.text.rend(); ++c) {
             const char lower = static_cast<char>(*c | 0x20);
-            if (lower != 'u' && lower != 'l')
+            if (lower == 'u')
+                isUnsigned = true;
+            else if (lower == 'l')
+                isLong = true;
+            else
                 break;
-            suffix.insert(suffix.begin(), lower);
         }
-        const bool isUnsigned = suffix.find('u') != std::string::npos;
-        const bool isLong = suffix.find('l') != std::string::npos;
         const bool decimal = token.text.front() != '0';
         IntegerType type = isLong ? LongType : IntType;
         if (isUnsigned)
@@ -148,7 +151,8 @@ namespace {
                 const int precedence = Precedence(m_current);
                 if (precedence <= level)
                     break;
-                const Token op = m_current;
+                // advance() gives m_current a new token: its text is free to take.
+                const Token op = std::move(m_current);
                 advance();
                 const IntegerValue right = expression(precedence);
                 left = Apply(op, left, right);
@@ -158,30 +162,38 @@ namespace {
         }
 
     private:
+        // An operator as one byte: "<<" as '<' and ">>" as '>', a two-byte
+        // operator of another kind as 0; no string compares on every value.
+        static char OperatorOf(const Token& token)
+        {
+            const std::string& t = token.text;
+            if (t.size() == 1)
+                return t[0];
+            if (t.size() == 2 && t[0] == t[1] && (t[0] == '<' || t[0] == '>'))
+                return t[0];
+            return 0;
+        }
+
         static int Precedence(const Token& token)
         {
             if (token.kind != TokenKind::Punct)
                 return 0;
-            const std::string& t = token.text;
-            if (t == "*" || t == "/" || t == "%")
-                return 6;
-            if (t == "+" || t == "-")
-                return 5;
-            if (t == "<<" || t == ">>")
-                return 4;
-            if (t == "&")
-                return 3;
-            if (t == "^")
-                return 2;
-            if (t == "|")
-                return 1;
+            const char op = OperatorOf(token);
+            if (op == '<' || op == '>')
+                return token.text.size() == 2 ? 4 : 0;
+            static constexpr std::pair<char, int> Levels[] = { { '*', 6 }, { '/', 6 }, { '%', 6 },
+                { '+', 5 }, { '-', 5 }, { '&', 3 }, { '^', 2 }, { '|', 1 } };
+            for (const auto& [byte, level] : Levels)
+                if (byte == op)
+                    return level;
             return 0;
         }
 
         static IntegerValue Apply(const Token& op, IntegerValue a, IntegerValue b)
         {
-            const std::string& t = op.text;
-            if (t == "<<" || t == ">>") {
+            // Only the operators that Precedence() gives a level come here.
+            const char t = OperatorOf(op);
+            if (op.text.size() == 2) {
                 const IntegerType type = Promoted(a.type);
                 a = ConvertTo(a, type);
                 if (b.negative() || b.raw >= type.bits) {
@@ -189,7 +201,7 @@ namespace {
                         "A shift by " + std::to_string(Signed(b)) + " is out of range for "
                             + std::to_string(type.bits) + " bits");
                 }
-                if (t == "<<")
+                if (t == '<')
                     return Make(a.raw << b.raw, type);
                 return type.isSigned ? Make(static_cast<std::uint64_t>(Signed(a) >> b.raw), type)
                                      : Make(a.raw >> b.raw, type);
@@ -197,28 +209,28 @@ namespace {
             const IntegerType type = Common(a.type, b.type);
             a = ConvertTo(a, type);
             b = ConvertTo(b, type);
-            if (t == "*")
+            if (t == '*')
                 return Make(a.raw * b.raw, type);
-            if (t == "+")
+            if (t == '+')
                 return Make(a.raw + b.raw, type);
-            if (t == "-")
+            if (t == '-')
                 return Make(a.raw - b.raw, type);
-            if (t == "&")
+            if (t == '&')
                 return Make(a.raw & b.raw, type);
-            if (t == "^")
+            if (t == '^')
                 return Make(a.raw ^ b.raw, type);
-            if (t == "|")
+            if (t == '|')
                 return Make(a.raw | b.raw, type);
             // '/' and '%'.
             if (b.raw == 0)
                 ThrowAt<FormatError>(op.at, "Division by zero");
             if (!type.isSigned)
-                return Make(t == "/" ? a.raw / b.raw : a.raw % b.raw, type);
+                return Make(t == '/' ? a.raw / b.raw : a.raw % b.raw, type);
             const std::int64_t least = -static_cast<std::int64_t>(Mask(type.bits - 1)) - 1;
             if (Signed(a) == least && Signed(b) == -1)
                 ThrowAt<FormatError>(op.at, "The division overflows its type");
             return Make(static_cast<std::uint64_t>(
-                            t == "/" ? Signed(a) / Signed(b) : Signed(a) % Signed(b)),
+                            t == '/' ? Signed(a) / Signed(b) : Signed(a) % Signed(b)),
                 type);
         }
 
@@ -276,20 +288,20 @@ namespace {
         IntegerValue unary()
         {
             nest();
-            const Token token = m_current;
+            const char op = m_current.kind == TokenKind::Punct && m_current.text.size() == 1
+                ? m_current.text[0]
+                : 0;
             IntegerValue value;
-            if (token.kind == TokenKind::Punct
-                && (token.text == "-" || token.text == "+" || token.text == "~"
-                    || token.text == "!")) {
+            if (op == '-' || op == '+' || op == '~' || op == '!') {
                 advance();
                 value = unary();
                 const IntegerType type = Promoted(value.type);
                 value = ConvertTo(value, type);
-                if (token.text == "-")
+                if (op == '-')
                     value = Make(~value.raw + 1, type);
-                else if (token.text == "~")
+                else if (op == '~')
                     value = Make(~value.raw, type);
-                else if (token.text == "!")
+                else if (op == '!')
                     value = { value.raw == 0 ? 1u : 0u, IntType };
             } else {
                 value = primary();
@@ -300,11 +312,12 @@ namespace {
 
         IntegerValue primary()
         {
-            const Token token = m_current;
-            if (token.kind == TokenKind::Number) {
+            if (m_current.kind == TokenKind::Number) {
+                const Token token = std::move(m_current);
                 advance();
                 return LiteralValue(token);
             }
+            const Token token = m_current;
             if (token.is('(')) {
                 advance();
                 if (m_current.kind == TokenKind::Identifier
