@@ -128,9 +128,11 @@ TEST_F(CliExportOptionsTest, SameBytesLeaveTheFilesAndTheirTimes)
     const QString chs = File("font.chs", CharsetFileBytes({ { 0x41, 0x0477 } }));
     const QStringList arguments { "export", chs, "-o", Path("font.c"), "--header", Path("font.h") };
     ASSERT_EQ(RunCli(arguments, { PinnedEpoch }).status, 0);
-    const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    const auto dayAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
     for (const char* name : { "font.c", "font.h" })
-        std::filesystem::last_write_time(Path(name).toStdString(), longAgo);
+        std::filesystem::last_write_time(Path(name).toStdString(), dayAgo);
+    // As the file system keeps it (Windows in coarser steps).
+    const auto longAgo = std::filesystem::last_write_time(Path("font.c").toStdString());
     ASSERT_EQ(RunCli(arguments, { PinnedEpoch }).status, 0);
     for (const char* name : { "font.c", "font.h" })
         EXPECT_EQ(std::filesystem::last_write_time(Path(name).toStdString()), longAgo) << name;

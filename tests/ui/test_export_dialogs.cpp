@@ -359,9 +359,11 @@ TEST_F(ExportDialogTest, SameBytesLeaveTheFilesAndTheirTimes)
 {
     Click("chbx_header");
     const std::string first = ExportTo("font.c");
-    const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    const auto dayAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
     for (const char* name : { "font.c", "font.h" })
-        std::filesystem::last_write_time(LocalPath(m_dir.filePath(name)), longAgo);
+        std::filesystem::last_write_time(LocalPath(m_dir.filePath(name)), dayAgo);
+    // As the file system keeps it (Windows in coarser steps).
+    const auto longAgo = std::filesystem::last_write_time(LocalPath(m_dir.filePath("font.c")));
     EXPECT_EQ(ExportTo("font.c"), first);
     for (const char* name : { "font.c", "font.h" })
         EXPECT_EQ(std::filesystem::last_write_time(LocalPath(m_dir.filePath(name))), longAgo)

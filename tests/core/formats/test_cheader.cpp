@@ -150,9 +150,11 @@ TEST(CHeaderWriter, UnchangedFilesAreLeftAsTheyWere)
     settings.headerName = "font.h";
     WriteBytes(dir / "font.h", WriteCHeader(charset, settings));
     WriteBytes(dir / "font.c", "old source");
-    const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
-    std::filesystem::last_write_time(dir / "font.h", longAgo);
-    std::filesystem::last_write_time(dir / "font.c", longAgo);
+    const auto dayAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    std::filesystem::last_write_time(dir / "font.h", dayAgo);
+    std::filesystem::last_write_time(dir / "font.c", dayAgo);
+    // As the file system keeps it (Windows in coarser steps).
+    const auto longAgo = std::filesystem::last_write_time(dir / "font.h");
     FaultyFileOps ops;
     ops.reset(-1);
     WriteCSourceFiles(dir / "font.c", dir / "font.h", charset, settings, ops);
