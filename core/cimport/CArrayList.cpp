@@ -286,12 +286,13 @@ struct CArrayReader::State {
         : preprocessor(source, {}, path, std::move(settings))
         , lexer([this] { return preprocessor.next(); },
               [this]() -> const std::vector<std::string>& { return preprocessor.files(); })
-        , scanner(lexer)
+        , scanner(lexer, &names)
     {
     }
 
     cimport::Preprocessor preprocessor;
     PreprocessedTokens lexer;
+    NameTable names; // for the sizes, as the import has them
     DeclarationScanner scanner;
     ArrayShapeReader shapes;
     bool ended = false;

@@ -92,6 +92,11 @@ public:
     void startText();
     // Up to the token before the last one read.
     std::string text() const { return m_text.substr(0, m_kept); }
+    // Tokens read ahead, given again before the source's: current is the
+    // token read last, and text the text before it since startText(),
+    // ending at end.
+    void putBack(
+        std::vector<Token> tokens, const Token& current, std::string text, const Location& end);
     // The last token of the source: the token read last, or the macro it
     // comes from.
     const Token& lastSource() const { return m_last; }
@@ -111,12 +116,16 @@ private:
     std::size_t m_expanded = 0;
     Location m_textEnd;
     Token m_last;
+    std::vector<Token> m_replay;
+    std::size_t m_replayAt = 0;
 };
 
-// The size that a dimension's tokens give as a constant expression of
-// numbers alone ([96], [26 + 10], [(1 << 7)], the macros expanded before);
-// nullopt for names, a negative value, or tokens that are no expression.
-std::optional<std::uint64_t> ConstantSize(const std::vector<Token>& tokens);
+// The size that a dimension's tokens give as a constant expression ([96],
+// [26 + 10], [(1 << 7)], [N_LETTERS + N_DIGITS] of the enum members and
+// constants of names, the macros expanded before); nullopt for a name not
+// defined, a negative value, or tokens that are no expression.
+std::optional<std::uint64_t> ConstantSize(
+    const std::vector<Token>& tokens, const NameTable* names = nullptr);
 
 // Joins tokens as they were written, a space where there was a gap, up to
 // QuoteSourceBytes; end is where the text so far ends.

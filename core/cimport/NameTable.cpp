@@ -39,6 +39,15 @@ Token MacroExpander::next()
 {
     for (;;) {
         Token token;
+        if (m_replayAt < m_replay.size()) {
+            // Read and expanded before.
+            token = std::move(m_replay[m_replayAt++]);
+            m_kept = m_text.size();
+            AppendText(m_text, m_textEnd, token);
+            m_last = token;
+            m_use = token.at;
+            return token;
+        }
         if (!m_frames.empty()) {
             Frame& frame = m_frames.back();
             if (frame.position == frame.tokens->size()) {
@@ -78,6 +87,19 @@ void MacroExpander::startText()
     m_text.clear();
     AppendText(m_text, m_textEnd, m_last);
     m_kept = m_text.size();
+}
+
+void MacroExpander::putBack(
+    std::vector<Token> tokens, const Token& current, std::string text, const Location& end)
+{
+    m_replay = std::move(tokens);
+    m_replayAt = 0;
+    m_text = std::move(text);
+    m_textEnd = end;
+    m_kept = m_text.size();
+    AppendText(m_text, m_textEnd, current);
+    m_last = current;
+    m_use = current.at;
 }
 
 void AppendText(std::string& text, Location& end, const Token& token)
