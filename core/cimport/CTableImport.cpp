@@ -6,6 +6,7 @@
 #include "cimport/DeclarationScanner.h"
 #include "cimport/ImportNotes.h"
 #include "cimport/ImportSources.h"
+#include "cimport/InitializerWalker.h"
 #include "cimport/PreprocessedTokens.h"
 #include "cimport/Preprocessor.h"
 #include "cimport/TableReader.h"
@@ -31,7 +32,6 @@ namespace {
     using cimport::LookedFor;
     using tablesources::RecordingSource;
     using tablesources::ReplaySource;
-    using tablesources::ShapedTokens;
     using tablesources::StringSource;
 
     // How many candidate tables a message lists by name.
@@ -160,9 +160,9 @@ namespace {
                     && declared.lastDimension <= 3
                 ? declared.lastDimension
                 : 0;
-            ShapedTokens tokens(*m_lexer, m_shapes);
+            InitializerWalker walker(*m_preprocessor, *m_lexer, m_shapes);
             if (!evaluate) {
-                tokens.drain();
+                walker.drain();
                 result.shape = m_shapes.take();
                 return result;
             }
@@ -170,13 +170,12 @@ namespace {
                 TableReader reader(table == WholeEntries ? CodeAndWord : m_layout.tables[table],
                     m_layoutHasCodes, m_read, result.entries,
                     declaration.structType ? std::nullopt : declaration.elementType);
-                ReadInitializer(
-                    tokens, m_names, reader, declaration.name, declaration.at, rowValues);
+                walker.readValues(m_names, reader, declaration.name, declaration.at, rowValues);
             } catch (const VexilError&) {
-                if (tokens.lexerFailed())
+                if (walker.readFailed())
                     throw;
                 result.error = std::current_exception();
-                tokens.drain();
+                walker.drain();
             }
             result.shape = m_shapes.take();
             return result;
@@ -374,7 +373,7 @@ namespace {
         std::filesystem::path m_path;
         // The read under way, while run() reads the tables.
         cimport::Preprocessor* m_preprocessor = nullptr;
-        SourceTokens* m_lexer = nullptr;
+        PreprocessedTokens* m_lexer = nullptr;
         DeclarationScanner* m_scanner = nullptr;
         // The conditionals around the last '[' of a declaration.
         std::vector<cimport::OpenConditional> m_declared;

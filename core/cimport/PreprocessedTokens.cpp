@@ -35,18 +35,24 @@ Location PreprocessedTokens::locationOf(const cimport::SourceLocation& at)
     return location;
 }
 
+Location PreprocessedTokens::placeOf(const cimport::Token& token)
+{
+    Location at = locationOf(token.at);
+    if (token.fromMacro() && token.spelled.file != 0) {
+        const Location defined = locationOf(token.spelled);
+        at.definedFile = defined.file;
+        at.definedLine = defined.line;
+        at.definedColumn = defined.column;
+    }
+    return at;
+}
+
 Token PreprocessedTokens::next()
 {
     using cimport::TokenKind;
     m_last = m_next();
     Token token;
-    token.at = locationOf(m_last.at);
-    if (m_last.fromMacro() && m_last.spelled.file != 0) {
-        const Location defined = locationOf(m_last.spelled);
-        token.at.definedFile = defined.file;
-        token.at.definedLine = defined.line;
-        token.at.definedColumn = defined.column;
-    }
+    token.at = placeOf(m_last);
     const std::size_t written = m_last.text.size();
     // The readers keep the text; the token kept here needs its place alone.
     token.text = std::move(m_last.text);

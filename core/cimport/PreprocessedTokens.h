@@ -32,6 +32,9 @@ public:
 
     // A place of the read as the readers' messages name it.
     Location locationOf(const cimport::SourceLocation& at);
+    // Where a token stands as the readers' messages name it: in a header's
+    // macro, with the place of the definition.
+    Location placeOf(const cimport::Token& token);
 
 private:
     std::function<cimport::Token()> m_next;

@@ -2,7 +2,7 @@
 // evaluator over the names the scanner has seen: enum members, const and
 // constexpr variables, and Arduino's B0 to B11111111.
 
-#include "cimport/DeclarationScanner.h"
+#include "cimport/TableNames.h"
 
 #include "Errors.h"
 #include "Utilities.h"
@@ -56,8 +56,7 @@ namespace {
         to.value = from.value;
         to.text = from.text;
         to.problem.clear();
-        to.at = { 0, static_cast<std::uint32_t>(index + 1), 1 };
-        to.spelled = to.at;
+        PlaceAtIndex(to, index);
         switch (from.kind) {
         case vexil::TokenKind::End:
         case vexil::TokenKind::Directive:
@@ -84,180 +83,21 @@ namespace {
         }
     }
 
-    class TableNames : public cimport::ExpressionNames {
-    public:
-        explicit TableNames(const NameTable& names)
-            : m_names(names)
-        {
+    const std::vector<std::string> NoFiles {};
+
+    // The reader's tokens through the evaluator.
+    cimport::Evaluated EvaluateTokens(TableNames& names, const std::vector<Token>& tokens)
+    {
+        std::vector<cimport::Token> converted(tokens.size() + 1);
+        std::vector<Location> places(tokens.size() + 1);
+        for (std::size_t i = 0; i < tokens.size(); ++i) {
+            Convert(tokens[i], i, converted[i]);
+            places[i] = tokens[i].at;
         }
-
-        // The value of the expression at the start of tokens, and how many it
-        // took; errors at the tokens' places.
-        cimport::Evaluated evaluate(const std::vector<Token>& tokens)
-        {
-            std::vector<cimport::Token> converted(tokens.size() + 1);
-            for (std::size_t i = 0; i < tokens.size(); ++i)
-                Convert(tokens[i], i, converted[i]);
-            Convert(Token {}, tokens.size(), converted.back());
-            m_frames.push_back(&tokens);
-            try {
-                const cimport::Evaluated result = EvaluateConstant(converted, *this, NoFiles);
-                m_frames.pop_back();
-                return result;
-            } catch (const ConversionError& error) {
-                rethrow<ConversionError>(error, tokens);
-            } catch (const FormatError& error) {
-                rethrow<FormatError>(error, tokens);
-            }
-        }
-
-        std::optional<IntegerValue> value(const cimport::Token& name) override
-        {
-            const Token& token = current(name);
-            const Definition* definition = m_names.find(token.text);
-            if (!definition || definition->kind == Definition::Kind::Macro) {
-                if (const auto binary = ArduinoBinary(token.text))
-                    return IntegerValue { *binary, cimport::IntType };
-            }
-            if (!definition) {
-                placed<FormatError>(token.at,
-                    QuoteText(token.text)
-                        + " is not defined: give the header that defines it with --include,"
-                          " or its folder with -I");
-            }
-            const std::string where = definition->file.empty()
-                ? "line " + std::to_string(definition->at.line)
-                : definition->file + ":" + std::to_string(definition->at.line);
-            if (definition->tooLong)
-                placed<FormatError>(
-                    token.at, "The definition of " + QuoteText(token.text) + " is too long");
-            if (definition->kind == Definition::Kind::FunctionMacro) {
-                placed<FormatError>(token.at,
-                    QuoteText(token.text) + " is a function-like macro (" + where
-                        + "), which is not expanded here");
-            }
-            if (definition->kind == Definition::Kind::Macro
-                || std::find(m_evaluating.begin(), m_evaluating.end(), token.text)
-                    != m_evaluating.end()) {
-                placed<FormatError>(token.at,
-                    QuoteText(token.text) + " is defined in terms of itself (" + where + ")");
-            }
-            // A value once found is the same at every use: a chain of names
-            // defined twice each in terms of the one before is read once per name.
-            if (definition->value)
-                return *definition->value;
-            if (m_evaluating.size() >= MaxNesting)
-                placed<FormatError>(token.at, "The expression nests too deeply");
-            IntegerValue value { 0, definition->type.value_or(cimport::IntType) };
-            if (definition->tokens) {
-                // The body's tokens stand where the name is used.
-                std::vector<Token> body = *definition->tokens;
-                for (Token& part : body)
-                    part.at = token.at;
-                m_evaluating.push_back(token.text);
-                const cimport::Evaluated evaluated = evaluate(body);
-                m_evaluating.pop_back();
-                if (evaluated.tokens != body.size()) {
-                    placed<FormatError>(token.at,
-                        "The value of " + QuoteText(token.text) + " (" + where
-                            + ") is not an integer constant expression");
-                }
-                value = evaluated.value;
-            }
-            if (definition->kind == Definition::Kind::EnumMember && definition->offset != 0) {
-                const IntegerType type = value.type.bits < 32 ? cimport::IntType : value.type;
-                value = ConvertTo(
-                    { ConvertTo(value, type).raw + definition->offset, { 64, false } }, type);
-            }
-            if (definition->type) {
-                // As a compiler warns of an overflow: a value that its type
-                // holds neither as signed nor as unsigned.
-                const IntegerType type = *definition->type;
-                const bool fits = type.bits >= 64
-                    || (value.negative()
-                            ? value.asSigned() >= -(std::int64_t { 1 } << (type.bits - 1))
-                            : value.raw <= cimport::MaxOf({ type.bits, false }));
-                if (!fits) {
-                    const std::string shown = value.negative() ? std::to_string(value.asSigned())
-                                                               : std::to_string(value.raw);
-                    placed<FormatError>(definition->at,
-                        (definition->kind == Definition::Kind::EnumMember ? "The enum member "
-                                                                          : "The constant ")
-                            + QuoteText(token.text) + " is " + shown + ", which its type "
-                            + cimport::IntegerTypeName(type) + " does not hold");
-                }
-                value = ConvertTo(value, type);
-            }
-            definition->value = value;
-            return value;
-        }
-
-        std::optional<cimport::CastType> integerType(
-            std::span<const cimport::Token> tokens) override
-        {
-            std::vector<std::string> words;
-            std::size_t count = 0;
-            while (count < tokens.size()) {
-                const cimport::Token& word = tokens[count];
-                if (word.kind != cimport::TokenKind::Identifier
-                    || !(cimport::IsIntegerTypeWord(word.text) || word.text == "const"
-                        || word.text == "volatile" || word.text == "std"))
-                    break;
-                words.push_back(word.text);
-                ++count;
-                if (word.text == "std") {
-                    if (count == tokens.size() || !tokens[count].is(cimport::Punct::ColonColon))
-                        break;
-                    ++count;
-                }
-                if (words.size() > 8)
-                    break;
-            }
-            if (words.empty())
-                return std::nullopt;
-            const auto type = IntegerTypeOf(words);
-            if (!type)
-                placed<FormatError>(current(tokens[0]).at, "Not an integer type");
-            return cimport::CastType { *type, count };
-        }
-
-    private:
-        static inline const std::vector<std::string> NoFiles {};
-
-        const Token& current(const cimport::Token& token) const
-        {
-            const std::vector<Token>& tokens = *m_frames.back();
-            static const Token end;
-            const std::size_t index = token.at.line == 0 ? 0 : token.at.line - 1;
-            return index < tokens.size() ? tokens[index] : (tokens.empty() ? end : tokens.back());
-        }
-
-        // An error of the hook, at its place already.
-        template <class Error> [[noreturn]] void placed(const Location& at, const std::string& text)
-        {
-            m_placed = true;
-            ThrowAt<Error>(at, text);
-        }
-
-        // An error of the evaluator, put back at the reader's place.
-        template <class Error>
-        [[noreturn]] void rethrow(const Error& error, const std::vector<Token>& tokens)
-        {
-            m_frames.pop_back();
-            if (m_placed)
-                throw error;
-            const std::size_t index = error.line == 0 ? 0 : error.line - 1;
-            Location at;
-            if (!tokens.empty())
-                at = tokens[std::min(index, tokens.size() - 1)].at;
-            placed<Error>(at, error.what());
-        }
-
-        const NameTable& m_names;
-        std::vector<const std::vector<Token>*> m_frames;
-        std::vector<std::string> m_evaluating;
-        bool m_placed = false;
-    };
+        Convert(Token {}, tokens.size(), converted.back());
+        places.back() = tokens.empty() ? Location {} : tokens.back().at;
+        return names.evaluate(converted, places);
+    }
 
     // The tokens of one value: up to a ',', '}', ']', '{', ';' or '=' outside
     // parentheses, with the token that ends them.
@@ -284,6 +124,158 @@ namespace {
 
 } // namespace
 
+cimport::Evaluated TableNames::evaluate(
+    std::span<const cimport::Token> tokens, std::span<const Location> places)
+{
+    if (m_frames.empty())
+        m_placed = false;
+    m_frames.push_back(places);
+    try {
+        const cimport::Evaluated result = EvaluateConstant(tokens, *this, NoFiles);
+        m_frames.pop_back();
+        return result;
+    } catch (const ConversionError& error) {
+        rethrow<ConversionError>(error, places);
+    } catch (const FormatError& error) {
+        rethrow<FormatError>(error, places);
+    }
+}
+
+std::optional<IntegerValue> TableNames::value(const cimport::Token& name)
+{
+    const std::string& text = name.text;
+    const Location& at = placeOf(name);
+    const Definition* definition = m_names.find(text);
+    if (!definition || definition->kind == Definition::Kind::Macro) {
+        if (const auto binary = ArduinoBinary(text))
+            return IntegerValue { *binary, cimport::IntType };
+    }
+    if (!definition) {
+        placed<FormatError>(at,
+            QuoteText(text)
+                + " is not defined: give the header that defines it with --include,"
+                  " or its folder with -I");
+    }
+    const std::string where = definition->file.empty()
+        ? "line " + std::to_string(definition->at.line)
+        : definition->file + ":" + std::to_string(definition->at.line);
+    if (definition->tooLong)
+        placed<FormatError>(at, "The definition of " + QuoteText(text) + " is too long");
+    if (definition->kind == Definition::Kind::FunctionMacro) {
+        placed<FormatError>(at,
+            QuoteText(text) + " is a function-like macro (" + where
+                + "), which is not expanded here");
+    }
+    if (definition->kind == Definition::Kind::Macro
+        || std::find(m_evaluating.begin(), m_evaluating.end(), text) != m_evaluating.end()) {
+        placed<FormatError>(at, QuoteText(text) + " is defined in terms of itself (" + where + ")");
+    }
+    // A value once found is the same at every use: a chain of names
+    // defined twice each in terms of the one before is read once per name.
+    if (definition->value)
+        return *definition->value;
+    if (m_evaluating.size() >= MaxNesting)
+        placed<FormatError>(at, "The expression nests too deeply");
+    IntegerValue value { 0, definition->type.value_or(cimport::IntType) };
+    if (definition->tokens) {
+        // The body's tokens stand where the name is used.
+        const std::vector<Token>& body = *definition->tokens;
+        std::vector<cimport::Token> converted(body.size() + 1);
+        for (std::size_t i = 0; i < body.size(); ++i)
+            Convert(body[i], i, converted[i]);
+        Convert(Token {}, body.size(), converted.back());
+        const std::vector<Location> places(converted.size(), at);
+        m_evaluating.push_back(text);
+        const cimport::Evaluated evaluated = evaluate(converted, places);
+        m_evaluating.pop_back();
+        if (evaluated.tokens != body.size()) {
+            placed<FormatError>(at,
+                "The value of " + QuoteText(text) + " (" + where
+                    + ") is not an integer constant expression");
+        }
+        value = evaluated.value;
+    }
+    if (definition->kind == Definition::Kind::EnumMember && definition->offset != 0) {
+        const IntegerType type = value.type.bits < 32 ? cimport::IntType : value.type;
+        value = ConvertTo({ ConvertTo(value, type).raw + definition->offset, { 64, false } }, type);
+    }
+    if (definition->type) {
+        // As a compiler warns of an overflow: a value that its type
+        // holds neither as signed nor as unsigned.
+        const IntegerType type = *definition->type;
+        const bool fits = type.bits >= 64
+            || (value.negative() ? value.asSigned() >= -(std::int64_t { 1 } << (type.bits - 1))
+                                 : value.raw <= cimport::MaxOf({ type.bits, false }));
+        if (!fits) {
+            const std::string shown
+                = value.negative() ? std::to_string(value.asSigned()) : std::to_string(value.raw);
+            placed<FormatError>(definition->at,
+                (definition->kind == Definition::Kind::EnumMember ? "The enum member "
+                                                                  : "The constant ")
+                    + QuoteText(text) + " is " + shown + ", which its type "
+                    + cimport::IntegerTypeName(type) + " does not hold");
+        }
+        value = ConvertTo(value, type);
+    }
+    definition->value = value;
+    return value;
+}
+
+std::optional<cimport::CastType> TableNames::integerType(std::span<const cimport::Token> tokens)
+{
+    if (tokens.empty() || tokens[0].kind != cimport::TokenKind::Identifier
+        || !(cimport::IsIntegerTypeWord(tokens[0].text) || tokens[0].text == "const"
+            || tokens[0].text == "volatile" || tokens[0].text == "std"))
+        return std::nullopt;
+    std::vector<std::string> words;
+    std::size_t count = 0;
+    while (count < tokens.size()) {
+        const cimport::Token& word = tokens[count];
+        if (word.kind != cimport::TokenKind::Identifier
+            || !(cimport::IsIntegerTypeWord(word.text) || word.text == "const"
+                || word.text == "volatile" || word.text == "std"))
+            break;
+        words.push_back(word.text);
+        ++count;
+        if (word.text == "std") {
+            if (count == tokens.size() || !tokens[count].is(cimport::Punct::ColonColon))
+                break;
+            ++count;
+        }
+        if (words.size() > 8)
+            break;
+    }
+    const auto type = IntegerTypeOf(words);
+    if (!type)
+        placed<FormatError>(placeOf(tokens[0]), "Not an integer type");
+    return cimport::CastType { *type, count };
+}
+
+const Location& TableNames::placeOf(const cimport::Token& token) const
+{
+    const std::span<const Location> places = m_frames.back();
+    const std::size_t index = token.at.line == 0 ? 0 : token.at.line - 1;
+    return places[std::min(index, places.size() - 1)];
+}
+
+// An error of the hook, at its place already.
+template <class Error> void TableNames::placed(const Location& at, const std::string& text)
+{
+    m_placed = true;
+    ThrowAt<Error>(at, text);
+}
+
+// An error of the evaluator, put back at the reader's place.
+template <class Error>
+void TableNames::rethrow(const Error& error, std::span<const Location> places)
+{
+    m_frames.pop_back();
+    if (m_placed)
+        throw error;
+    const std::size_t index = error.line == 0 ? 0 : error.line - 1;
+    placed<Error>(places[std::min(index, places.size() - 1)], error.what());
+}
+
 std::optional<std::uint64_t> ConstantSize(const std::vector<Token>& tokens, const NameTable* table)
 {
     if (tokens.size() == 1 && tokens[0].kind == TokenKind::Number && tokens[0].text[0] != '\'')
@@ -293,7 +285,7 @@ std::optional<std::uint64_t> ConstantSize(const std::vector<Token>& tokens, cons
     const NameTable none;
     TableNames names(table ? *table : none);
     try {
-        const cimport::Evaluated evaluated = names.evaluate(tokens);
+        const cimport::Evaluated evaluated = EvaluateTokens(names, tokens);
         if (evaluated.tokens != tokens.size() || evaluated.value.negative())
             return std::nullopt;
         return evaluated.value.raw;
@@ -307,7 +299,7 @@ IntegerValue ReadConstantExpression(MacroExpander& in, Token& current, const Nam
     std::vector<Token> tokens;
     GatherValue(in, current, tokens);
     TableNames evaluator(names);
-    const cimport::Evaluated evaluated = evaluator.evaluate(tokens);
+    const cimport::Evaluated evaluated = EvaluateTokens(evaluator, tokens);
     std::string text;
     Location end;
     for (std::size_t i = 0; i < evaluated.tokens; ++i)
