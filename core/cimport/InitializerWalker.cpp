@@ -192,7 +192,7 @@ TableValue InitializerWalker::value()
     // The value's tokens up to the one that ends them, taken in place.
     std::size_t count = 0;
     int parens = 0;
-    for (;;) {
+    const auto take = [&] {
         if (m_value.size() <= count + 1) {
             m_value.resize(count + 2);
             m_valuePlaces.resize(count + 2);
@@ -204,13 +204,23 @@ TableValue InitializerWalker::value()
         m_valueAt[count] = { token.at, token.spelled };
         ++count;
         if (EndsAValue(token, parens))
-            break;
+            return true;
         if (token.kind == Kind::Number && token.value >= TooLargeValue) {
             ThrowAt<ConversionError>(m_valuePlaces[count - 1],
                 QuoteText(token.text) + " is too large: constants here go up to 0xFFFFFFFF");
         }
-        advance();
+        return false;
+    };
+    take();
+    advance();
+    const cimport::Token& first = m_value[0];
+    if ((first.kind == Kind::Number || first.kind == Kind::CharConstant)
+        && (m_token.is(Punct::Comma) || m_token.is(Punct::RBrace))) {
+        // A number alone, as most tables hold them: no expression to evaluate.
+        return { cimport::ConstantValue(first, m_tokens.files()), m_valuePlaces[0], first.text };
     }
+    while (!take())
+        advance();
     for (std::size_t i = 0; i < count; ++i)
         PlaceAtIndex(m_value[i], i);
     cimport::Token& end = m_value[count];
