@@ -290,8 +290,7 @@ struct CArrayReader::State {
     State(ByteSource& source, cimport::PreprocessorSettings settings,
         const std::filesystem::path& path)
         : preprocessor(source, {}, path, std::move(settings))
-        , lexer([this] { return preprocessor.next(); },
-              [this]() -> const std::vector<std::string>& { return preprocessor.files(); })
+        , lexer(preprocessor)
         , scanner(lexer, &names)
     {
     }

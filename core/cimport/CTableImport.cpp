@@ -94,8 +94,7 @@ namespace {
             ReplaySource replay(recorded.take(), m_source);
             cimport::Preprocessor preprocessor(
                 replay, {}, m_path, PreprocessorSettingsOf(m_settings));
-            PreprocessedTokens tokens([&] { return preprocessor.next(); },
-                [&]() -> const std::vector<std::string>& { return preprocessor.files(); });
+            PreprocessedTokens tokens(preprocessor);
             DeclarationScanner scanner(tokens, &m_names, {}, &m_types);
             m_preprocessor = &preprocessor;
             m_lexer = &tokens;

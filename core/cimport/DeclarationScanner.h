@@ -102,6 +102,8 @@ public:
     const Token& lastSource() const { return m_last; }
 
 private:
+    bool expands(const Token& token);
+
     struct Frame {
         std::shared_ptr<const std::vector<Token>> tokens;
         std::size_t position;

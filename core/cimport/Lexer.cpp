@@ -12,17 +12,69 @@ namespace vexil::cimport {
 
 namespace {
 
-    bool IsSpace(int c)
+    constexpr bool IsSpace(int c)
     {
         return c == ' ' || c == '\t' || c == '\f' || c == '\v';
     }
 
-    bool IsDigit(int c)
+    constexpr bool IsDigit(int c)
     {
         return c >= '0' && c <= '9';
     }
 
+    // The punctuator of a byte of class ByteLonePunct.
+    Punct LonePunct(char c)
+    {
+        switch (c) {
+        case '[':
+            return Punct::LBracket;
+        case ']':
+            return Punct::RBracket;
+        case '(':
+            return Punct::LParen;
+        case ')':
+            return Punct::RParen;
+        case '{':
+            return Punct::LBrace;
+        case '}':
+            return Punct::RBrace;
+        case '~':
+            return Punct::Tilde;
+        case '?':
+            return Punct::Question;
+        case ';':
+            return Punct::Semicolon;
+        default:
+            return Punct::Comma;
+        }
+    }
+
 } // namespace
+
+// What each byte can begin or continue, one load per byte in the hot loops,
+// as SQLite's tokenizer does. Built from the identifier rule of
+// CIdentifier.h, so that there is still one rule.
+constexpr std::array<std::uint8_t, 256> LexerClasses = [] {
+    std::array<std::uint8_t, 256> classes {};
+    for (int c = 0; c < 256; ++c) {
+        std::uint8_t bits = 0;
+        if (IsCIdentifierChar(c))
+            bits |= ByteIdentifier;
+        if (IsCIdentifierStart(c))
+            bits |= ByteNameStart;
+        if (c == ' ' || c == '\t')
+            bits |= ByteBlank;
+        // What skipSpace() may pass over or stop at: space, a line end, a
+        // comment's '/', a splice's backslash, the 0x1A that ends a file.
+        if (IsSpace(c) || c == '\n' || c == '\r' || c == '/' || c == '\\' || c == 0x1A)
+            bits |= ByteSpaceStart;
+        classes[static_cast<std::size_t>(c)] = bits;
+    }
+    // The punctuators of one byte that no next byte lengthens.
+    for (const char c : { '[', ']', '(', ')', '{', '}', '~', '?', ';', ',' })
+        classes[static_cast<unsigned char>(c)] |= ByteLonePunct;
+    return classes;
+}();
 
 std::string PlaceText(const SourceLocation& at, const std::vector<std::string>& files)
 {
@@ -141,7 +193,7 @@ bool Lexer::skipSpace()
         const int c = peek();
         if (IsSpace(c)) {
             const char* p = m_p + 1;
-            while (p < m_end && (*p == ' ' || *p == '\t'))
+            while (p < m_end && ByteIs(*p, ByteBlank))
                 ++p;
             m_column += static_cast<std::uint32_t>(p - m_p);
             m_p = p;
@@ -219,7 +271,17 @@ void Lexer::next(Token& token)
     token.value = 0;
     token.text.clear();
     token.problem.clear();
-    token.spaceBefore = !m_ended && skipSpace();
+    // Most tokens follow another or a single space: no call for those.
+    if (m_ended || m_atStart)
+        token.spaceBefore = !m_ended && skipSpace();
+    else if (m_p < m_end && !ByteIs(*m_p, ByteSpaceStart))
+        token.spaceBefore = false;
+    else if (m_p + 1 < m_end && *m_p == ' ' && !ByteIs(m_p[1], ByteSpaceStart)) {
+        ++m_p;
+        ++m_column;
+        token.spaceBefore = true;
+    } else
+        token.spaceBefore = !m_ended && skipSpace();
     token.spelled = token.at = location();
     const int c = m_ended ? EndOfInput : peek();
     if (c == EndOfInput || ((c == '\n' || c == '\r') && m_inDirective)) {
@@ -230,14 +292,27 @@ void Lexer::next(Token& token)
     token.spaceBefore = token.spaceBefore || m_lineStart;
     m_tokenStartsLine = m_lineStart;
     m_lineStart = false;
+    if (ByteIs(static_cast<char>(c), ByteLonePunct)) {
+        // ',' '{' '}' and the like: the byte is the whole token.
+        token.kind = TokenKind::Punctuator;
+        token.punct = LonePunct(static_cast<char>(c));
+        token.text.assign(1, static_cast<char>(c));
+        step();
+        return;
+    }
+    if (ByteIs(static_cast<char>(c), ByteNameStart)) {
+        identifier(token);
+        if (token.text.size() <= 2) {
+            const int q = peek();
+            if ((q == '\'' || q == '"')
+                && (token.text == "L" || token.text == "u" || token.text == "U"
+                    || token.text == "u8"))
+                quoted(token, static_cast<char>(q));
+        }
+        return;
+    }
     if (IsDigit(c) || (c == '.' && IsDigit(peekSecond()))) {
         number(token);
-    } else if (IsCIdentifierStart(c)) {
-        identifier(token);
-        const int q = peek();
-        if ((q == '\'' || q == '"')
-            && (token.text == "L" || token.text == "u" || token.text == "U" || token.text == "u8"))
-            quoted(token, static_cast<char>(q));
     } else if (c == '\'' || c == '"') {
         quoted(token, static_cast<char>(c));
     } else if (c < 0x20 || c >= 0x7F) {
@@ -280,7 +355,7 @@ void Lexer::identifier(Token& token)
     token.kind = TokenKind::Identifier;
     for (;;) {
         const char* s = m_p;
-        while (s < m_end && IsCIdentifierChar(static_cast<unsigned char>(*s)))
+        while (s < m_end && ByteIs(*s, ByteIdentifier))
             ++s;
         const auto count = static_cast<std::size_t>(s - m_p);
         if (token.text.size() < MaxTokenBytes)

@@ -9,6 +9,7 @@
 #include "cimport/Token.h"
 #include "file/TextLines.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -33,6 +34,21 @@ template <class Error>
 std::string PlaceText(const SourceLocation& at, const std::vector<std::string>& files);
 
 struct NumberReading;
+
+// The lexer's classes of bytes (Lexer.cpp): bits of LexerClasses[byte].
+enum : std::uint8_t {
+    ByteIdentifier = 1, // a letter, a digit or '_'
+    ByteNameStart = 2, // a letter or '_'
+    ByteBlank = 4, // ' ' or tab
+    ByteLonePunct = 8, // a punctuator of one byte that no byte after lengthens
+    ByteSpaceStart = 16, // space, a line end, '/', '\\' or 0x1A: where skipping may start
+};
+extern const std::array<std::uint8_t, 256> LexerClasses;
+
+inline bool ByteIs(char c, std::uint8_t bits)
+{
+    return (LexerClasses[static_cast<unsigned char>(c)] & bits) != 0;
+}
 
 class Lexer {
 public:

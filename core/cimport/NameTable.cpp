@@ -38,10 +38,9 @@ const Definition* NameTable::find(const std::string& name) const
 Token MacroExpander::next()
 {
     for (;;) {
-        Token token;
         if (m_replayAt < m_replay.size()) {
             // Read and expanded before.
-            token = std::move(m_replay[m_replayAt++]);
+            Token token = std::move(m_replay[m_replayAt++]);
             m_kept = m_text.size();
             AppendText(m_text, m_textEnd, token);
             m_last = token;
@@ -54,31 +53,47 @@ Token MacroExpander::next()
                 m_frames.pop_back();
                 continue;
             }
-            token = (*frame.tokens)[frame.position++];
+            Token token = (*frame.tokens)[frame.position++];
             token.at = m_use;
             if (++m_expanded > MaxExpandedTokens) {
                 ThrowAt<FormatError>(m_use,
                     "The macros here expand to more than " + std::to_string(MaxExpandedTokens)
                         + " tokens");
             }
-        } else {
-            token = m_source.next();
-            m_kept = m_text.size();
-            AppendText(m_text, m_textEnd, token);
-            m_last = token;
-            m_use = token.at;
+            if (!expands(token))
+                return token;
+            continue;
         }
-        if (token.kind != TokenKind::Identifier || !m_names.hasMacros())
+        // Made in place: a token's move copies its short texts.
+        Token token = m_source.next();
+        m_kept = m_text.size();
+        AppendText(m_text, m_textEnd, token);
+        // What the messages and startText() take of it: no copy of the rest.
+        m_last.kind = token.kind;
+        m_last.at = token.at;
+        m_last.value = token.value;
+        m_last.text = token.text;
+        m_use = token.at;
+        if (!expands(token))
             return token;
-        const Definition* definition = m_names.find(token.text);
-        if (!definition || definition->kind != Definition::Kind::Macro || definition->tooLong
-            || m_frames.size() >= MaxNesting
-            || std::any_of(m_frames.begin(), m_frames.end(),
-                [&](const Frame& frame) { return frame.name == token.text; }))
-            return token;
-        if (definition->tokens && !definition->tokens->empty())
-            m_frames.push_back({ definition->tokens, 0, token.text });
     }
+}
+
+// A macro of the names to expand at token, whose frame is pushed; false
+// when the token stays as it is.
+bool MacroExpander::expands(const Token& token)
+{
+    if (token.kind != TokenKind::Identifier || !m_names.hasMacros())
+        return false;
+    const Definition* definition = m_names.find(token.text);
+    if (!definition || definition->kind != Definition::Kind::Macro || definition->tooLong
+        || m_frames.size() >= MaxNesting
+        || std::any_of(m_frames.begin(), m_frames.end(),
+            [&](const Frame& frame) { return frame.name == token.text; }))
+        return false;
+    if (definition->tokens && !definition->tokens->empty())
+        m_frames.push_back({ definition->tokens, 0, token.text });
+    return true;
 }
 
 void MacroExpander::startText()

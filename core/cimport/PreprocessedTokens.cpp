@@ -26,9 +26,13 @@ Location PreprocessedTokens::locationOf(const cimport::SourceLocation& at)
 {
     Location location { at.line == 0 ? 1 : at.line, at.column == 0 ? 1 : at.column, nullptr };
     if (at.file != 0) {
-        const std::vector<std::string>& files = m_files();
-        while (m_names.size() < files.size())
-            m_names.push_back(files[m_names.size()]);
+        // The file table only grows: ask for it only for a file not yet seen.
+        if (at.file >= m_names.size()) {
+            const std::vector<std::string>& files
+                = m_preprocessor ? m_preprocessor->files() : m_files();
+            while (m_names.size() < files.size())
+                m_names.push_back(files[m_names.size()]);
+        }
         if (at.file < m_names.size())
             location.file = &m_names[at.file];
     }
@@ -50,12 +54,18 @@ Location PreprocessedTokens::placeOf(const cimport::Token& token)
 Token PreprocessedTokens::next()
 {
     using cimport::TokenKind;
-    m_last = m_next();
+    if (m_preprocessor)
+        m_preprocessor->next(m_last);
+    else
+        m_last = m_next();
     Token token;
     token.at = placeOf(m_last);
     const std::size_t written = m_last.text.size();
+    // The text once: a punctuator's from its kind, not moved and replaced.
     // The readers keep the text; the token kept here needs its place alone.
-    token.text = std::move(m_last.text);
+    if (m_last.kind != TokenKind::Punctuator && m_last.kind != TokenKind::String
+        && m_last.kind != TokenKind::HeaderName)
+        token.text = std::move(m_last.text);
     switch (m_last.kind) {
     case TokenKind::End:
         token.kind = vexil::TokenKind::End;
@@ -77,11 +87,11 @@ Token PreprocessedTokens::next()
     case TokenKind::HeaderName:
         // The readers take a string as one '"', as their lexer gives it.
         token.kind = vexil::TokenKind::Punct;
-        token.text = "\"";
+        token.text.assign(1, '"');
         break;
     case TokenKind::Punctuator:
         token.kind = vexil::TokenKind::Punct;
-        token.text = std::string(PunctText(m_last.punct));
+        token.text.assign(PunctText(m_last.punct));
         break;
     case TokenKind::Other:
         token.kind = vexil::TokenKind::Punct;

@@ -5,6 +5,7 @@
 // token keeps the file it was written in, for messages.
 
 #include "cimport/CLexer.h"
+#include "cimport/Preprocessor.h"
 #include "cimport/Token.h"
 
 #include <cstdint>
@@ -21,6 +22,11 @@ public:
     // Preprocessor::files() does (it may grow as headers are read).
     PreprocessedTokens(std::function<cimport::Token()> next,
         std::function<const std::vector<std::string>&()> files);
+    // The preprocessor's tokens straight, into one token used again.
+    explicit PreprocessedTokens(cimport::Preprocessor& preprocessor)
+        : m_preprocessor(&preprocessor)
+    {
+    }
 
     Token next() override;
     Token nextInDirective() override;
@@ -37,6 +43,7 @@ public:
     Location placeOf(const cimport::Token& token);
 
 private:
+    cimport::Preprocessor* m_preprocessor = nullptr;
     std::function<cimport::Token()> m_next;
     std::function<const std::vector<std::string>&()> m_files;
     // The names of the files, where the locations can point at them.

@@ -129,11 +129,16 @@ bool Preprocessor::State::expand(Token& token)
         // One token that no rescanning changes: "#define SEG_A 0x01".
         capped(++expansionTokens, settings.limits.expansionTokens, token.at,
             "Too many tokens from macro expansions", "a read makes");
-        const SourceLocation use = token.at;
-        const bool space = token.spaceBefore;
-        token = macro->body[0];
-        token.at = use;
-        token.spaceBefore = space;
+        // Field by field into the token's own buffers: its place and
+        // spacing stay those of the use.
+        const Token& body = macro->body[0];
+        token.kind = body.kind;
+        token.punct = body.punct;
+        token.painted = body.painted;
+        token.value = body.value;
+        token.text = body.text;
+        token.problem = body.problem;
+        token.spelled = body.spelled;
         return false;
     }
     if (!macro->functionLike && !macro->substituted) {

@@ -138,8 +138,10 @@ private:
             hash ^= hash >> 29;
         }
         if (left > 0) {
+            // Byte by byte: a memcpy of a length not known here is a call.
             std::uint64_t word = 0;
-            std::memcpy(&word, p, left);
+            for (std::size_t i = 0; i < left; ++i)
+                word |= std::uint64_t { static_cast<unsigned char>(p[i]) } << (8 * i);
             hash = (hash ^ word) * K;
         }
         hash ^= hash >> 32;

@@ -420,3 +420,103 @@ TEST(Lexer, LongTokensKeepTheirStartAndTheirPlace)
     EXPECT_EQ(tokens[2].kind, TokenKind::String);
     EXPECT_EQ(tokens[3].at.column, 3 * 5000 + 9u);
 }
+
+namespace {
+
+// Each token's kind, text, value and place, to compare two reads.
+using Description
+    = std::tuple<TokenKind, std::string, std::uint64_t, std::uint32_t, std::uint32_t, bool>;
+
+std::vector<Description> Described(Lexer& lexer)
+{
+    std::vector<Description> described;
+    Token token;
+    for (lexer.next(token); token.kind != TokenKind::End; lexer.next(token))
+        described.emplace_back(
+            token.kind, token.text, token.value, token.at.line, token.at.column, token.spaceBefore);
+    return described;
+}
+
+} // namespace
+
+// The fast paths scan the bytes the reader holds, a piece of 64 KiB: a token,
+// a splice or a line end across the end of a piece reads as it does with the
+// whole text held at once, and so does one that ends the file.
+TEST(Lexer, TokensAcrossTheReadersPieces)
+{
+    constexpr std::size_t Piece = std::size_t { 1 } << 16;
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string firstText; // the first token's text, as written after splicing
+        bool secondSpaced = false; // space or a line end before the second token
+    };
+    const Case cases[] = {
+        { "a name", "SEG_A|SEG_G2", "SEG_A" },
+        { "a name of 15 bytes, the longest held in place", "ABCDEFGHIJKLMNO,", "ABCDEFGHIJKLMNO" },
+        { "a name of 16 bytes", "ABCDEFGHIJKLMNOP,", "ABCDEFGHIJKLMNOP" },
+        { "a long name", std::string(3000, 'n') + ",", std::string(MaxTokenBytes, 'n') },
+        { "a hexadecimal number", "0x1234u,", "0x1234u" },
+        { "a decimal number", "65535,", "65535" },
+        { "a spliced number", "0x0\\\n477,", "0x0477" },
+        { "a name spliced with CR LF", "SEG\\\r\n_A|", "SEG_A" },
+        { "a name spliced with CR", "SEG\\\r_A|", "SEG_A" },
+        { "CR LF between tokens", "a\r\nb", "a", true },
+        { "a punctuator of three bytes", "<<=x", "<<=" },
+        { "a spliced punctuator", "<\\\n<=x", "<<=" },
+        { "a comment", "/* a\r\n */x", "x" },
+        { "a character constant", "'\\x41',", "'\\x41'" },
+        { "a string", "\"ab\\\"c\",", "\"ab\\\"c\"" },
+        { "single spaces", "a b  c", "a", true },
+        { "a space before a comment", "a /**/b", "a", true },
+        { "a space before a splice", "a \\\nb", "a", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The case from a few bytes before the end of the first piece to past
+        // it, and once so that its last byte is the file's.
+        for (std::size_t before = 0; before <= c.text.size() + 1; ++before) {
+            const std::string text = std::string(Piece - before, ' ') + c.text;
+            for (const bool full : { true, false }) {
+                SCOPED_TRACE(before);
+                const std::string file = full ? text : text.substr(0, text.size() - 1);
+                Lexer whole(std::string_view { file });
+                PieceSource source(file, Piece);
+                Lexer pieces(source);
+                const auto expected = Described(whole);
+                ASSERT_EQ(Described(pieces), expected);
+                if (full) {
+                    ASSERT_FALSE(expected.empty());
+                    EXPECT_EQ(std::get<1>(expected.front()), c.firstText);
+                    if (expected.size() > 1) {
+                        EXPECT_EQ(std::get<5>(expected[1]), c.secondSpaced);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Reading into one token again and again leaves nothing of the one before.
+TEST(Lexer, ATokenUsedAgainKeepsNothingOfTheLast)
+{
+    PieceSource source("0x1G 'a' \"s\" SEG_A_LONGER_THAN_SSO_LIMIT a", 3);
+    Lexer lexer(source);
+    Token token;
+    lexer.next(token);
+    EXPECT_EQ(token.kind, TokenKind::BadNumber);
+    lexer.next(token);
+    EXPECT_EQ(token.kind, TokenKind::CharConstant);
+    EXPECT_EQ(token.value, 'a');
+    EXPECT_TRUE(token.problem.empty());
+    lexer.next(token);
+    EXPECT_EQ(token.text, "\"s\"");
+    EXPECT_EQ(token.value, 0u);
+    lexer.next(token);
+    EXPECT_EQ(token.text, "SEG_A_LONGER_THAN_SSO_LIMIT");
+    lexer.next(token);
+    EXPECT_EQ(token.text, "a");
+    EXPECT_EQ(token.kind, TokenKind::Identifier);
+    lexer.next(token);
+    EXPECT_EQ(token.kind, TokenKind::End);
+}

@@ -296,3 +296,41 @@ TEST(Preprocessor, ObjectMacroBodies)
     EXPECT_EQ(preprocessor.objectMacro("F"), nullptr);
     EXPECT_EQ(preprocessor.objectMacro("NONE"), nullptr);
 }
+
+// The macro table hashes names eight bytes at a time: names of every length
+// around its words and the strings' in-place limit, names that differ only in
+// their last byte or are another's start, a table grown and names undefined.
+TEST(Preprocessor, MacroNamesOfEveryLength)
+{
+    std::string text;
+    std::string used;
+    std::string expected;
+    for (std::size_t length = 1; length <= 40; ++length) {
+        const std::string name(length, 'N');
+        const std::string other = std::string(length - 1, 'N') + 'M';
+        text += "#define " + name + " " + std::to_string(length) + "\n";
+        text += "#define " + other + " -" + std::to_string(length) + "\n";
+        used += name + " " + other + " " + name + "_ ";
+        expected += length == 16
+            ? name + " - 16 " + name + "_ "
+            : std::to_string(length) + " - " + std::to_string(length) + " " + name + "_ ";
+    }
+    text += "#undef NNNNNNNNNNNNNNNN\n" + used + "NNNNNNNNNNNNNNNN";
+    expected += "NNNNNNNNNNNNNNNN";
+    EXPECT_EQ(Expanded(text), expected);
+}
+
+// A macro's name across the end of a piece of 64 KiB, and spliced there.
+TEST(Preprocessor, MacroNamesAcrossThePieces)
+{
+    constexpr std::size_t Piece = std::size_t { 1 } << 16;
+    const std::string definitions = "#define SEG_A 0x01\n#define SEG_G2 0x80\n";
+    for (const std::string use : { "SEG_A|SEG_G2", "SEG\\\n_A|SEG_\\\r\nG2" }) {
+        for (std::size_t before = 0; before <= use.size(); ++before) {
+            SCOPED_TRACE(before);
+            const std::string text
+                = definitions + std::string(Piece - definitions.size() - before, ' ') + use;
+            EXPECT_EQ(Expanded(text), "0x01 | 0x80");
+        }
+    }
+}
