@@ -195,18 +195,16 @@ TableValue InitializerWalker::value()
     const auto take = [&] {
         if (m_value.size() <= count + 1) {
             m_value.resize(count + 2);
-            m_valuePlaces.resize(count + 2);
             m_valueAt.resize(count + 2);
         }
         std::swap(m_value[count], m_token);
         const cimport::Token& token = m_value[count];
-        m_valuePlaces[count] = m_places.placeOf(token);
         m_valueAt[count] = { token.at, token.spelled };
-        ++count;
+        m_valueCount = ++count;
         if (EndsAValue(token, parens))
             return true;
         if (token.kind == Kind::Number && token.value >= TooLargeValue) {
-            ThrowAt<ConversionError>(m_valuePlaces[count - 1],
+            ThrowAt<ConversionError>(at(count - 1),
                 QuoteText(token.text) + " is too large: constants here go up to 0xFFFFFFFF");
         }
         return false;
@@ -217,7 +215,7 @@ TableValue InitializerWalker::value()
     if ((first.kind == Kind::Number || first.kind == Kind::CharConstant)
         && (m_token.is(Punct::Comma) || m_token.is(Punct::RBrace))) {
         // A number alone, as most tables hold them: no expression to evaluate.
-        return { cimport::ConstantValue(first, m_tokens.files()), m_valuePlaces[0], first.text };
+        return { cimport::ConstantValue(first, m_tokens.files()), at(0), first.text };
     }
     while (!take())
         advance();
@@ -227,23 +225,21 @@ TableValue InitializerWalker::value()
     end.kind = Kind::End;
     end.punct = Punct::None;
     PlaceAtIndex(end, count);
-    m_valuePlaces[count] = m_valuePlaces[count - 1];
     const cimport::Evaluated evaluated
-        = m_names->evaluate(std::span<const cimport::Token>(m_value.data(), count + 1),
-            std::span<const Location>(m_valuePlaces.data(), count + 1));
+        = m_names->evaluate(std::span<const cimport::Token>(m_value.data(), count + 1), *this);
     const std::size_t used = evaluated.tokens;
     // The value's text as written, a space where there was a gap.
     std::string text;
     std::size_t endLine = 0;
     std::size_t endColumn = 0;
     for (std::size_t i = 0; i < used && text.size() < QuoteSourceBytes; ++i) {
-        const Location& at = m_valuePlaces[i];
-        if (!text.empty() && (at.line != endLine || at.column != endColumn))
+        const cimport::SourceLocation& place = m_valueAt[i].first;
+        if (!text.empty() && (place.line != endLine || place.column != endColumn))
             text += ' ';
         const std::string part = TextOf(m_value[i]);
         text += part;
-        endLine = at.line;
-        endColumn = at.column + part.size();
+        endLine = place.line;
+        endColumn = place.column + part.size();
     }
     // The tokens after the value are read again.
     for (std::size_t i = used; i < count; ++i) {
@@ -256,7 +252,13 @@ TableValue InitializerWalker::value()
             std::make_move_iterator(m_value.begin() + static_cast<std::ptrdiff_t>(used + 1)),
             std::make_move_iterator(m_value.begin() + static_cast<std::ptrdiff_t>(count)));
     }
-    return { evaluated.value, m_valuePlaces[0], std::move(text) };
+    return { evaluated.value, at(0), std::move(text) };
+}
+
+Location InitializerWalker::at(std::size_t index)
+{
+    const auto& [where, spelled] = m_valueAt[std::min(index, m_valueCount - 1)];
+    return m_places.placeOf(where, spelled);
 }
 
 void InitializerWalker::expect(Punct punct)

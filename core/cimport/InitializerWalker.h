@@ -19,7 +19,7 @@
 
 namespace vexil {
 
-class InitializerWalker {
+class InitializerWalker : private TokenPlaces {
 public:
     // tokens: the read, after the initializer's '{' that shapes has started;
     // places names the places of its tokens.
@@ -56,6 +56,8 @@ private:
     void advance();
     void readInto(cimport::Token& token);
     Location place() { return m_places.placeOf(m_token); }
+    // Where the value's token of index stands.
+    Location at(std::size_t index) override;
     static std::string TextOf(const cimport::Token& token);
 
     TableValue value();
@@ -77,7 +79,7 @@ private:
     std::size_t m_aheadAt = 0;
     // The tokens of the value being read, then an End.
     std::vector<cimport::Token> m_value;
-    std::vector<Location> m_valuePlaces;
+    std::size_t m_valueCount = 0;
     std::vector<std::pair<cimport::SourceLocation, cimport::SourceLocation>> m_valueAt;
 
     // The reading of values.

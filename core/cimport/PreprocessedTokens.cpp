@@ -39,11 +39,12 @@ Location PreprocessedTokens::locationOf(const cimport::SourceLocation& at)
     return location;
 }
 
-Location PreprocessedTokens::placeOf(const cimport::Token& token)
+Location PreprocessedTokens::placeOf(
+    const cimport::SourceLocation& where, const cimport::SourceLocation& spelled)
 {
-    Location at = locationOf(token.at);
-    if (token.fromMacro() && token.spelled.file != 0) {
-        const Location defined = locationOf(token.spelled);
+    Location at = locationOf(where);
+    if (!(spelled == where) && spelled.file != 0) {
+        const Location defined = locationOf(spelled);
         at.definedFile = defined.file;
         at.definedLine = defined.line;
         at.definedColumn = defined.column;

@@ -85,6 +85,33 @@ namespace {
 
     const std::vector<std::string> NoFiles {};
 
+    class LocationList : public TokenPlaces {
+    public:
+        explicit LocationList(std::span<const Location> places)
+            : m_places(places)
+        {
+        }
+        Location at(std::size_t index) override
+        {
+            return m_places[std::min(index, m_places.size() - 1)];
+        }
+
+    private:
+        std::span<const Location> m_places;
+    };
+
+    class OnePlace : public TokenPlaces {
+    public:
+        explicit OnePlace(const Location& place)
+            : m_place(place)
+        {
+        }
+        Location at(std::size_t) override { return m_place; }
+
+    private:
+        Location m_place;
+    };
+
     // The reader's tokens through the evaluator.
     cimport::Evaluated EvaluateTokens(TableNames& names, const std::vector<Token>& tokens)
     {
@@ -96,7 +123,8 @@ namespace {
         }
         Convert(Token {}, tokens.size(), converted.back());
         places.back() = tokens.empty() ? Location {} : tokens.back().at;
-        return names.evaluate(converted, places);
+        LocationList list(places);
+        return names.evaluate(converted, list);
     }
 
     // The tokens of one value: up to a ',', '}', ']', '{', ';' or '=' outside
@@ -124,12 +152,11 @@ namespace {
 
 } // namespace
 
-cimport::Evaluated TableNames::evaluate(
-    std::span<const cimport::Token> tokens, std::span<const Location> places)
+cimport::Evaluated TableNames::evaluate(std::span<const cimport::Token> tokens, TokenPlaces& places)
 {
     if (m_frames.empty())
         m_placed = false;
-    m_frames.push_back(places);
+    m_frames.push_back(&places);
     try {
         const cimport::Evaluated result = EvaluateConstant(tokens, *this, NoFiles);
         m_frames.pop_back();
@@ -144,7 +171,7 @@ cimport::Evaluated TableNames::evaluate(
 std::optional<IntegerValue> TableNames::value(const cimport::Token& name)
 {
     const std::string& text = name.text;
-    const Location& at = placeOf(name);
+    const Location at = placeOf(name);
     const Definition* definition = m_names.find(text);
     if (!definition || definition->kind == Definition::Kind::Macro) {
         if (const auto binary = ArduinoBinary(text))
@@ -184,7 +211,7 @@ std::optional<IntegerValue> TableNames::value(const cimport::Token& name)
         for (std::size_t i = 0; i < body.size(); ++i)
             Convert(body[i], i, converted[i]);
         Convert(Token {}, body.size(), converted.back());
-        const std::vector<Location> places(converted.size(), at);
+        OnePlace places(at);
         m_evaluating.push_back(text);
         const cimport::Evaluated evaluated = evaluate(converted, places);
         m_evaluating.pop_back();
@@ -251,11 +278,9 @@ std::optional<cimport::CastType> TableNames::integerType(std::span<const cimport
     return cimport::CastType { *type, count };
 }
 
-const Location& TableNames::placeOf(const cimport::Token& token) const
+Location TableNames::placeOf(const cimport::Token& token) const
 {
-    const std::span<const Location> places = m_frames.back();
-    const std::size_t index = token.at.line == 0 ? 0 : token.at.line - 1;
-    return places[std::min(index, places.size() - 1)];
+    return m_frames.back()->at(token.at.line == 0 ? 0 : token.at.line - 1);
 }
 
 // An error of the hook, at its place already.
@@ -266,14 +291,13 @@ template <class Error> void TableNames::placed(const Location& at, const std::st
 }
 
 // An error of the evaluator, put back at the reader's place.
-template <class Error>
-void TableNames::rethrow(const Error& error, std::span<const Location> places)
+template <class Error> void TableNames::rethrow(const Error& error, TokenPlaces& places)
 {
     m_frames.pop_back();
     if (m_placed)
         throw error;
     const std::size_t index = error.line == 0 ? 0 : error.line - 1;
-    placed<Error>(places[std::min(index, places.size() - 1)], error.what());
+    placed<Error>(places.at(index), error.what());
 }
 
 std::optional<std::uint64_t> ConstantSize(const std::vector<Token>& tokens, const NameTable* table)

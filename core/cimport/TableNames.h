@@ -13,6 +13,15 @@
 
 namespace vexil {
 
+// Where the tokens of an expression stand, by index, as messages name them;
+// asked for only when a message needs them.
+class TokenPlaces {
+public:
+    virtual ~TokenPlaces() = default;
+    // An index past the tokens is the last one's.
+    virtual Location at(std::size_t index) = 0;
+};
+
 class TableNames : public cimport::ExpressionNames {
 public:
     explicit TableNames(const NameTable& names)
@@ -22,22 +31,20 @@ public:
 
     // The value of the expression at the start of tokens, and how many it
     // took. The tokens' places are their indexes (line i + 1), and they end
-    // in an End token; places holds where each stands, as messages name it,
-    // and errors are put back there.
-    cimport::Evaluated evaluate(
-        std::span<const cimport::Token> tokens, std::span<const Location> places);
+    // in an End token; places tells where each stands, and errors are put
+    // back there.
+    cimport::Evaluated evaluate(std::span<const cimport::Token> tokens, TokenPlaces& places);
 
     std::optional<IntegerValue> value(const cimport::Token& name) override;
     std::optional<cimport::CastType> integerType(std::span<const cimport::Token> tokens) override;
 
 private:
-    const Location& placeOf(const cimport::Token& token) const;
+    Location placeOf(const cimport::Token& token) const;
     template <class Error> [[noreturn]] void placed(const Location& at, const std::string& text);
-    template <class Error>
-    [[noreturn]] void rethrow(const Error& error, std::span<const Location> places);
+    template <class Error> [[noreturn]] void rethrow(const Error& error, TokenPlaces& places);
 
     const NameTable& m_names;
-    std::vector<std::span<const Location>> m_frames;
+    std::vector<TokenPlaces*> m_frames;
     std::vector<std::string> m_evaluating;
     bool m_placed = false;
 };
