@@ -127,29 +127,6 @@ namespace {
         return names.evaluate(converted, list);
     }
 
-    // The tokens of one value: up to a ',', '}', ']', '{', ';' or '=' outside
-    // parentheses, with the token that ends them.
-    void GatherValue(MacroExpander& in, Token& current, std::vector<Token>& into)
-    {
-        into.clear();
-        int parens = 0;
-        for (;;) {
-            into.push_back(current);
-            const Token& token = into.back();
-            if (token.kind == TokenKind::End || token.kind == TokenKind::Directive)
-                return;
-            if (token.is('('))
-                ++parens;
-            else if (token.is(')') && parens-- == 0)
-                return;
-            else if (parens == 0
-                && (token.is(',') || token.is('}') || token.is(']') || token.is('{')
-                    || token.is(';') || token.is('=')))
-                return;
-            current = in.next();
-        }
-    }
-
 } // namespace
 
 cimport::Evaluated TableNames::evaluate(std::span<const cimport::Token> tokens, TokenPlaces& places)
@@ -316,24 +293,6 @@ std::optional<std::uint64_t> ConstantSize(const std::vector<Token>& tokens, cons
     } catch (const VexilError&) {
         return std::nullopt;
     }
-}
-
-IntegerValue ReadConstantExpression(MacroExpander& in, Token& current, const NameTable& names)
-{
-    std::vector<Token> tokens;
-    GatherValue(in, current, tokens);
-    TableNames evaluator(names);
-    const cimport::Evaluated evaluated = EvaluateTokens(evaluator, tokens);
-    std::string text;
-    Location end;
-    for (std::size_t i = 0; i < evaluated.tokens; ++i)
-        AppendText(text, end, tokens[i]);
-    // The tokens after the value are read again by the caller.
-    current = tokens[evaluated.tokens];
-    tokens.erase(
-        tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(evaluated.tokens) + 1);
-    in.putBack(std::move(tokens), current, std::move(text), end);
-    return evaluated.value;
 }
 
 } // namespace vexil
