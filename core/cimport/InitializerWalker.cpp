@@ -192,12 +192,14 @@ TableValue InitializerWalker::value()
     // The value's tokens up to the one that ends them, taken in place.
     std::size_t count = 0;
     int parens = 0;
-    const auto take = [&] {
+    const auto room = [&] {
         if (m_value.size() <= count + 1) {
             m_value.resize(count + 2);
             m_valueAt.resize(count + 2);
         }
-        std::swap(m_value[count], m_token);
+    };
+    // The token m_value[count] is the value's next.
+    const auto settle = [&] {
         const cimport::Token& token = m_value[count];
         m_valueAt[count] = { token.at, token.spelled };
         m_valueCount = ++count;
@@ -209,6 +211,11 @@ TableValue InitializerWalker::value()
         }
         return false;
     };
+    const auto take = [&] {
+        room();
+        std::swap(m_value[count], m_token);
+        return settle();
+    };
     take();
     advance();
     const cimport::Token& first = m_value[0];
@@ -217,8 +224,18 @@ TableValue InitializerWalker::value()
         // A number alone, as most tables hold them: no expression to evaluate.
         return { cimport::ConstantValue(first, m_tokens.files()), at(0), first.text };
     }
-    while (!take())
-        advance();
+    bool ended = take();
+    while (!ended) {
+        if (m_aheadAt < m_ahead.size()) {
+            advance();
+            ended = take();
+            continue;
+        }
+        // Read straight into the value's tokens.
+        room();
+        readInto(m_value[count]);
+        ended = settle();
+    }
     for (std::size_t i = 0; i < count; ++i)
         PlaceAtIndex(m_value[i], i);
     cimport::Token& end = m_value[count];
