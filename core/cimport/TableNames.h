@@ -52,8 +52,10 @@ private:
 // A token's place as the index of the tokens it stands among.
 inline void PlaceAtIndex(cimport::Token& token, std::size_t index)
 {
-    token.at = { 0, static_cast<std::uint32_t>(index + 1), 1 };
-    token.spelled = token.at;
+    // Both from the value, not one from the other: no load of a store just made.
+    const cimport::SourceLocation place { 0, static_cast<std::uint32_t>(index + 1), 1 };
+    token.at = place;
+    token.spelled = place;
 }
 
 } // namespace vexil
