@@ -253,10 +253,14 @@ TableValue InitializerWalker::value()
         const cimport::SourceLocation& place = m_valueAt[i].first;
         if (!text.empty() && (place.line != endLine || place.column != endColumn))
             text += ' ';
-        const std::string part = TextOf(m_value[i]);
-        text += part;
+        const cimport::Token& token = m_value[i];
+        const std::size_t before = text.size();
+        if (token.kind == Kind::Punctuator)
+            text += PunctText(token.punct);
+        else
+            text += TextOf(token);
         endLine = place.line;
-        endColumn = place.column + part.size();
+        endColumn = place.column + (text.size() - before);
     }
     // The tokens after the value are read again.
     for (std::size_t i = used; i < count; ++i) {
