@@ -333,7 +333,9 @@ void InitializerWalker::item()
     }
     const Location open = place();
     advance();
-    std::vector<TableValue> values;
+    // Kept from entry to entry: no allocation for each.
+    std::vector<TableValue>& values = m_entry;
+    values.clear();
     bool separated = true;
     for (;;) {
         if (m_token.is(Punct::RBrace))

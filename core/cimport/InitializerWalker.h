@@ -88,6 +88,7 @@ private:
     const std::string* m_arrayName = nullptr;
     std::size_t m_rowValues = 0;
     std::vector<TableValue> m_row;
+    std::vector<TableValue> m_entry; // the values of an entry in braces
     std::size_t m_rowValuesRead = 0;
     Location m_rowOpen;
 };
