@@ -1,5 +1,7 @@
 #include "cimport/CArrayList.h"
 
+#include "cimport/InitializerWalker.h"
+
 #include "Errors.h"
 #include "cimport/CLexer.h"
 #include "cimport/DeclarationScanner.h"
@@ -125,11 +127,12 @@ struct ArrayShapeReader::State {
 
     // An element of the array begins at token: past the declared size, the
     // first extra one is where C stops the array.
-    void startElement(const Token& token, std::size_t& started, std::uint64_t limit)
+    void startElement(const cimport::Token& token, PreprocessedTokens& places, std::size_t& started,
+        std::uint64_t limit)
     {
         if (++started > limit && limit > 0 && !array.designated && !array.excess) {
             array.excess = true;
-            array.excessAt = token.at;
+            array.excessAt = places.placeOf(token);
         }
     }
 
@@ -149,55 +152,57 @@ struct ArrayShapeReader::State {
     }
 
     // A value's designator ends at its '=': [N] with N even, after values in pairs.
-    void endValueDesignator(const Token& last)
+    void endValueDesignator()
     {
         if (!valueDesignator)
             return;
         valueDesignator = false;
-        const bool even = designatorTokens == 1 && last.kind == TokenKind::Number
-            && last.value % 2 == 0 && (flatValues - runStart) % 2 == 0;
+        const bool even = designatorTokens == 1 && m_lastIndexNumber && m_lastIndexValue % 2 == 0
+            && (flatValues - runStart) % 2 == 0;
         array.designatedInPairs = array.designatedInPairs && even;
         runStart = flatValues;
     }
 
-    bool initializer(const Token& token)
+    using P = cimport::Punct;
+
+    bool initializer(const cimport::Token& token, PreprocessedTokens& places)
     {
         if (designator) {
-            if (token.is('['))
+            if (token.is(P::LBracket))
                 ++designatorBrackets;
-            else if (token.is(']') && designatorBrackets > 0)
+            else if (token.is(P::RBracket) && designatorBrackets > 0)
                 --designatorBrackets;
-            else if (token.is('=') && designatorBrackets == 0)
+            else if (token.is(P::Assign) && designatorBrackets == 0)
                 designator = false;
             else if (designatorBrackets > 0)
                 ++designatorTokens;
             if (!designator)
-                endValueDesignator(m_lastIndex);
-            else if (designatorBrackets > 0 && !token.is('[') && !token.is(']'))
-                m_lastIndex = token;
+                endValueDesignator();
+            else if (designatorBrackets > 0 && !token.is(P::LBracket) && !token.is(P::RBracket)) {
+                m_lastIndexNumber = token.kind == cimport::TokenKind::Number
+                    || token.kind == cimport::TokenKind::CharConstant;
+                m_lastIndexValue = token.value;
+            }
             return false;
         }
-        if (token.kind == TokenKind::Directive) {
-            array.complete = false;
-            return false;
-        }
-        if (valueParens > 0 || !(token.is('{') || token.is('}') || token.is(','))) {
-            if (token.is('('))
+        if (valueParens > 0
+            || !(token.is(P::LBrace) || token.is(P::RBrace) || token.is(P::Comma))) {
+            if (token.is(P::LParen))
                 ++valueParens;
-            else if (token.is(')') && valueParens > 0)
+            else if (token.is(P::RParen) && valueParens > 0)
                 --valueParens;
-            if (atElementStart && (token.is('[') || token.is('.'))) {
+            if (atElementStart && (token.is(P::LBracket) || token.is(P::Dot))) {
                 // [index] = or .field =: the place of the value, not a value.
                 designator = true;
-                designatorBrackets = token.is('[') ? 1 : 0;
+                designatorBrackets = token.is(P::LBracket) ? 1 : 0;
                 designatorTokens = 0;
-                const bool top = depth == 1 && token.is('[');
+                const bool top = depth == 1 && token.is(P::LBracket);
                 array.designated = array.designated || top;
                 valueDesignator = top;
                 return false;
             }
             if (depth == 1 && atElementStart)
-                startElement(token, flatStarted, flatLimit);
+                startElement(token, places, flatStarted, flatLimit);
             atElementStart = false;
             if (depth == 1)
                 elementValue = true;
@@ -205,13 +210,13 @@ struct ArrayShapeReader::State {
                 groupValue = true;
             return false;
         }
-        if (token.is(',')) {
+        if (token.is(P::Comma)) {
             endElement();
             return false;
         }
-        if (token.is('{')) {
+        if (token.is(P::LBrace)) {
             if (depth == 1)
-                startElement(token, groupsStarted, groupLimit);
+                startElement(token, places, groupsStarted, groupLimit);
             ++depth;
             array.depth = std::max(array.depth, depth);
             if (depth == 2) {
@@ -245,7 +250,8 @@ struct ArrayShapeReader::State {
         return true;
     }
 
-    Token m_lastIndex;
+    bool m_lastIndexNumber = false;
+    std::uint64_t m_lastIndexValue = 0;
 };
 
 ArrayShapeReader::ArrayShapeReader()
@@ -260,9 +266,9 @@ void ArrayShapeReader::start(const ArrayDeclaration& array)
     m_state->start(array);
 }
 
-bool ArrayShapeReader::initializer(const Token& token)
+bool ArrayShapeReader::initializer(const cimport::Token& token, PreprocessedTokens& places)
 {
-    return m_state->initializer(token);
+    return m_state->initializer(token, places);
 }
 
 void ArrayShapeReader::unterminated()
@@ -285,14 +291,16 @@ struct CArrayReader::State {
         const std::filesystem::path& path)
         : preprocessor(source, {}, path, std::move(settings))
         , lexer(preprocessor)
-        , scanner(lexer)
+        , scanner(lexer, &names)
     {
     }
 
     cimport::Preprocessor preprocessor;
     PreprocessedTokens lexer;
+    NameTable names; // for the sizes, as the import has them
     DeclarationScanner scanner;
     ArrayShapeReader shapes;
+    std::optional<InitializerWalker> walker; // of the array being read
     bool ended = false;
     bool inArray = false;
 };
@@ -311,17 +319,10 @@ bool CArrayReader::read(std::size_t tokens, CArrayList& into)
     try {
         for (std::size_t n = 0; n < tokens && !s.ended; ++n) {
             if (s.inArray) {
-                const Token token = s.lexer.next();
-                if (token.kind == TokenKind::End) {
-                    s.shapes.unterminated();
+                if (!s.walker->step()) {
                     s.inArray = false;
                     into.add(s.shapes.take());
-                    s.ended = true;
-                } else if (s.shapes.initializer(token)) {
-                    s.inArray = false;
-                    into.add(s.shapes.take());
-                } else if (token.kind == TokenKind::Directive) {
-                    s.lexer.skipDirective();
+                    s.ended = s.walker->fileEnded();
                 }
                 continue;
             }
@@ -335,6 +336,7 @@ bool CArrayReader::read(std::size_t tokens, CArrayList& into)
             } else if (token.is('{')) {
                 into.sawBrace = true;
                 s.shapes.start(s.scanner.array());
+                s.walker.emplace(s.preprocessor, s.lexer, s.shapes);
                 s.inArray = true;
             }
         }

@@ -35,6 +35,7 @@
 
 #include "cimport/CLexer.h"
 #include "cimport/DeclarationScanner.h"
+#include "cimport/PreprocessedTokens.h"
 #include "cimport/Preprocessor.h"
 #include "file/TextLines.h"
 #include "formats/CLayouts.h"
@@ -148,9 +149,9 @@ public:
 
     // The initializer of the scanner's array opens.
     void start(const ArrayDeclaration& array);
-    // The next token of the initializer; true once its '}' is read. A
-    // preprocessor line leaves the array incomplete: the caller passes over it.
-    bool initializer(const Token& token);
+    // The next token of the initializer; true once its '}' is read. places
+    // names where the tokens stand.
+    bool initializer(const cimport::Token& token, PreprocessedTokens& places);
     // The initializer ends without its '}'.
     void unterminated();
     // The array read last, or being read; its declaration is known from start().

@@ -26,9 +26,9 @@ struct Location {
     std::size_t definedColumn = 0;
 };
 
-// Throws Error with the message and the place it is about; a token of a
-// header's macro names the definition's place too.
-template <class Error> [[noreturn]] void ThrowAt(const Location& at, const std::string& message)
+// Error with the message and the place it is about; a token of a header's
+// macro names the definition's place too.
+template <class Error> Error ErrorAt(const Location& at, const std::string& message)
 {
     Error error(at.definedFile ? message + " (inside the definition at " + *at.definedFile + ":"
                 + std::to_string(at.definedLine) + ":" + std::to_string(at.definedColumn) + ")"
@@ -37,7 +37,13 @@ template <class Error> [[noreturn]] void ThrowAt(const Location& at, const std::
     error.column = at.column;
     if (at.file)
         error.file = *at.file;
-    throw error;
+    return error;
+}
+
+// Throws that error.
+template <class Error> [[noreturn]] void ThrowAt(const Location& at, const std::string& message)
+{
+    throw ErrorAt<Error>(at, message);
 }
 
 enum class TokenKind {

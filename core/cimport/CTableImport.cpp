@@ -6,6 +6,7 @@
 #include "cimport/DeclarationScanner.h"
 #include "cimport/ImportNotes.h"
 #include "cimport/ImportSources.h"
+#include "cimport/InitializerWalker.h"
 #include "cimport/PreprocessedTokens.h"
 #include "cimport/Preprocessor.h"
 #include "cimport/TableReader.h"
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <array>
-#include <exception>
 #include <filesystem>
 #include <optional>
 #include <unordered_map>
@@ -31,7 +31,6 @@ namespace {
     using cimport::LookedFor;
     using tablesources::RecordingSource;
     using tablesources::ReplaySource;
-    using tablesources::ShapedTokens;
     using tablesources::StringSource;
 
     // How many candidate tables a message lists by name.
@@ -42,7 +41,7 @@ namespace {
         std::string name;
         Location at; // its '{'
         TableEntries entries;
-        std::exception_ptr error;
+        std::optional<cimport::ReadProblem> error;
         CArrayInfo shape;
         std::vector<cimport::OpenConditional> conditionals; // around its '{'
     };
@@ -159,9 +158,9 @@ namespace {
                     && declared.lastDimension <= 3
                 ? declared.lastDimension
                 : 0;
-            ShapedTokens tokens(*m_lexer, m_shapes);
+            InitializerWalker walker(*m_preprocessor, *m_lexer, m_shapes);
             if (!evaluate) {
-                tokens.drain();
+                walker.drain();
                 result.shape = m_shapes.take();
                 return result;
             }
@@ -169,41 +168,36 @@ namespace {
                 TableReader reader(table == WholeEntries ? CodeAndWord : m_layout.tables[table],
                     m_layoutHasCodes, m_read, result.entries,
                     declaration.structType ? std::nullopt : declaration.elementType);
-                ReadInitializer(
-                    tokens, m_names, reader, declaration.name, declaration.at, rowValues);
-            } catch (const VexilError&) {
-                if (tokens.lexerFailed())
+                walker.readValues(m_names, reader, declaration.name, declaration.at, rowValues);
+            } catch (const VexilError& error) {
+                if (walker.readFailed())
                     throw;
-                result.error = std::current_exception();
-                tokens.drain();
+                result.error = cimport::ProblemOf(error);
+                walker.drain();
             }
             result.shape = m_shapes.take();
             return result;
         }
 
         // Why the array read is not the table: more initializers than its
-        // size, then what reading it found, then its shape; null when it is
+        // size, then what reading it found, then its shape; none when it is
         // the table.
-        std::exception_ptr problem(const ReadArray& array, Misfit misfit) const
+        std::optional<cimport::ReadProblem> problem(const ReadArray& array, Misfit misfit) const
         {
-            try {
-                if (misfit == Misfit::TooManyInitializers) {
-                    ThrowAt<FormatError>(array.shape.excessAt,
-                        "Array " + QuoteText(array.name) + " holds more initializers than its size "
-                            + std::to_string(array.shape.declaredSize));
-                }
-                if (array.error)
-                    return array.error;
-                if (misfit != Misfit::None) {
-                    ThrowAt<FormatError>(array.at,
-                        "Array " + QuoteText(array.name) + " does not fit the layout "
-                            + QuoteText(m_layout.caption) + ": "
-                            + MisfitText(misfit, array.shape, m_settings.format));
-                }
-            } catch (const VexilError&) {
-                return std::current_exception();
+            if (misfit == Misfit::TooManyInitializers) {
+                return cimport::ProblemAt(array.shape.excessAt,
+                    "Array " + QuoteText(array.name) + " holds more initializers than its size "
+                        + std::to_string(array.shape.declaredSize));
             }
-            return nullptr;
+            if (array.error)
+                return array.error;
+            if (misfit != Misfit::None) {
+                return cimport::ProblemAt(array.at,
+                    "Array " + QuoteText(array.name) + " does not fit the layout "
+                        + QuoteText(m_layout.caption) + ": "
+                        + MisfitText(misfit, array.shape, m_settings.format));
+            }
+            return std::nullopt;
         }
 
         // An array initializer of the file, whose '{' was read last: read when
@@ -234,8 +228,8 @@ namespace {
             ReadArray table = read(declaration, role.table, named || m_candidateCount < 2);
             const Misfit misfit = FitOf(table.shape, m_settings.format, role.table);
             if (named) {
-                if (const std::exception_ptr error = problem(table, misfit))
-                    std::rethrow_exception(error);
+                if (const auto error = problem(table, misfit))
+                    cimport::Raise(*error);
                 const std::size_t slot = role.table == WholeEntries ? 0 : role.table;
                 m_whole = role.table == WholeEntries;
                 m_tables[slot] = std::move(table);
@@ -243,7 +237,7 @@ namespace {
             }
             if (misfit != Misfit::None) {
                 if (NearlyFits(misfit))
-                    nearMiss(base, problem(table, misfit));
+                    nearMiss(base, *problem(table, misfit));
                 return true;
             }
             if (m_layout.tableCount == 1 || role.table == WholeEntries) {
@@ -279,27 +273,23 @@ namespace {
             return m_candidateCount == 1;
         }
 
-        void nearMiss(const std::string& base, std::exception_ptr error)
+        void nearMiss(const std::string& base, cimport::ReadProblem error)
         {
             if (m_nearMisses.insert(base).second && !m_nearProblem)
                 m_nearProblem = std::move(error);
         }
 
-        std::exception_ptr lengthsProblem(const ReadArray& code, const ReadArray& data) const
+        cimport::ReadProblem lengthsProblem(const ReadArray& code, const ReadArray& data) const
         {
             const ReadArray& last = code.entries.end.line > data.entries.end.line
                     || (code.entries.end.line == data.entries.end.line
                         && code.entries.end.column > data.entries.end.column)
                 ? code
                 : data;
-            try {
-                ThrowAt<FormatError>(last.entries.end,
-                    "Arrays " + QuoteText(code.name) + " and " + QuoteText(data.name) + " hold "
-                        + std::to_string(code.entries.codes.size()) + " and "
-                        + std::to_string(data.entries.entries.size()) + " entries");
-            } catch (const VexilError&) {
-                return std::current_exception();
-            }
+            return cimport::ProblemAt(last.entries.end,
+                "Arrays " + QuoteText(code.name) + " and " + QuoteText(data.name) + " hold "
+                    + std::to_string(code.entries.codes.size()) + " and "
+                    + std::to_string(data.entries.entries.size()) + " entries");
         }
 
         std::string tableName(const std::string& base, std::size_t table) const
@@ -324,15 +314,12 @@ namespace {
                 // Half a pair: the other half is missing.
                 for (const auto& [base, halves] : m_halves) {
                     const std::size_t missing = halves[0] ? 1 : 0;
-                    try {
-                        throw FormatError(
-                            "No array " + QuoteText(tableName(base, missing)) + " in the file");
-                    } catch (const VexilError&) {
-                        nearMiss(base, std::current_exception());
-                    }
+                    nearMiss(base,
+                        { false, "No array " + QuoteText(tableName(base, missing)) + " in the file",
+                            0, 0, {} });
                 }
                 if (m_nearMisses.size() == 1)
-                    std::rethrow_exception(m_nearProblem);
+                    cimport::Raise(*m_nearProblem);
                 throw FormatError("No table found: " + LookedFor(m_settings.format));
             }
             const std::string base = named ? m_name : m_candidates.front();
@@ -345,7 +332,7 @@ namespace {
             }
             if (m_whole || m_layout.tableCount == 1) {
                 if (m_tables[0]->error)
-                    std::rethrow_exception(m_tables[0]->error);
+                    cimport::Raise(*m_tables[0]->error);
                 m_tableNames.push_back(m_tables[0]->name);
                 return std::move(m_tables[0]->entries);
             }
@@ -355,10 +342,10 @@ namespace {
             }
             for (std::size_t t = 0; t < 2; ++t) {
                 if (m_tables[t]->error)
-                    std::rethrow_exception(m_tables[t]->error);
+                    cimport::Raise(*m_tables[t]->error);
             }
             if (!FitsPair(m_tables[0]->shape, m_tables[1]->shape))
-                std::rethrow_exception(lengthsProblem(*m_tables[0], *m_tables[1]));
+                cimport::Raise(lengthsProblem(*m_tables[0], *m_tables[1]));
             TableEntries gathered;
             gathered.codes = std::move(m_tables[0]->entries.codes);
             gathered.entries = std::move(m_tables[1]->entries.entries);
@@ -373,7 +360,7 @@ namespace {
         std::filesystem::path m_path;
         // The read under way, while run() reads the tables.
         cimport::Preprocessor* m_preprocessor = nullptr;
-        SourceTokens* m_lexer = nullptr;
+        PreprocessedTokens* m_lexer = nullptr;
         DeclarationScanner* m_scanner = nullptr;
         // The conditionals around the last '[' of a declaration.
         std::vector<cimport::OpenConditional> m_declared;
@@ -393,7 +380,7 @@ namespace {
         std::vector<std::string> m_candidates; // the first of them
         std::size_t m_candidateCount = 0;
         std::unordered_set<std::string> m_nearMisses;
-        std::exception_ptr m_nearProblem; // of the first near miss
+        std::optional<cimport::ReadProblem> m_nearProblem; // of the first near miss
         std::string m_namedHalfOf; // the pair whose half the name names
     };
 

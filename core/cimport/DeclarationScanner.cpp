@@ -142,7 +142,7 @@ Token DeclarationScanner::next()
         } else if (token.is(']')) {
             m_squares = std::max(m_squares - 1, 0);
             if (m_squares == 0 && m_parens == 0) {
-                m_lastDimension = ConstantSize(m_dimension);
+                m_lastDimension = ConstantSize(m_dimension, m_names);
                 if (m_dimensions == 1)
                     m_firstDimension = m_lastDimension;
             }

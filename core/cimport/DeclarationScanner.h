@@ -57,79 +57,16 @@ private:
     bool m_macros = false;
 };
 
-// Where tokens come from.
-class TokenSource {
-public:
-    virtual ~TokenSource() = default;
-    virtual Token next() = 0;
-};
-
-class LexerTokens : public TokenSource {
-public:
-    explicit LexerTokens(SourceTokens& lexer)
-        : m_lexer(lexer)
-    {
-    }
-    Token next() override { return m_lexer.next(); }
-
-private:
-    SourceTokens& m_lexer;
-};
-
-// Tokens with object-like macros replaced by their bodies. A token of a body
-// stands where the macro was used. The text of the source tokens since
-// startText() is kept for messages.
-class MacroExpander {
-public:
-    MacroExpander(TokenSource& source, const NameTable& names)
-        : m_source(source)
-        , m_names(names)
-    {
-    }
-
-    Token next();
-    // From the last token read on, which is a token of the source.
-    void startText();
-    // Up to the token before the last one read.
-    std::string text() const { return m_text.substr(0, m_kept); }
-    // The last token of the source: the token read last, or the macro it
-    // comes from.
-    const Token& lastSource() const { return m_last; }
-
-private:
-    bool expands(const Token& token);
-
-    struct Frame {
-        std::shared_ptr<const std::vector<Token>> tokens;
-        std::size_t position;
-        std::string name;
-    };
-    TokenSource& m_source;
-    const NameTable& m_names;
-    std::vector<Frame> m_frames;
-    Location m_use;
-    std::string m_text;
-    std::size_t m_kept = 0;
-    std::size_t m_expanded = 0;
-    Location m_textEnd;
-    Token m_last;
-};
-
-// The size that a dimension's tokens give as a constant expression of
-// numbers alone ([96], [26 + 10], [(1 << 7)], the macros expanded before);
-// nullopt for names, a negative value, or tokens that are no expression.
-std::optional<std::uint64_t> ConstantSize(const std::vector<Token>& tokens);
+// The size that a dimension's tokens give as a constant expression ([96],
+// [26 + 10], [(1 << 7)], [N_LETTERS + N_DIGITS] of the enum members and
+// constants of names, the macros expanded before); nullopt for a name not
+// defined, a negative value, or tokens that are no expression.
+std::optional<std::uint64_t> ConstantSize(
+    const std::vector<Token>& tokens, const NameTable* names = nullptr);
 
 // Joins tokens as they were written, a space where there was a gap, up to
 // QuoteSourceBytes; end is where the text so far ends.
 void AppendText(std::string& text, Location& end, const Token& token);
-
-// Reads an integer constant expression whose first token is current; leaves
-// in current the token after it. Literals, character constants, Arduino's
-// B0 to B11111111, names, unary - + ~ !, binary * / % + - << >> & ^ |,
-// parentheses and casts to integer types. Errors are FormatError or
-// ConversionError at the token.
-IntegerValue ReadConstantExpression(MacroExpander& in, Token& current, const NameTable& names);
 
 // An array declaration with an initializer, as the scanner saw it.
 struct ArrayDeclaration {

@@ -179,4 +179,35 @@ std::string LookedFor(TExportFormat format)
     return text + ", for the layout " + QuoteText(layout.caption);
 }
 
+ReadProblem ProblemOf(const VexilError& error)
+{
+    return { dynamic_cast<const ConversionError*>(&error) != nullptr, error.what(), error.line,
+        error.column, error.file };
+}
+
+ReadProblem ProblemAt(const Location& at, const std::string& message)
+{
+    return ProblemOf(ErrorAt<FormatError>(at, message));
+}
+
+namespace {
+
+    template <class Error> [[noreturn]] void RaiseAs(const ReadProblem& problem)
+    {
+        Error error(problem.message);
+        error.line = problem.line;
+        error.column = problem.column;
+        error.file = problem.file;
+        throw error;
+    }
+
+} // namespace
+
+void Raise(const ReadProblem& problem)
+{
+    if (problem.conversion)
+        RaiseAs<ConversionError>(problem);
+    RaiseAs<FormatError>(problem);
+}
+
 } // namespace vexil::cimport

@@ -1,10 +1,7 @@
 #pragma once
 
-// The byte sources and token tees of the import: bytes read again, and the
-// tokens of an initializer passed on to the shape reader as they go.
+// The byte sources of the import: bytes read again.
 
-#include "cimport/CArrayList.h"
-#include "cimport/DeclarationScanner.h"
 #include "file/TextLines.h"
 
 #include <algorithm>
@@ -75,74 +72,6 @@ private:
     std::string m_bytes;
     std::size_t m_at = 0;
     ByteSource& m_rest;
-};
-
-// The tokens of an initializer for the table reader, passed on to the
-// shape reader as they go, so both see the same tokens.
-class ShapedTokens : public TokenSource {
-public:
-    ShapedTokens(SourceTokens& lexer, ArrayShapeReader& shapes)
-        : m_lexer(lexer)
-        , m_shapes(shapes)
-    {
-    }
-
-    Token next() override
-    {
-        if (m_done)
-            return Token { TokenKind::End, m_lastAt, 0, {}, {} };
-        // Made in place, not assigned: a token's move copies its short texts.
-        Token token = read();
-        // Its kind and place kept, not a copy of it: this runs for every token.
-        m_lastKind = token.kind;
-        m_lastAt = token.at;
-        if (token.kind == TokenKind::End) {
-            m_shapes.unterminated();
-            m_done = true;
-        } else if (m_shapes.initializer(token)) {
-            m_done = true;
-        }
-        return token;
-    }
-
-    Token read()
-    {
-        try {
-            return m_lexer.next();
-        } catch (const VexilError&) {
-            m_lexerFailed = true;
-            throw;
-        }
-    }
-
-    // The rest of an initializer that the table reader stopped in.
-    void drain()
-    {
-        if (m_lastKind == TokenKind::Directive)
-            m_lexer.skipDirective();
-        while (!m_done) {
-            const Token token = m_lexer.next();
-            if (token.kind == TokenKind::End) {
-                m_shapes.unterminated();
-                m_done = true;
-            } else if (m_shapes.initializer(token)) {
-                m_done = true;
-            } else if (token.kind == TokenKind::Directive) {
-                m_lexer.skipDirective();
-            }
-        }
-    }
-
-    // An error of the file itself, not of the array.
-    bool lexerFailed() const { return m_lexerFailed; }
-
-private:
-    SourceTokens& m_lexer;
-    ArrayShapeReader& m_shapes;
-    TokenKind m_lastKind = TokenKind::End;
-    Location m_lastAt;
-    bool m_done = false;
-    bool m_lexerFailed = false;
 };
 
 } // namespace vexil::tablesources

@@ -1,4 +1,4 @@
-// The names of a table's file and the tokens of its object-like macros.
+// The names of a table's file.
 
 #include "cimport/DeclarationScanner.h"
 
@@ -8,15 +8,6 @@
 #include <algorithm>
 
 namespace vexil {
-
-namespace {
-
-    // Macros within macros, names within names.
-    constexpr std::size_t MaxNesting = 256;
-    // The tokens that the macros of one value expand to.
-    constexpr std::size_t MaxExpandedTokens = 100'000;
-
-} // namespace
 
 void NameTable::define(const std::string& name, Definition definition)
 {
@@ -33,66 +24,6 @@ const Definition* NameTable::find(const std::string& name) const
 {
     const auto found = m_names.find(name);
     return found == m_names.end() ? nullptr : &found->second;
-}
-
-Token MacroExpander::next()
-{
-    for (;;) {
-        if (!m_frames.empty()) {
-            Frame& frame = m_frames.back();
-            if (frame.position == frame.tokens->size()) {
-                m_frames.pop_back();
-                continue;
-            }
-            Token token = (*frame.tokens)[frame.position++];
-            token.at = m_use;
-            if (++m_expanded > MaxExpandedTokens) {
-                ThrowAt<FormatError>(m_use,
-                    "The macros here expand to more than " + std::to_string(MaxExpandedTokens)
-                        + " tokens");
-            }
-            if (!expands(token))
-                return token;
-            continue;
-        }
-        // Made in place: a token's move copies its short texts.
-        Token token = m_source.next();
-        m_kept = m_text.size();
-        AppendText(m_text, m_textEnd, token);
-        // What the messages and startText() take of it: no copy of the rest.
-        m_last.kind = token.kind;
-        m_last.at = token.at;
-        m_last.value = token.value;
-        m_last.text = token.text;
-        m_use = token.at;
-        if (!expands(token))
-            return token;
-    }
-}
-
-// A macro of the names to expand at token, whose frame is pushed; false
-// when the token stays as it is.
-bool MacroExpander::expands(const Token& token)
-{
-    if (token.kind != TokenKind::Identifier || !m_names.hasMacros())
-        return false;
-    const Definition* definition = m_names.find(token.text);
-    if (!definition || definition->kind != Definition::Kind::Macro || definition->tooLong
-        || m_frames.size() >= MaxNesting
-        || std::any_of(m_frames.begin(), m_frames.end(),
-            [&](const Frame& frame) { return frame.name == token.text; }))
-        return false;
-    if (definition->tokens && !definition->tokens->empty())
-        m_frames.push_back({ definition->tokens, 0, token.text });
-    return true;
-}
-
-void MacroExpander::startText()
-{
-    m_expanded = 0;
-    m_text.clear();
-    AppendText(m_text, m_textEnd, m_last);
-    m_kept = m_text.size();
 }
 
 void AppendText(std::string& text, Location& end, const Token& token)

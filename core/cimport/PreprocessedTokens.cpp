@@ -39,6 +39,19 @@ Location PreprocessedTokens::locationOf(const cimport::SourceLocation& at)
     return location;
 }
 
+Location PreprocessedTokens::placeOf(
+    const cimport::SourceLocation& where, const cimport::SourceLocation& spelled)
+{
+    Location at = locationOf(where);
+    if (!(spelled == where) && spelled.file != 0) {
+        const Location defined = locationOf(spelled);
+        at.definedFile = defined.file;
+        at.definedLine = defined.line;
+        at.definedColumn = defined.column;
+    }
+    return at;
+}
+
 Token PreprocessedTokens::next()
 {
     using cimport::TokenKind;
@@ -47,13 +60,7 @@ Token PreprocessedTokens::next()
     else
         m_last = m_next();
     Token token;
-    token.at = locationOf(m_last.at);
-    if (m_last.fromMacro() && m_last.spelled.file != 0) {
-        const Location defined = locationOf(m_last.spelled);
-        token.at.definedFile = defined.file;
-        token.at.definedLine = defined.line;
-        token.at.definedColumn = defined.column;
-    }
+    token.at = placeOf(m_last);
     const std::size_t written = m_last.text.size();
     // The text once: a punctuator's from its kind, not moved and replaced.
     // The readers keep the text; the token kept here needs its place alone.

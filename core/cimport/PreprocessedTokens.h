@@ -38,6 +38,10 @@ public:
 
     // A place of the read as the readers' messages name it.
     Location locationOf(const cimport::SourceLocation& at);
+    // Where a token stands as the readers' messages name it: in a header's
+    // macro, with the place of the definition.
+    Location placeOf(const cimport::Token& token) { return placeOf(token.at, token.spelled); }
+    Location placeOf(const cimport::SourceLocation& at, const cimport::SourceLocation& spelled);
 
 private:
     cimport::Preprocessor* m_preprocessor = nullptr;

@@ -101,17 +101,6 @@ private:
     bool m_designated = false;
 };
 
-// Reads an initializer whose '{' was read last, up to its '}': constant
-// expressions separated by commas, a last comma allowed, each entry in braces
-// or none, each with a designator [index] = or none. With rowValues, the rows
-// of a 2-D array whose braces are left out: that many values an entry.
-// Anything else, a preprocessor line among them too, is an error at its
-// place; a missing '}' is one at open.
-void ReadInitializer(TokenSource& tokens, const NameTable& names, TableReader& table,
-    const std::string& arrayName, const Location& open, std::size_t rowValues = 0);
-void ReadInitializer(SourceTokens& lexer, const NameTable& names, TableReader& table,
-    const std::string& arrayName, const Location& open);
-
 // A file without braces, read as a list of numbers separated by commas or
 // blanks, and stopped at its first error.
 class PlainListReader {

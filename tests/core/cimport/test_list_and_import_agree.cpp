@@ -79,6 +79,11 @@ TEST(ListAndImportAgree, EveryOfferedNameImportsAndOnlyTheyAreCandidates)
             "const uint16_t cw[][2] = { { 'A', 0x0477 }, { 'B', 0x128F } };\n"
             "const uint16_t flat[2][2] = { 'A', 0x0477, 'B', 0x128F };",
             { { {}, { "cw", "flat" }, {}, { "cw", "flat" } } } },
+        { "sizes by enum members and constants",
+            "enum { PAIR = 2, N_LETTERS = 2, N_DIGITS = 1 };\nstatic const int FONT_SIZE = 2;\n"
+            "const uint8_t q[FONT_SIZE][PAIR] = { 0x04, 0x77, 0x12, 0x8F };\n"
+            "const uint8_t u[2][N_LETTERS + N_DIGITS] = { 'A', 0x04, 0x77, 'B', 0x12, 0x8F };",
+            { { { "q" }, { "u" }, {}, { "u" } } } },
         { "a single code and word array is the code-and-data table",
             "const uint16_t font[][2] = { { 'A', 0x0477 } };",
             { { {}, { "font" }, {}, { "font" } } } },

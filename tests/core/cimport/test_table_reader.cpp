@@ -4,6 +4,7 @@
 
 #include "../../PieceSource.h"
 #include "Errors.h"
+#include "cimport/InitializerWalker.h"
 #include "cimport/TableReader.h"
 
 #include <gtest/gtest.h>
@@ -128,11 +129,15 @@ namespace {
 TableEntries ReadInitializerOf(const std::string& text, TExportFormat format = efWordArray)
 {
     PieceSource source(text, 2);
-    CLexer lexer(source);
+    cimport::Preprocessor preprocessor(source, {}, {}, {});
+    PreprocessedTokens places(preprocessor);
+    ArrayShapeReader shapes;
+    shapes.start(ArrayDeclaration {});
+    InitializerWalker walker(preprocessor, places, shapes);
     TableEntries into;
     const ExportLayout& layout = LayoutOf(format);
     TableReader table(layout.tables[0], LayoutHasCodes(layout), Settings(), into);
-    ReadInitializer(lexer, NameTable {}, table, "t", { 1, 1 });
+    walker.readValues(NameTable {}, table, "t", { 1, 1 }, 0);
     return into;
 }
 
@@ -153,8 +158,10 @@ TEST(TableReader, AnInitializerIsNumbersBetweenCommas)
     ExpectError([] { ReadInitializerOf(" 1, \"a\" }"); }, "Unexpected '\"' in array 't'", 1, 5);
     ExpectError(
         [] { ReadInitializerOf(" 1, 0x }"); }, "'0x' is not an integer constant", 1, 5, true);
+    // A conditional inside the array is C's: the branch it takes is read.
+    EXPECT_EQ(ReadInitializerOf("\n#if 0\n 1, 2\n#else\n 3\n#endif\n }").entries.size(), 1u);
     ExpectError(
-        [] { ReadInitializerOf("\n#if 0\n 1 }"); }, "Preprocessor line inside the array", 2, 1);
+        [] { ReadInitializerOf("\n#if 0\n 1 }\n#endif\n"); }, "Array 't' has no closing '}'", 1, 1);
     ExpectError([] { ReadInitializerOf(" 1, 2"); }, "Array 't' has no closing '}'", 1, 1);
 }
 

@@ -1,0 +1,363 @@
+#include "cimport/InitializerWalker.h"
+
+#include "Errors.h"
+#include "TextForms.h"
+#include "Utilities.h"
+
+#include <optional>
+#include <utility>
+
+namespace vexil {
+
+namespace {
+
+    using cimport::Punct;
+    using Kind = cimport::TokenKind;
+
+    bool StartsAValue(const cimport::Token& token)
+    {
+        switch (token.kind) {
+        case Kind::Number:
+        case Kind::CharConstant:
+        case Kind::BadNumber:
+        case Kind::Identifier:
+            return true;
+        case Kind::Punctuator:
+            return token.punct == Punct::LParen || token.punct == Punct::Minus
+                || token.punct == Punct::Plus || token.punct == Punct::Tilde
+                || token.punct == Punct::Bang;
+        default:
+            return false;
+        }
+    }
+
+    // Where a value's tokens end: outside parentheses, a token that no
+    // expression goes on with.
+    bool EndsAValue(const cimport::Token& token, int& parens)
+    {
+        if (token.kind == Kind::End)
+            return true;
+        if (token.kind != Kind::Punctuator)
+            return false;
+        switch (token.punct) {
+        case Punct::LParen:
+            ++parens;
+            return false;
+        case Punct::RParen:
+            return parens-- == 0;
+        case Punct::Comma:
+        case Punct::RBrace:
+        case Punct::RBracket:
+        case Punct::LBrace:
+        case Punct::Semicolon:
+        case Punct::Assign:
+            return parens == 0;
+        default:
+            return false;
+        }
+    }
+
+} // namespace
+
+InitializerWalker::InitializerWalker(
+    cimport::Preprocessor& tokens, PreprocessedTokens& places, ArrayShapeReader& shapes)
+    : m_tokens(tokens)
+    , m_places(places)
+    , m_shapes(shapes)
+{
+}
+
+std::string InitializerWalker::TextOf(const cimport::Token& token)
+{
+    switch (token.kind) {
+    case Kind::End:
+        return {};
+    case Kind::Punctuator:
+        return std::string(PunctText(token.punct));
+    case Kind::String:
+    case Kind::HeaderName:
+        return "\"";
+    default:
+        return token.text;
+    }
+}
+
+void InitializerWalker::readInto(cimport::Token& token)
+{
+    if (m_done) {
+        // Where the initializer ended.
+        token.kind = Kind::End;
+        token.punct = Punct::None;
+        token.text.clear();
+        token.at = m_endAt.first;
+        token.spelled = m_endAt.second;
+        return;
+    }
+    try {
+        m_tokens.next(token);
+    } catch (const VexilError&) {
+        m_readFailed = true;
+        throw;
+    }
+    m_endAt = { token.at, token.spelled };
+    if (token.kind == Kind::End) {
+        m_shapes.unterminated();
+        m_done = true;
+        m_fileEnded = true;
+    } else if (m_shapes.initializer(token, m_places)) {
+        m_done = true;
+    }
+}
+
+bool InitializerWalker::step()
+{
+    if (m_done)
+        return false;
+    readInto(m_token);
+    return !m_done;
+}
+
+void InitializerWalker::advance()
+{
+    if (m_aheadAt < m_ahead.size()) {
+        std::swap(m_token, m_ahead[m_aheadAt++]);
+        if (m_aheadAt == m_ahead.size()) {
+            m_ahead.clear();
+            m_aheadAt = 0;
+        }
+        return;
+    }
+    readInto(m_token);
+}
+
+void InitializerWalker::readValues(const NameTable& names, TableReader& table,
+    const std::string& arrayName, const Location& open, std::size_t rowValues)
+{
+    TableNames evaluator(names);
+    m_names = &evaluator;
+    m_table = &table;
+    m_arrayName = &arrayName;
+    m_rowValues = rowValues;
+    advance();
+    bool separated = true;
+    for (;;) {
+        if (m_token.kind == Kind::End)
+            ThrowAt<FormatError>(open, "Array " + QuoteText(arrayName) + " has no closing '}'");
+        if (m_token.is(Punct::RBrace)) {
+            if (!m_row.empty()) {
+                ThrowAt<FormatError>(place(),
+                    std::to_string(m_rowValuesRead) + " numbers do not divide into entries of "
+                        + std::to_string(m_rowValues));
+            }
+            table.finish(place());
+            return;
+        }
+        if (m_token.is(Punct::Comma)) {
+            if (separated)
+                ThrowAt<FormatError>(place(), "A number is missing before ','");
+            separated = true;
+            advance();
+            continue;
+        }
+        if (!separated)
+            missingComma();
+        item();
+        separated = false;
+    }
+}
+
+void InitializerWalker::unexpected()
+{
+    if (m_token.kind == Kind::End)
+        ThrowAt<FormatError>(place(), "Array " + QuoteText(*m_arrayName) + " ends early");
+    ThrowAt<FormatError>(place(),
+        "Unexpected " + QuoteText(TextOf(m_token)) + " in array " + QuoteText(*m_arrayName));
+}
+
+void InitializerWalker::missingComma()
+{
+    if (m_token.kind == Kind::BadNumber)
+        ThrowAt<ConversionError>(place(), m_token.problem);
+    if (StartsAValue(m_token) && !m_token.is(Punct::LParen))
+        ThrowAt<FormatError>(place(), "A ',' is missing before " + QuoteText(TextOf(m_token)));
+    unexpected();
+}
+
+TableValue InitializerWalker::value()
+{
+    if (!StartsAValue(m_token))
+        unexpected();
+    if (m_token.kind == Kind::BadNumber)
+        ThrowAt<ConversionError>(place(), m_token.problem);
+    // The value's tokens up to the one that ends them, taken in place.
+    std::size_t count = 0;
+    int parens = 0;
+    const auto room = [&] {
+        if (m_value.size() <= count + 1) {
+            m_value.resize(count + 2);
+            m_valueAt.resize(count + 2);
+        }
+    };
+    // The token m_value[count] is the value's next.
+    const auto settle = [&] {
+        const cimport::Token& token = m_value[count];
+        m_valueAt[count] = { token.at, token.spelled };
+        m_valueCount = ++count;
+        if (EndsAValue(token, parens))
+            return true;
+        if (token.kind == Kind::Number && token.value >= TooLargeValue) {
+            ThrowAt<ConversionError>(at(count - 1),
+                QuoteText(token.text) + " is too large: constants here go up to 0xFFFFFFFF");
+        }
+        return false;
+    };
+    const auto take = [&] {
+        room();
+        std::swap(m_value[count], m_token);
+        return settle();
+    };
+    take();
+    advance();
+    const cimport::Token& first = m_value[0];
+    if ((first.kind == Kind::Number || first.kind == Kind::CharConstant)
+        && (m_token.is(Punct::Comma) || m_token.is(Punct::RBrace))) {
+        // A number alone, as most tables hold them: no expression to evaluate.
+        return { cimport::ConstantValue(first, m_tokens.files()), at(0), first.text };
+    }
+    bool ended = take();
+    while (!ended) {
+        if (m_aheadAt < m_ahead.size()) {
+            advance();
+            ended = take();
+            continue;
+        }
+        // Read straight into the value's tokens.
+        room();
+        readInto(m_value[count]);
+        ended = settle();
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        PlaceAtIndex(m_value[i], i);
+    cimport::Token& end = m_value[count];
+    end.kind = Kind::End;
+    end.punct = Punct::None;
+    PlaceAtIndex(end, count);
+    const cimport::Evaluated evaluated
+        = m_names->evaluate(std::span<const cimport::Token>(m_value.data(), count + 1), *this);
+    const std::size_t used = evaluated.tokens;
+    // The value's text as written, a space where there was a gap.
+    std::string text;
+    std::size_t endLine = 0;
+    std::size_t endColumn = 0;
+    for (std::size_t i = 0; i < used && text.size() < QuoteSourceBytes; ++i) {
+        const cimport::SourceLocation& place = m_valueAt[i].first;
+        if (!text.empty() && (place.line != endLine || place.column != endColumn))
+            text += ' ';
+        const cimport::Token& token = m_value[i];
+        const std::size_t before = text.size();
+        if (token.kind == Kind::Punctuator)
+            text += PunctText(token.punct);
+        else
+            text += TextOf(token);
+        endLine = place.line;
+        endColumn = place.column + (text.size() - before);
+    }
+    // The tokens after the value are read again.
+    for (std::size_t i = used; i < count; ++i) {
+        m_value[i].at = m_valueAt[i].first;
+        m_value[i].spelled = m_valueAt[i].second;
+    }
+    std::swap(m_token, m_value[used]);
+    if (used + 1 < count) {
+        m_ahead.insert(m_ahead.begin() + static_cast<std::ptrdiff_t>(m_aheadAt),
+            std::make_move_iterator(m_value.begin() + static_cast<std::ptrdiff_t>(used + 1)),
+            std::make_move_iterator(m_value.begin() + static_cast<std::ptrdiff_t>(count)));
+    }
+    return { evaluated.value, at(0), std::move(text) };
+}
+
+Location InitializerWalker::at(std::size_t index)
+{
+    const auto& [where, spelled] = m_valueAt[std::min(index, m_valueCount - 1)];
+    return m_places.placeOf(where, spelled);
+}
+
+void InitializerWalker::expect(Punct punct)
+{
+    if (!m_token.is(punct)) {
+        if (m_token.kind == Kind::Punctuator || m_token.kind == Kind::String
+            || m_token.kind == Kind::HeaderName || m_token.kind == Kind::Other) {
+            ThrowAt<FormatError>(place(),
+                "A '" + std::string(PunctText(punct)) + "' is missing before "
+                    + QuoteText(TextOf(m_token)));
+        }
+        unexpected();
+    }
+    advance();
+}
+
+// [index] = value, or a value; either in braces.
+void InitializerWalker::item()
+{
+    std::optional<TableValue> index;
+    if (m_token.is(Punct::LBracket)) {
+        advance();
+        index = value();
+        expect(Punct::RBracket);
+        expect(Punct::Assign);
+    }
+    if (!m_token.is(Punct::LBrace) && m_rowValues > 1) {
+        // A row without its braces: its values make one entry.
+        if (m_row.empty())
+            m_rowOpen = place();
+        if (index && !m_row.empty()) {
+            ThrowAt<FormatError>(index->at,
+                "The index " + QuoteText(index->text) + " falls inside an entry of "
+                    + std::to_string(m_rowValues) + " values");
+        }
+        if (index)
+            m_table->setIndex(*index, true);
+        m_row.push_back(value());
+        ++m_rowValuesRead;
+        if (m_row.size() == m_rowValues) {
+            m_table->addEntry(m_row, m_rowOpen);
+            m_row.clear();
+        }
+        return;
+    }
+    if (!m_token.is(Punct::LBrace)) {
+        if (index)
+            m_table->setIndex(*index, false);
+        m_table->add(value());
+        return;
+    }
+    const Location open = place();
+    advance();
+    // Kept from entry to entry: no allocation for each.
+    std::vector<TableValue>& values = m_entry;
+    values.clear();
+    bool separated = true;
+    for (;;) {
+        if (m_token.is(Punct::RBrace))
+            break;
+        if (m_token.is(Punct::Comma) && !separated) {
+            separated = true;
+            advance();
+            continue;
+        }
+        if (m_token.is(Punct::Comma))
+            ThrowAt<FormatError>(place(), "A number is missing before ','");
+        if (!separated)
+            missingComma();
+        if (values.size() == 3)
+            ThrowAt<FormatError>(place(), "An entry in braces of more than 3 values");
+        values.push_back(value());
+        separated = false;
+    }
+    advance();
+    if (index)
+        m_table->setIndex(*index, true);
+    m_table->addEntry(values, open);
+}
+
+} // namespace vexil

@@ -1,0 +1,96 @@
+#pragma once
+
+// One walk over an array's initializer, from the token after its '{' to its
+// '}', the preprocessor's tokens read in place into buffers used again. Every
+// token goes to the shape sink (what the fit rule and the list read); the
+// values, with their designators and braces, go to the value sink (what the
+// import reads). The list and the import read the same tokens the same way.
+
+#include "cimport/CArrayList.h"
+#include "cimport/PreprocessedTokens.h"
+#include "cimport/Preprocessor.h"
+#include "cimport/TableNames.h"
+#include "cimport/TableReader.h"
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vexil {
+
+class InitializerWalker : private TokenPlaces {
+public:
+    // tokens: the read, after the initializer's '{' that shapes has started;
+    // places names the places of its tokens.
+    InitializerWalker(
+        cimport::Preprocessor& tokens, PreprocessedTokens& places, ArrayShapeReader& shapes);
+
+    // Reads one token of the initializer for the shape alone; false once the
+    // initializer has ended (at its '}', or at the end of the file, which
+    // leaves the shape incomplete).
+    bool step();
+
+    // The values of the initializer into table, as C reads them: constant
+    // expressions separated by commas, a last comma allowed, each entry in
+    // braces or none, each with a designator [index] = or none. With
+    // rowValues, the rows of a 2-D array whose braces are left out: that many
+    // values an entry. Anything else is an error at its place; a missing '}'
+    // one at open. After an error, drain() reads the rest for the shape.
+    void readValues(const NameTable& names, TableReader& table, const std::string& arrayName,
+        const Location& open, std::size_t rowValues);
+
+    // The rest of the initializer for the shape alone.
+    void drain()
+    {
+        while (step()) { }
+    }
+
+    // An error of the file itself, not of the array.
+    bool readFailed() const { return m_readFailed; }
+    // Whether the file ended inside the initializer.
+    bool fileEnded() const { return m_fileEnded; }
+
+private:
+    // The next token into m_token, through the shape sink; End after the end.
+    void advance();
+    void readInto(cimport::Token& token);
+    Location place() { return m_places.placeOf(m_token); }
+    // Where the value's token of index stands.
+    Location at(std::size_t index) override;
+    static std::string TextOf(const cimport::Token& token);
+
+    TableValue value();
+    void item();
+    void expect(cimport::Punct punct);
+    [[noreturn]] void unexpected();
+    [[noreturn]] void missingComma();
+
+    cimport::Preprocessor& m_tokens;
+    PreprocessedTokens& m_places;
+    ArrayShapeReader& m_shapes;
+    bool m_done = false;
+    bool m_readFailed = false;
+    bool m_fileEnded = false;
+    std::pair<cimport::SourceLocation, cimport::SourceLocation> m_endAt;
+    cimport::Token m_token; // the current token
+    // Tokens read ahead of m_token, given before the read's.
+    std::vector<cimport::Token> m_ahead;
+    std::size_t m_aheadAt = 0;
+    // The tokens of the value being read, then an End.
+    std::vector<cimport::Token> m_value;
+    std::size_t m_valueCount = 0;
+    std::vector<std::pair<cimport::SourceLocation, cimport::SourceLocation>> m_valueAt;
+
+    // The reading of values.
+    TableNames* m_names = nullptr;
+    TableReader* m_table = nullptr;
+    const std::string* m_arrayName = nullptr;
+    std::size_t m_rowValues = 0;
+    std::vector<TableValue> m_row;
+    std::vector<TableValue> m_entry; // the values of an entry in braces
+    std::size_t m_rowValuesRead = 0;
+    Location m_rowOpen;
+};
+
+} // namespace vexil
