@@ -21,12 +21,11 @@ int RunRenderHook(const CommandRun& run)
     return run.hooks.render(run.argc, run.argv);
 }
 
-constexpr const char* Layouts = "byte|byte-code|word|code-data";
-constexpr const char* ExportLayouts = "byte|byte-code|word|code-data|indexed";
+constexpr const char* Layouts = "byte|byte-code|word|code-data|indexed";
 
 constexpr OptionSpec ExportOptions[] = {
     { "-o", "OUT.c", "the C source to write; - writes it to standard output", true },
-    { "--layout", ExportLayouts, "the table's layout (default byte-code)" },
+    { "--layout", Layouts, "the table's layout (default byte-code)" },
     { "--low-byte-first", nullptr, "each word low byte first (default high byte first)" },
     { "--name", "NAME", "the array name, a C identifier (default charset)" },
     { "--preceding", "TEXT", "text before the table" },

@@ -97,20 +97,6 @@ std::string AttributeOption(const std::optional<std::string>& given)
     return Cp1252FromUtf8(*given);
 }
 
-// The layouts that import reads too, and the table indexed by code, which
-// only export writes.
-TExportFormat ExportLayoutOption(const std::optional<std::string>& name)
-{
-    if (name && *name == "indexed")
-        return efIndexedWordArray;
-    try {
-        return LayoutOption(name);
-    } catch (const UsageError&) {
-        throw UsageError(
-            "unknown layout '" + *name + "' (byte, byte-code, word, code-data or indexed)");
-    }
-}
-
 bool LfOption(const std::optional<std::string>& given)
 {
     if (!given || *given == "crlf")
@@ -131,7 +117,7 @@ int RunExport(const CommandRun& run)
         throw UsageError("no output file given (-o OUT.c, or -o - for standard output)");
 
     CSourceSettings settings;
-    settings.format = ExportLayoutOption(args.value("--layout"));
+    settings.format = LayoutOption(args.value("--layout"));
     settings.highByteFirst = !args.flag("--low-byte-first");
     // Arguments arrive in UTF-8; the file is Windows-1252, with CR LF line ends.
     // A character the file's encoding lacks would silently become '?'.

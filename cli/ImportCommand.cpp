@@ -95,6 +95,10 @@ int RunImport(const CommandRun& run)
 
     CTableSettings settings;
     settings.format = LayoutOption(args.value("--layout"));
+    // A table indexed by code is a word table whose first entry is the code
+    // --first-code gives (the header's NAME_FIRST).
+    if (settings.format == efIndexedWordArray)
+        settings.format = efWordArray;
     settings.highByteFirst = !args.flag("--low-byte-first");
     settings.arrays = ArraysFrom(args);
     settings.macros = MacrosFrom(args);

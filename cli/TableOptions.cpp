@@ -22,7 +22,9 @@ TExportFormat LayoutFromName(const std::string& name)
         return efWordArray;
     if (name == "code-data")
         return efCodeAndDataArrays;
-    throw UsageError("unknown layout '" + name + "' (byte, byte-code, word or code-data)");
+    if (name == "indexed")
+        return efIndexedWordArray;
+    throw UsageError("unknown layout '" + name + "' (byte, byte-code, word, code-data or indexed)");
 }
 
 void RequireIdentifier(const std::string& name)

@@ -67,11 +67,7 @@ _vexilpad_cli()
 
     case $option in
     --layout)
-        if [[ $command == export ]]; then
-            COMPREPLY=($(compgen -W 'byte byte-code word code-data indexed' -P "$attached" -- "$cur"))
-        else
-            COMPREPLY=($(compgen -W 'byte byte-code word code-data' -P "$attached" -- "$cur"))
-        fi
+        COMPREPLY=($(compgen -W 'byte byte-code word code-data indexed' -P "$attached" -- "$cur"))
         return
         ;;
     --newline)

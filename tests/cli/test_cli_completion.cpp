@@ -73,9 +73,8 @@ TEST_F(Completion, OffersCommandsLayoutsAndFilesOfTheKindEachPlaceTakes)
         { { "vexilpad-cli", "list", "--", "" }, { "B.CHS", "a.chs", "dir" } },
         { { "vexilpad-cli", "export", "a.chs", "--layout", "" },
             { "byte", "byte-code", "code-data", "indexed", "word" } },
-        // Import reads no table indexed by code.
         { { "vexilpad-cli", "import", "t.h", "--layout", "" },
-            { "byte", "byte-code", "code-data", "word" } },
+            { "byte", "byte-code", "code-data", "indexed", "word" } },
         { { "vexilpad-cli", "export", "a.chs", "--newline", "" }, { "crlf", "lf" } },
         { { "vexilpad-cli", "export", "a.chs", "--attribute", "" }, {} },
         // bash splits "--layout=by" at the "=".

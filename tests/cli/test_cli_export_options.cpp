@@ -109,9 +109,9 @@ TEST_F(CliExportOptionsTest, RefusesWhatCannotStandInTheSource)
         { { "export", chs, "-o", Path("font.c"), "--layout", "index" },
             "vexilpad-cli: unknown layout 'index' (byte, byte-code, word, code-data or "
             "indexed)\n" },
-        // Import reads no table indexed by code yet.
-        { { "import", chs, "-o", Path("font.c"), "--layout", "indexed" },
-            "vexilpad-cli: unknown layout 'indexed' (byte, byte-code, word or code-data)\n" },
+        { { "import", chs, "-o", Path("font.c"), "--layout", "index" },
+            "vexilpad-cli: unknown layout 'index' (byte, byte-code, word, code-data or "
+            "indexed)\n" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -144,3 +144,32 @@ TEST_F(CliExportOptionsTest, SameBytesLeaveTheFilesAndTheirTimes)
 }
 
 } // namespace
+
+// Import reads the table indexed by code back from the first code the header
+// names: a charset of one entry for each code, in code order, comes back as it
+// was; a code without an entry comes back as a blank entry.
+TEST_F(CliExportOptionsTest, TheIndexedTableReadsBackFromItsFirstCode)
+{
+    const struct {
+        std::vector<std::pair<int, int>> entries, back;
+    } cases[] = {
+        { { { 0x41, 0x0477 }, { 0x42, 0x0440 }, { 0x43, 0x0039 } },
+            { { 0x41, 0x0477 }, { 0x42, 0x0440 }, { 0x43, 0x0039 } } },
+        { { { 0x43, 0x0039 }, { 0x41, 0x0477 }, { 0x41, 0x0001 } },
+            { { 0x41, 0x0477 }, { 0x42, 0x0000 }, { 0x43, 0x0039 } } },
+    };
+    for (const auto& c : cases) {
+        const QString chs = File("font.chs", CharsetFileBytes(c.entries));
+        ASSERT_EQ(RunCli({ "export", chs, "-o", Path("font.c"), "--header", Path("font.h"),
+                             "--layout", "indexed", "--name", "font", "--force" },
+                      { PinnedEpoch })
+                      .status,
+            0);
+        const std::string header = ReadBytes(Path("font.h"));
+        EXPECT_NE(header.find("#define FONT_FIRST 0x41"), std::string::npos) << header;
+        const CliResult back = RunCli({ "import", Path("font.c"), "-o", "-", "--layout", "indexed",
+            "--name", "font", "--first-code", "0x41" });
+        ASSERT_EQ(back.status, 0) << back.err;
+        EXPECT_EQ(back.out, CharsetFileBytes(c.back));
+    }
+}

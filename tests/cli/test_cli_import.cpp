@@ -123,7 +123,7 @@ TEST_F(CliTest, ImportUsageErrorsExitWithTwo)
         { { "import", table, "x.chs" },
             "no output file given: write -o before 'x.chs' to write the result there" },
         { { "import", table, "-o", "x.chs", "--layout", "long" },
-            "unknown layout 'long' (byte, byte-code, word or code-data)" },
+            "unknown layout 'long' (byte, byte-code, word, code-data or indexed)" },
         { { "import", table, "-o", "x.chs", "--first-code", "0x100" },
             "The first code '0x100' is not a code from 0 to 0xFF" },
         { { "import", table, "-o", "x.chs", "--first-code", "A" },
