@@ -5,6 +5,7 @@
 // with its line and column. Comments and white space are passed over; a
 // preprocessor line is a token of its own that the reader skips or reads.
 
+#include "cimport/Token.h"
 #include "file/TextLines.h"
 
 #include <cstddef>
@@ -64,6 +65,8 @@ struct Token {
     // MaxNameBytes + 1, so a longer one is known to be longer).
     std::string text;
     std::string problem;
+    // A Punct's punctuator; None for a '"' or a byte that is none.
+    cimport::Punct punct = cimport::Punct::None;
 
     bool is(char punct) const
     {
