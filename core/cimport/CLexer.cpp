@@ -1,4 +1,5 @@
 #include "cimport/CLexer.h"
+#include "cimport/PreprocessedTokens.h"
 
 #include "Errors.h"
 #include "Utilities.h"
@@ -89,6 +90,7 @@ Token CLexer::token(bool inDirective)
         token.text += static_cast<char>(get());
     if (c == '"')
         skipQuoted('"');
+    token.punct = PunctOf(token.text);
     return token;
 }
 

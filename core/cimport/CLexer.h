@@ -5,6 +5,7 @@
 // with its line and column. Comments and white space are passed over; a
 // preprocessor line is a token of its own that the reader skips or reads.
 
+#include "cimport/Token.h"
 #include "file/TextLines.h"
 
 #include <cstddef>
@@ -55,6 +56,66 @@ enum class TokenKind {
     Directive, // the '#' that starts a preprocessor line
 };
 
+// The punctuator that the byte c alone spells; None for a byte that spells none.
+constexpr cimport::Punct PunctOfByte(char c)
+{
+    using cimport::Punct;
+    switch (c) {
+    case '[':
+        return Punct::LBracket;
+    case ']':
+        return Punct::RBracket;
+    case '(':
+        return Punct::LParen;
+    case ')':
+        return Punct::RParen;
+    case '{':
+        return Punct::LBrace;
+    case '}':
+        return Punct::RBrace;
+    case '.':
+        return Punct::Dot;
+    case '&':
+        return Punct::Amp;
+    case '*':
+        return Punct::Star;
+    case '+':
+        return Punct::Plus;
+    case '-':
+        return Punct::Minus;
+    case '~':
+        return Punct::Tilde;
+    case '!':
+        return Punct::Bang;
+    case '/':
+        return Punct::Slash;
+    case '%':
+        return Punct::Percent;
+    case '<':
+        return Punct::Less;
+    case '>':
+        return Punct::Greater;
+    case '^':
+        return Punct::Caret;
+    case '|':
+        return Punct::Pipe;
+    case '?':
+        return Punct::Question;
+    case ':':
+        return Punct::Colon;
+    case ';':
+        return Punct::Semicolon;
+    case '=':
+        return Punct::Assign;
+    case ',':
+        return Punct::Comma;
+    case '#':
+        return Punct::Hash;
+    default:
+        return Punct::None;
+    }
+}
+
 struct Token {
     TokenKind kind = TokenKind::End;
     Location at;
@@ -64,11 +125,18 @@ struct Token {
     // MaxNameBytes + 1, so a longer one is known to be longer).
     std::string text;
     std::string problem;
+    // A Punct's punctuator; None for a '"' or a byte that is none.
+    cimport::Punct punct = cimport::Punct::None;
 
-    bool is(char punct) const
+    // Whether this is the punctuator of the byte c, by its kind; a '"' by its text.
+    bool is(char c) const
     {
-        return kind == TokenKind::Punct && text.size() == 1 && text[0] == punct;
+        if (kind != TokenKind::Punct)
+            return false;
+        const cimport::Punct of = PunctOfByte(c);
+        return of != cimport::Punct::None ? punct == of : text.size() == 1 && text[0] == c;
     }
+    bool is(cimport::Punct of) const { return kind == TokenKind::Punct && punct == of; }
     bool isName(std::string_view name) const
     {
         return kind == TokenKind::Identifier && text == name;

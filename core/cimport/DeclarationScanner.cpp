@@ -108,6 +108,7 @@ Token DeclarationScanner::next()
                 // The declaration goes on after the enum's '}': "} name;".
                 m_previous = token;
                 m_previous.text = "}";
+                m_previous.punct = cimport::Punct::RBrace;
                 continue;
             }
             endDeclaration();
@@ -152,7 +153,7 @@ Token DeclarationScanner::next()
             m_afterColon = true;
         } else if (token.kind == TokenKind::Identifier && m_parens == 0 && m_squares == 0) {
             // Font::data: the name of an out-of-class definition.
-            if (m_previous.text == "::" && !m_qualified.empty())
+            if (m_previous.is(cimport::Punct::ColonColon) && !m_qualified.empty())
                 m_qualified += "::" + token.text;
             else
                 m_qualified = token.text;

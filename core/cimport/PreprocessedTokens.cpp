@@ -15,6 +15,17 @@ std::string_view PunctText(cimport::Punct punct)
     return index < Texts.size() ? Texts[index] : std::string_view {};
 }
 
+cimport::Punct PunctOf(std::string_view text)
+{
+    static constexpr std::size_t Count = static_cast<std::size_t>(cimport::Punct::HashHash) + 1;
+    for (std::size_t p = 1; p < Count; ++p) {
+        const auto punct = static_cast<cimport::Punct>(p);
+        if (PunctText(punct) == text)
+            return punct;
+    }
+    return cimport::Punct::None;
+}
+
 PreprocessedTokens::PreprocessedTokens(
     std::function<cimport::Token()> next, std::function<const std::vector<std::string>&()> files)
     : m_next(std::move(next))
@@ -93,6 +104,7 @@ Token PreprocessedTokens::next()
     case TokenKind::Punctuator:
         token.kind = vexil::TokenKind::Punct;
         token.text.assign(PunctText(m_last.punct));
+        token.punct = m_last.punct;
         break;
     case TokenKind::Other:
         token.kind = vexil::TokenKind::Punct;

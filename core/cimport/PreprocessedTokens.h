@@ -55,5 +55,7 @@ private:
 
 // A punctuator as C spells it ("<<=", "::"); digraphs spelled as their tokens.
 std::string_view PunctText(cimport::Punct punct);
+// The punctuator spelled text; None for text that spells none.
+cimport::Punct PunctOf(std::string_view text);
 
 } // namespace vexil

@@ -35,17 +35,6 @@ namespace {
         return value;
     }
 
-    cimport::Punct PunctOf(std::string_view text)
-    {
-        static constexpr std::size_t Count = static_cast<std::size_t>(cimport::Punct::HashHash) + 1;
-        for (std::size_t p = 1; p < Count; ++p) {
-            const auto punct = static_cast<cimport::Punct>(p);
-            if (PunctText(punct) == text)
-                return punct;
-        }
-        return cimport::Punct::None;
-    }
-
     // A reader's token for the evaluator; its place is its index, so that an
     // error of the evaluator is put back at the reader's place.
     void Convert(const Token& from, std::size_t index, cimport::Token& to)
@@ -77,7 +66,7 @@ namespace {
             to.problem = from.problem;
             break;
         case vexil::TokenKind::Punct:
-            to.punct = PunctOf(from.text);
+            to.punct = from.punct;
             to.kind = to.punct == cimport::Punct::None ? TokenKind::Other : TokenKind::Punctuator;
             break;
         }
