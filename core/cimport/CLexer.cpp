@@ -1,6 +1,7 @@
 #include "cimport/CLexer.h"
 #include "cimport/PreprocessedTokens.h"
 
+#include "CIdentifier.h"
 #include "Errors.h"
 #include "Utilities.h"
 
@@ -12,16 +13,6 @@
 namespace vexil {
 
 namespace {
-
-    bool IsIdentifierStart(int c)
-    {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-    }
-
-    bool IsIdentifierChar(int c)
-    {
-        return IsIdentifierStart(c) || (c >= '0' && c <= '9');
-    }
 
     bool IsBlank(int c)
     {
@@ -68,9 +59,9 @@ Token CLexer::token(bool inDirective)
         return number(std::move(token));
     if (c == '\'')
         return character(std::move(token));
-    if (IsIdentifierStart(c)) {
+    if (IsCIdentifierStart(c)) {
         token.kind = TokenKind::Identifier;
-        while (IsIdentifierChar(peek())) {
+        while (IsCIdentifierChar(peek())) {
             const int b = get();
             if (token.text.size() <= MaxNameBytes)
                 token.text += static_cast<char>(b);
@@ -242,7 +233,7 @@ Token CLexer::number(Token token)
         ++digits;
     }
     std::string suffix;
-    while (IsIdentifierChar(peek()) || peek() == '.') {
+    while (IsCIdentifierChar(peek()) || peek() == '.') {
         const int c = take(token);
         if (suffix.size() < 4)
             suffix += static_cast<char>(c);
