@@ -86,6 +86,7 @@ TEST_F(CliTest, EachPresetReadsItsLibrarysTableAndWritesItsNumbersBack)
         const char* table;
         const char* header; // the names the table uses, or none
     } cases[] = {
+        { "ht16k33-backpack.sea", "ht16k33-backpack.h", nullptr },
         { "sparkfun-qwiic-alphanumeric.sea", "sparkfun-alphanumeric.h", nullptr },
         { "seeed-grove-alphanumeric.sea", "seeed-grove-alphanumeric.h", nullptr },
         { "tm16xx-15-segment.sea", "tm16xx-15seg.h", nullptr },
