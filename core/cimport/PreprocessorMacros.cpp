@@ -137,7 +137,9 @@ bool Preprocessor::State::expand(Token& token)
         token.painted = body.painted;
         token.value = body.value;
         token.text = body.text;
-        token.problem = body.problem;
+        // Almost always both empty: no call to copy nothing.
+        if (!body.problem.empty() || !token.problem.empty())
+            token.problem = body.problem;
         token.spelled = body.spelled;
         return false;
     }
