@@ -328,16 +328,6 @@ void Lexer::next(Token& token)
         step();
         return;
     }
-    if (m_p + 1 < m_end && (ByteIs(m_p[1], ByteIdentifier) || m_p[1] == ' ' || m_p[1] == '\t')) {
-        const Punct p = ShortOperator(static_cast<char>(c));
-        if (p != Punct::None) {
-            token.kind = TokenKind::Punctuator;
-            token.punct = p;
-            token.text.assign(1, static_cast<char>(c));
-            step();
-            return;
-        }
-    }
     if (ByteIs(static_cast<char>(c), ByteNameStart)) {
         identifier(token);
         if (token.text.size() <= 2) {
@@ -348,6 +338,16 @@ void Lexer::next(Token& token)
                 quoted(token, static_cast<char>(q));
         }
         return;
+    }
+    if (m_p + 1 < m_end && (ByteIs(m_p[1], ByteIdentifier) || m_p[1] == ' ' || m_p[1] == '\t')) {
+        const Punct p = ShortOperator(static_cast<char>(c));
+        if (p != Punct::None) {
+            token.kind = TokenKind::Punctuator;
+            token.punct = p;
+            token.text.assign(1, static_cast<char>(c));
+            step();
+            return;
+        }
     }
     if (IsDigit(c) || (c == '.' && IsDigit(peekSecond()))) {
         number(token);

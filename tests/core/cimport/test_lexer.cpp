@@ -229,6 +229,16 @@ TEST(Lexer, ConstantsAndTheirValues)
     constexpr auto Bad = TokenKind::BadNumber;
     const Case cases[] = {
         { "0x1F,", Num, 0x1F },
+        // Around the limits of the plain hexadecimal and decimal ones.
+        { "0xFFFFFFFFFFFFFFF", Num, 0x0FFFFFFFFFFFFFFF },
+        { "0x0FFFFFFFFFFFFFFFF", Num, ~std::uint64_t { 0 } },
+        { "0xaBcDeF", Num, 0xABCDEF },
+        { "999999999999999999", Num, 999999999999999999 },
+        { "9999999999999999999", Num, 9999999999999999999u },
+        { "00", Num, 0 },
+        { "0x1g", Bad, 0, "'0x1g'" + notInteger },
+        { "0x1.", Bad, 0, "'0x1.'" + notInteger },
+        { "12a", Bad, 0, "'12a'" + notInteger },
         { "0XfFu", Num, 0xFF },
         { "0b1'0000", Num, 16 },
         { "017", Num, 15 },
