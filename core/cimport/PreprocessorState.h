@@ -174,8 +174,12 @@ private:
             if (left > 0)
                 hash = (hash ^ Word(p, left)) * K;
         }
-        hash ^= hash >> 32;
-        key.hash = hash * K;
+        // Names alike but for their last byte (SEG_A, SEG_B) spread over
+        // the slots: every bit of the word reaches the low bits.
+        hash ^= hash >> 33;
+        hash *= 0xFF51AFD7ED558CCD;
+        hash ^= hash >> 33;
+        key.hash = hash;
         return key;
     }
 
