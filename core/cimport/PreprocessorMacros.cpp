@@ -53,7 +53,7 @@ Token Preprocessor::State::nextRaw()
     return token;
 }
 
-void Preprocessor::State::nextRaw(Token& token)
+void Preprocessor::State::nextRawSlow(Token& token)
 {
     while (!contexts.empty()) {
         Context& context = contexts.back();

@@ -288,7 +288,19 @@ struct Preprocessor::State {
 
     // PreprocessorMacros.cpp.
     Token nextRaw();
-    void nextRaw(Token& token);
+    // Inline for a file's own token, the common case with no expansion, no
+    // lookahead and not ended: none of the slow path's frame per token.
+    void nextRaw(Token& token)
+    {
+        if (contexts.empty() && !lookahead && !ended) [[likely]] {
+            fileToken(token);
+            if (returned.get() != conditionalTop.get())
+                returned = conditionalTop;
+            return;
+        }
+        nextRawSlow(token);
+    }
+    void nextRawSlow(Token& token);
     bool expand(Token& token);
     bool nextIsOpenParen();
     void push(const MacroPtr& macro, std::vector<Token> tokens, const SourceLocation& use);
