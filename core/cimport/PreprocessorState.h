@@ -263,7 +263,25 @@ struct Preprocessor::State {
         std::filesystem::path folder, bool header);
     void counted(std::size_t bytes, bool header);
     SourceLocation here() const;
-    void fileToken(Token& token);
+    // The next token of the files, directives done: inline for a token that
+    // is no directive, no end and not skipped.
+    void fileToken(Token& token)
+    {
+        if (open.empty()) [[unlikely]] {
+            token = Token();
+            return;
+        }
+        OpenFile& file = open.back();
+        file.lexer->next(token);
+        if (token.kind != TokenKind::End && !token.is(Punct::Hash) && skipping == 0
+            && file.guardName.empty()) [[likely]] {
+            file.anyLine = true;
+            return;
+        }
+        fileTokenRead(token);
+    }
+    // The rest of fileToken() for the token just read from the last file.
+    void fileTokenRead(Token& token);
     void next(Token& token);
     [[noreturn]] void fail(const SourceLocation& at, const std::string& message) const;
     [[noreturn]] void fail(const Token& token, const std::string& message) const;
