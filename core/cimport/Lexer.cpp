@@ -49,6 +49,34 @@ namespace {
         }
     }
 
+    // The punctuator of one byte that c is when the byte after it is a
+    // letter, a digit, '_' or a blank, which lengthen no punctuator: the
+    // OR-ed names of a table ("SEG_A|SEG_D") need no call then. None for a
+    // byte that needs punctuator()'s look at what follows.
+    Punct ShortOperator(char c)
+    {
+        switch (c) {
+        case '|':
+            return Punct::Pipe;
+        case '&':
+            return Punct::Amp;
+        case '+':
+            return Punct::Plus;
+        case '-':
+            return Punct::Minus;
+        case '*':
+            return Punct::Star;
+        case '^':
+            return Punct::Caret;
+        case '!':
+            return Punct::Bang;
+        case '=':
+            return Punct::Assign;
+        default:
+            return Punct::None;
+        }
+    }
+
 } // namespace
 
 // What each byte can begin or continue, one load per byte in the hot loops,
@@ -310,6 +338,16 @@ void Lexer::next(Token& token)
                 quoted(token, static_cast<char>(q));
         }
         return;
+    }
+    if (m_p + 1 < m_end && (ByteIs(m_p[1], ByteIdentifier) || m_p[1] == ' ' || m_p[1] == '\t')) {
+        const Punct p = ShortOperator(static_cast<char>(c));
+        if (p != Punct::None) {
+            token.kind = TokenKind::Punctuator;
+            token.punct = p;
+            token.text.assign(1, static_cast<char>(c));
+            step();
+            return;
+        }
     }
     if (IsDigit(c) || (c == '.' && IsDigit(peekSecond()))) {
         number(token);

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <string_view>
 #include <utility>
 
 namespace vexil::cimport {
@@ -21,6 +23,41 @@ namespace {
             suffix.remove_suffix(1);
         return suffix.empty() || suffix == "l" || suffix == "L" || suffix == "ll" || suffix == "LL"
             || suffix == "z" || suffix == "Z";
+    }
+
+    // The value of a constant with no suffix and no separator, hexadecimal
+    // (0x, up to 15 digits) or decimal (up to 18 digits, no leading 0), which
+    // can never be too large: the numbers of a table, taken without
+    // NumberReading. False for every other spelling, which NumberReading
+    // reads.
+    bool PlainInteger(std::string_view text, std::uint64_t& value)
+    {
+        std::uint64_t v = 0;
+        if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+            if (text.size() > 17)
+                return false;
+            for (std::size_t i = 2; i < text.size(); ++i) {
+                const char c = text[i];
+                unsigned digit;
+                if (c >= '0' && c <= '9')
+                    digit = static_cast<unsigned>(c - '0');
+                else if ((c | 0x20) >= 'a' && (c | 0x20) <= 'f')
+                    digit = static_cast<unsigned>((c | 0x20) - 'a' + 10);
+                else
+                    return false;
+                v = v << 4 | digit;
+            }
+        } else {
+            if (text.size() > 18 || (text[0] == '0' && text.size() > 1))
+                return false;
+            for (const char c : text) {
+                if (c < '0' || c > '9')
+                    return false;
+                v = v * 10 + static_cast<unsigned>(c - '0');
+            }
+        }
+        value = v;
+        return true;
     }
 
 } // namespace
@@ -166,9 +203,13 @@ void Lexer::number(Token& token)
         const auto count = static_cast<std::size_t>(p - m_p);
         if (p < m_end && *p != '\\' && *p != '\'' && count <= MaxTokenBytes) {
             token.text.assign(m_p, count);
-            reading.feedAll(token.text);
             m_column += static_cast<std::uint32_t>(count);
             m_p = p;
+            if (PlainInteger(token.text, token.value)) {
+                token.kind = TokenKind::Number;
+                return;
+            }
+            reading.feedAll(token.text);
             return finishNumber(token, reading);
         }
         previous = 0;

@@ -121,11 +121,10 @@ void Preprocessor::State::capMet(
 }
 
 // The next token of the files that is read, directives done.
-void Preprocessor::State::fileToken(Token& token)
+void Preprocessor::State::fileTokenRead(Token& token)
 {
-    while (!open.empty()) {
+    for (;;) {
         OpenFile& file = open.back();
-        file.lexer->next(token);
         if (token.kind == TokenKind::End) {
             if (conditionals.size() > file.conditionals) {
                 const Conditional& c = conditionals.back();
@@ -136,23 +135,23 @@ void Preprocessor::State::fileToken(Token& token)
                 return;
             }
             open.pop_back();
-            continue;
-        }
-        if (token.is(Punct::Hash) && file.lexer->atLineStart()) {
+        } else if (token.is(Punct::Hash) && file.lexer->atLineStart()) {
             directive(*file.lexer, token);
-            continue;
+        } else if (skipping == 0) {
+            if (!file.guardName.empty()) {
+                // A token between the guard's #ifndef and its #define: no guard.
+                file.guard->guard = false;
+                file.guardName.clear();
+            }
+            file.anyLine = true;
+            return;
         }
-        if (skipping > 0)
-            continue;
-        if (!file.guardName.empty()) {
-            // A token between the guard's #ifndef and its #define: no guard.
-            file.guard->guard = false;
-            file.guardName.clear();
+        if (open.empty()) {
+            token = Token();
+            return;
         }
-        file.anyLine = true;
-        return;
+        open.back().lexer->next(token);
     }
-    token = Token();
 }
 
 void Preprocessor::State::next(Token& token)

@@ -53,7 +53,7 @@ Token Preprocessor::State::nextRaw()
     return token;
 }
 
-void Preprocessor::State::nextRaw(Token& token)
+void Preprocessor::State::nextRawSlow(Token& token)
 {
     while (!contexts.empty()) {
         Context& context = contexts.back();
@@ -137,7 +137,9 @@ bool Preprocessor::State::expand(Token& token)
         token.painted = body.painted;
         token.value = body.value;
         token.text = body.text;
-        token.problem = body.problem;
+        // Almost always both empty: no call to copy nothing.
+        if (!body.problem.empty() || !token.problem.empty())
+            token.problem = body.problem;
         token.spelled = body.spelled;
         return false;
     }

@@ -118,57 +118,98 @@ public:
     }
 
 private:
-    struct Slot {
+    // A name's hash and, for a name of up to 8 bytes, a word that equals
+    // another name's word of the same length only when the names are equal:
+    // the names of a table's macros (SEG_A) are found without a memcmp.
+    struct Key {
         std::uint64_t hash = 0;
+        std::uint64_t word = 0;
+        std::size_t size = 0;
+    };
+
+    struct Slot {
+        Key key;
         MacroPtr macro;
         bool removed = false; // a macro stood here: look further
     };
 
+    // The bytes of a name of up to 8 bytes in one word, by loads of fixed
+    // size (a memcpy of a length not known here is a call): two overlapping
+    // 4-byte loads cover 4 to 8 bytes, three single bytes cover 1 to 3.
+    static std::uint64_t Word(const char* p, std::size_t n)
+    {
+        if (n >= 4) {
+            std::uint32_t low;
+            std::uint32_t high;
+            std::memcpy(&low, p, 4);
+            std::memcpy(&high, p + n - 4, 4);
+            return low | std::uint64_t { high } << 32;
+        }
+        if (n == 0)
+            return 0;
+        const auto byte
+            = [&](std::size_t i) { return std::uint64_t { static_cast<unsigned char>(p[i]) }; };
+        return byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16;
+    }
+
     // Eight bytes at a time: names are short, and every name read is hashed.
-    static std::uint64_t Hash(std::string_view name)
+    static Key KeyOf(std::string_view name)
     {
         constexpr std::uint64_t K = 0x9E3779B97F4A7C15;
+        Key key;
+        key.size = name.size();
         std::uint64_t hash = name.size() * K;
         const char* p = name.data();
         std::size_t left = name.size();
-        for (; left >= 8; p += 8, left -= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, 8);
-            hash = (hash ^ word) * K;
-            hash ^= hash >> 29;
+        if (left <= 8) {
+            key.word = Word(p, left);
+            hash = (hash ^ key.word) * K;
+        } else {
+            for (; left >= 8; p += 8, left -= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, p, 8);
+                hash = (hash ^ word) * K;
+                hash ^= hash >> 29;
+            }
+            if (left > 0)
+                hash = (hash ^ Word(p, left)) * K;
         }
-        if (left > 0) {
-            // Byte by byte: a memcpy of a length not known here is a call.
-            std::uint64_t word = 0;
-            for (std::size_t i = 0; i < left; ++i)
-                word |= std::uint64_t { static_cast<unsigned char>(p[i]) } << (8 * i);
-            hash = (hash ^ word) * K;
-        }
-        hash ^= hash >> 32;
-        return hash * K;
+        // Names alike but for their last byte (SEG_A, SEG_B) spread over
+        // the slots: every bit of the word reaches the low bits.
+        hash ^= hash >> 33;
+        hash *= 0xFF51AFD7ED558CCD;
+        hash ^= hash >> 33;
+        key.hash = hash;
+        return key;
+    }
+
+    static bool Matches(const Slot& slot, const Key& key, std::string_view name)
+    {
+        return slot.key.hash == key.hash && slot.key.size == key.size
+            && (key.size <= 8 ? slot.key.word == key.word : slot.macro->name == name);
     }
 
     Slot* slotOf(std::string_view name)
     {
         if (m_slots.empty())
             return nullptr;
-        const std::uint64_t hash = Hash(name);
-        for (std::size_t i = hash & m_mask;; i = (i + 1) & m_mask) {
+        const Key key = KeyOf(name);
+        for (std::size_t i = key.hash & m_mask;; i = (i + 1) & m_mask) {
             Slot& slot = m_slots[i];
             if (!slot.macro && !slot.removed)
                 return nullptr;
-            if (slot.macro && slot.hash == hash && slot.macro->name == name)
+            if (slot.macro && Matches(slot, key, name))
                 return &slot;
         }
     }
 
     void place(MacroPtr macro)
     {
-        const std::uint64_t hash = Hash(macro->name);
-        std::size_t i = hash & m_mask;
+        const Key key = KeyOf(macro->name);
+        std::size_t i = key.hash & m_mask;
         while (m_slots[i].macro || m_slots[i].removed)
             i = (i + 1) & m_mask;
-        m_slots[i] = { hash, std::move(macro), false };
+        m_slots[i] = { key, std::move(macro), false };
     }
 
     void grow()
@@ -222,7 +263,25 @@ struct Preprocessor::State {
         std::filesystem::path folder, bool header);
     void counted(std::size_t bytes, bool header);
     SourceLocation here() const;
-    void fileToken(Token& token);
+    // The next token of the files, directives done: inline for a token that
+    // is no directive, no end and not skipped.
+    void fileToken(Token& token)
+    {
+        if (open.empty()) [[unlikely]] {
+            token = Token();
+            return;
+        }
+        OpenFile& file = open.back();
+        file.lexer->next(token);
+        if (token.kind != TokenKind::End && !token.is(Punct::Hash) && skipping == 0
+            && file.guardName.empty()) [[likely]] {
+            file.anyLine = true;
+            return;
+        }
+        fileTokenRead(token);
+    }
+    // The rest of fileToken() for the token just read from the last file.
+    void fileTokenRead(Token& token);
     void next(Token& token);
     [[noreturn]] void fail(const SourceLocation& at, const std::string& message) const;
     [[noreturn]] void fail(const Token& token, const std::string& message) const;
@@ -247,7 +306,19 @@ struct Preprocessor::State {
 
     // PreprocessorMacros.cpp.
     Token nextRaw();
-    void nextRaw(Token& token);
+    // Inline for a file's own token, the common case with no expansion, no
+    // lookahead and not ended: none of the slow path's frame per token.
+    void nextRaw(Token& token)
+    {
+        if (contexts.empty() && !lookahead && !ended) [[likely]] {
+            fileToken(token);
+            if (returned.get() != conditionalTop.get())
+                returned = conditionalTop;
+            return;
+        }
+        nextRawSlow(token);
+    }
+    void nextRawSlow(Token& token);
     bool expand(Token& token);
     bool nextIsOpenParen();
     void push(const MacroPtr& macro, std::vector<Token> tokens, const SourceLocation& use);

@@ -229,6 +229,16 @@ TEST(Lexer, ConstantsAndTheirValues)
     constexpr auto Bad = TokenKind::BadNumber;
     const Case cases[] = {
         { "0x1F,", Num, 0x1F },
+        // Around the limits of the plain hexadecimal and decimal ones.
+        { "0xFFFFFFFFFFFFFFF", Num, 0x0FFFFFFFFFFFFFFF },
+        { "0x0FFFFFFFFFFFFFFFF", Num, ~std::uint64_t { 0 } },
+        { "0xaBcDeF", Num, 0xABCDEF },
+        { "999999999999999999", Num, 999999999999999999 },
+        { "9999999999999999999", Num, 9999999999999999999u },
+        { "00", Num, 0 },
+        { "0x1g", Bad, 0, "'0x1g'" + notInteger },
+        { "0x1.", Bad, 0, "'0x1.'" + notInteger },
+        { "12a", Bad, 0, "'12a'" + notInteger },
         { "0XfFu", Num, 0xFF },
         { "0b1'0000", Num, 16 },
         { "017", Num, 15 },
@@ -519,4 +529,48 @@ TEST(Lexer, ATokenUsedAgainKeepsNothingOfTheLast)
     EXPECT_EQ(token.kind, TokenKind::Identifier);
     lexer.next(token);
     EXPECT_EQ(token.kind, TokenKind::End);
+}
+
+// An operator of one byte before a name, a digit or a blank is taken at once;
+// whatever else follows it still decides: a longer operator, a splice, the
+// end of the reader's piece.
+TEST(Lexer, OperatorsBeforeNamesAndAtTheirBoundaries)
+{
+    const std::vector<std::pair<std::string, std::vector<Punct>>> cases = {
+        { "A|B", { Punct::Pipe } },
+        { "A| B", { Punct::Pipe } },
+        { "A|\tB", { Punct::Pipe } },
+        { "A||B", { Punct::PipePipe } },
+        { "A|=B", { Punct::PipeAssign } },
+        { "A|\\\n|B", { Punct::PipePipe } },
+        { "A|\\\nB", { Punct::Pipe } },
+        { "A&&B&C", { Punct::AmpAmp, Punct::Amp } },
+        { "A-1+B*C^D", { Punct::Minus, Punct::Plus, Punct::Star, Punct::Caret } },
+        { "A==B=C!D!=E", { Punct::EqualEqual, Punct::Assign, Punct::Bang, Punct::NotEqual } },
+        { "A->B--C++D", { Punct::Arrow, Punct::MinusMinus, Punct::PlusPlus } },
+        { "A|", { Punct::Pipe } },
+    };
+    for (const auto& [text, puncts] : cases)
+        for (const std::size_t piece : { std::size_t { 1 }, std::size_t { 2 }, text.size() }) {
+            std::vector<Punct> found;
+            std::string spelled;
+            for (const Token& token : Tokens(text, piece)) {
+                if (token.kind == TokenKind::Punctuator) {
+                    found.push_back(token.punct);
+                    spelled += token.text;
+                }
+            }
+            EXPECT_EQ(found, puncts) << text << " in pieces of " << piece;
+            std::string operators;
+            std::string unspliced = text;
+            for (std::size_t at; (at = unspliced.find("\\\n")) != std::string::npos;)
+                unspliced.erase(at, 2);
+            for (const char c : unspliced)
+                if (std::string_view("|&-+*^=!>").find(c) != std::string_view::npos)
+                    operators += c;
+            EXPECT_EQ(spelled, operators) << text;
+        }
+    EXPECT_EQ(Lex("A |B"),
+        (std::vector<Lexed> { { TokenKind::Identifier, "A", 1, 1 },
+            { TokenKind::Punctuator, "|", 1, 3 }, { TokenKind::Identifier, "B", 1, 4 } }));
 }

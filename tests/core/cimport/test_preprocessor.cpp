@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "PreprocessorTestFiles.h"
 #include "cimport/Preprocessor.h"
+#include "cimport/PreprocessorState.h"
 
 #include <gtest/gtest.h>
 
@@ -331,6 +332,50 @@ TEST(Preprocessor, MacroNamesAcrossThePieces)
             const std::string text
                 = definitions + std::string(Piece - definitions.size() - before, ' ') + use;
             EXPECT_EQ(Expanded(text), "0x01 | 0x80");
+        }
+    }
+}
+
+// The macro table compares names of up to 8 bytes as one word: names of every
+// length around that, each differing from the others in one byte only, are
+// each found as themselves, and stay so when others are removed.
+TEST(MacroTable, NamesDifferingInOneByteAreEachTheirOwn)
+{
+    MacroTable table;
+    std::vector<std::string> names;
+    for (std::size_t length = 1; length <= 18; ++length) {
+        const std::string base(length, 'A');
+        names.push_back(base);
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string name = base;
+            name[at] = 'B';
+            names.push_back(name);
+        }
+    }
+    for (const std::string& name : names) {
+        auto macro = std::make_shared<Macro>();
+        macro->name = name;
+        table.insert(macro);
+    }
+    ASSERT_EQ(table.size(), names.size());
+    for (const std::string& name : names) {
+        const MacroPtr* found = table.find(name);
+        ASSERT_NE(found, nullptr) << name;
+        EXPECT_EQ((*found)->name, name);
+    }
+    EXPECT_FALSE(table.contains("C"));
+    EXPECT_FALSE(table.contains(std::string(8, 'C')));
+    EXPECT_FALSE(table.contains(std::string(19, 'A')));
+    EXPECT_FALSE(table.contains(""));
+    for (std::size_t i = 0; i < names.size(); i += 2)
+        EXPECT_EQ(table.erase(names[i])->name, names[i]);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const MacroPtr* found = table.find(names[i]);
+        if (i % 2 == 0) {
+            EXPECT_EQ(found, nullptr) << names[i];
+        } else {
+            ASSERT_NE(found, nullptr) << names[i];
+            EXPECT_EQ((*found)->name, names[i]);
         }
     }
 }
