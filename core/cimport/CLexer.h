@@ -56,66 +56,6 @@ enum class TokenKind {
     Directive, // the '#' that starts a preprocessor line
 };
 
-// The punctuator that the byte c alone spells; None for a byte that spells none.
-constexpr cimport::Punct PunctOfByte(char c)
-{
-    using cimport::Punct;
-    switch (c) {
-    case '[':
-        return Punct::LBracket;
-    case ']':
-        return Punct::RBracket;
-    case '(':
-        return Punct::LParen;
-    case ')':
-        return Punct::RParen;
-    case '{':
-        return Punct::LBrace;
-    case '}':
-        return Punct::RBrace;
-    case '.':
-        return Punct::Dot;
-    case '&':
-        return Punct::Amp;
-    case '*':
-        return Punct::Star;
-    case '+':
-        return Punct::Plus;
-    case '-':
-        return Punct::Minus;
-    case '~':
-        return Punct::Tilde;
-    case '!':
-        return Punct::Bang;
-    case '/':
-        return Punct::Slash;
-    case '%':
-        return Punct::Percent;
-    case '<':
-        return Punct::Less;
-    case '>':
-        return Punct::Greater;
-    case '^':
-        return Punct::Caret;
-    case '|':
-        return Punct::Pipe;
-    case '?':
-        return Punct::Question;
-    case ':':
-        return Punct::Colon;
-    case ';':
-        return Punct::Semicolon;
-    case '=':
-        return Punct::Assign;
-    case ',':
-        return Punct::Comma;
-    case '#':
-        return Punct::Hash;
-    default:
-        return Punct::None;
-    }
-}
-
 struct Token {
     TokenKind kind = TokenKind::End;
     Location at;
@@ -133,7 +73,7 @@ struct Token {
     {
         if (kind != TokenKind::Punct)
             return false;
-        const cimport::Punct of = PunctOfByte(c);
+        const cimport::Punct of = cimport::PunctOfByte(c);
         return of != cimport::Punct::None ? punct == of : text.size() == 1 && text[0] == c;
     }
     bool is(cimport::Punct of) const { return kind == TokenKind::Punct && punct == of; }

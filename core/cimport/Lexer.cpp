@@ -22,33 +22,6 @@ namespace {
         return c >= '0' && c <= '9';
     }
 
-    // The punctuator of a byte of class ByteLonePunct.
-    Punct LonePunct(char c)
-    {
-        switch (c) {
-        case '[':
-            return Punct::LBracket;
-        case ']':
-            return Punct::RBracket;
-        case '(':
-            return Punct::LParen;
-        case ')':
-            return Punct::RParen;
-        case '{':
-            return Punct::LBrace;
-        case '}':
-            return Punct::RBrace;
-        case '~':
-            return Punct::Tilde;
-        case '?':
-            return Punct::Question;
-        case ';':
-            return Punct::Semicolon;
-        default:
-            return Punct::Comma;
-        }
-    }
-
     // The punctuator of one byte that c is when the byte after it is a
     // letter, a digit, '_' or a blank, which lengthen no punctuator: the
     // OR-ed names of a table ("SEG_A|SEG_D") need no call then. None for a
@@ -57,21 +30,14 @@ namespace {
     {
         switch (c) {
         case '|':
-            return Punct::Pipe;
         case '&':
-            return Punct::Amp;
         case '+':
-            return Punct::Plus;
         case '-':
-            return Punct::Minus;
         case '*':
-            return Punct::Star;
         case '^':
-            return Punct::Caret;
         case '!':
-            return Punct::Bang;
         case '=':
-            return Punct::Assign;
+            return PunctOfByte(c);
         default:
             return Punct::None;
         }
@@ -323,7 +289,7 @@ void Lexer::next(Token& token)
     if (ByteIs(static_cast<char>(c), ByteLonePunct)) {
         // ',' '{' '}' and the like: the byte is the whole token.
         token.kind = TokenKind::Punctuator;
-        token.punct = LonePunct(static_cast<char>(c));
+        token.punct = PunctOfByte(static_cast<char>(c));
         token.text.assign(1, static_cast<char>(c));
         step();
         return;

@@ -361,34 +361,16 @@ void Lexer::punctuator(Token& token, int c)
     Punct p = Punct::None;
     switch (c) {
     case '[':
-        p = Punct::LBracket;
-        break;
     case ']':
-        p = Punct::RBracket;
-        break;
     case '(':
-        p = Punct::LParen;
-        break;
     case ')':
-        p = Punct::RParen;
-        break;
     case '{':
-        p = Punct::LBrace;
-        break;
     case '}':
-        p = Punct::RBrace;
-        break;
     case '~':
-        p = Punct::Tilde;
-        break;
     case '?':
-        p = Punct::Question;
-        break;
     case ';':
-        p = Punct::Semicolon;
-        break;
     case ',':
-        p = Punct::Comma;
+        p = PunctOfByte(static_cast<char>(c));
         break;
     case ':':
         p = peek() == '>' ? (take(token.text), Punct::RBracket)

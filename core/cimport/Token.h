@@ -41,14 +41,115 @@ enum class TokenKind : std::uint8_t {
 // Every punctuator of C and C++ that a table or a macro file can hold.
 enum class Punct : std::uint8_t {
     None,
-    LBracket, RBracket, LParen, RParen, LBrace, RBrace, Dot, Arrow, //
-    PlusPlus, MinusMinus, Amp, Star, Plus, Minus, Tilde, Bang, //
-    Slash, Percent, ShiftLeft, ShiftRight, Less, Greater, LessEqual, GreaterEqual, //
-    EqualEqual, NotEqual, Caret, Pipe, AmpAmp, PipePipe, Question, Colon, ColonColon, //
-    Semicolon, Ellipsis, Assign, StarAssign, SlashAssign, PercentAssign, PlusAssign, //
-    MinusAssign, ShiftLeftAssign, ShiftRightAssign, AmpAssign, CaretAssign, PipeAssign, //
-    Comma, Hash, HashHash, //
+    LBracket,
+    RBracket,
+    LParen,
+    RParen,
+    LBrace,
+    RBrace,
+    Dot,
+    Arrow, //
+    PlusPlus,
+    MinusMinus,
+    Amp,
+    Star,
+    Plus,
+    Minus,
+    Tilde,
+    Bang, //
+    Slash,
+    Percent,
+    ShiftLeft,
+    ShiftRight,
+    Less,
+    Greater,
+    LessEqual,
+    GreaterEqual, //
+    EqualEqual,
+    NotEqual,
+    Caret,
+    Pipe,
+    AmpAmp,
+    PipePipe,
+    Question,
+    Colon,
+    ColonColon, //
+    Semicolon,
+    Ellipsis,
+    Assign,
+    StarAssign,
+    SlashAssign,
+    PercentAssign,
+    PlusAssign, //
+    MinusAssign,
+    ShiftLeftAssign,
+    ShiftRightAssign,
+    AmpAssign,
+    CaretAssign,
+    PipeAssign, //
+    Comma,
+    Hash,
+    HashHash, //
 };
+
+// The punctuator that the byte c alone spells; None for a byte that spells none.
+constexpr Punct PunctOfByte(char c)
+{
+    switch (c) {
+    case '[':
+        return Punct::LBracket;
+    case ']':
+        return Punct::RBracket;
+    case '(':
+        return Punct::LParen;
+    case ')':
+        return Punct::RParen;
+    case '{':
+        return Punct::LBrace;
+    case '}':
+        return Punct::RBrace;
+    case '.':
+        return Punct::Dot;
+    case '&':
+        return Punct::Amp;
+    case '*':
+        return Punct::Star;
+    case '+':
+        return Punct::Plus;
+    case '-':
+        return Punct::Minus;
+    case '~':
+        return Punct::Tilde;
+    case '!':
+        return Punct::Bang;
+    case '/':
+        return Punct::Slash;
+    case '%':
+        return Punct::Percent;
+    case '<':
+        return Punct::Less;
+    case '>':
+        return Punct::Greater;
+    case '^':
+        return Punct::Caret;
+    case '|':
+        return Punct::Pipe;
+    case '?':
+        return Punct::Question;
+    case ':':
+        return Punct::Colon;
+    case ';':
+        return Punct::Semicolon;
+    case '=':
+        return Punct::Assign;
+    case ',':
+        return Punct::Comma;
+    case '#':
+        return Punct::Hash;
+    default:
+        return Punct::None;
+    }
+}
 
 struct Token {
     TokenKind kind = TokenKind::End;
