@@ -3,6 +3,7 @@
 // Input as a user gives it to real widgets.
 
 #include <QApplication>
+#include <QComboBox>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -37,4 +38,14 @@ inline void ShowActive(QWidget& window)
     window.show();
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+// Picks an entry of a drop-down list with the arrow keys, as a user can.
+inline void ChooseWithKeys(QComboBox* box, const QString& text)
+{
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Home);
+    for (int i = 0; i < box->count() && box->currentText() != text; ++i)
+        QTest::keyClick(box, Qt::Key_Down);
+    ASSERT_EQ(box->currentText(), text);
 }

@@ -71,15 +71,7 @@ protected:
     {
         return ChildNamed<T>(*importDialog(), name);
     }
-    // Picks an entry of a drop-down list with the arrow keys, as a user can.
-    static void choose(QComboBox* box, const QString& text)
-    {
-        box->setFocus();
-        QTest::keyClick(box, Qt::Key_Home);
-        for (int i = 0; i < box->count() && box->currentText() != text; ++i)
-            QTest::keyClick(box, Qt::Key_Down);
-        ASSERT_EQ(box->currentText(), text);
-    }
+    static void choose(QComboBox* box, const QString& text) { ChooseWithKeys(box, text); }
     static QStringList items(const QComboBox* box)
     {
         QStringList texts;

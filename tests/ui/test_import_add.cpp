@@ -47,14 +47,7 @@ protected:
     {
         return ChildNamed<T>(*importDialog(), name);
     }
-    static void choose(QComboBox* box, const QString& text)
-    {
-        box->setFocus();
-        QTest::keyClick(box, Qt::Key_Home);
-        for (int i = 0; i < box->count() && box->currentText() != text; ++i)
-            QTest::keyClick(box, Qt::Key_Down);
-        ASSERT_EQ(box->currentText(), text);
-    }
+    static void choose(QComboBox* box, const QString& text) { ChooseWithKeys(box, text); }
     static void clickBox(QAbstractButton* button)
     {
         QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(8, button->height() / 2));
