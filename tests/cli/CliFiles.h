@@ -7,7 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -41,6 +43,17 @@ inline void WriteBytes(const QString& path, const std::string& bytes)
 }
 
 // A charset file as the editor writes it.
+// A PATH without the folders that hold a vexilpad-cli.
+inline QString PathWithoutTheProgram()
+{
+    QStringList folders;
+    for (const QString& folder : qEnvironmentVariable("PATH").split(':')) {
+        if (!QFileInfo::exists(folder + "/vexilpad-cli"))
+            folders.append(folder);
+    }
+    return folders.join(':');
+}
+
 inline std::string CharsetFileBytes(const std::vector<std::pair<int, int>>& entries)
 {
     std::string bytes = "VexilCharsetFile_V1.0\r\n[START]\r\n";

@@ -60,17 +60,6 @@ void PrintTo(const Target& target, std::ostream* out)
     *out << target.name;
 }
 
-// A PATH without the folders that hold a vexilpad-cli.
-QString PathWithoutTheProgram()
-{
-    QStringList folders;
-    for (const QString& folder : qEnvironmentVariable("PATH").split(':')) {
-        if (!QFileInfo::exists(folder + "/vexilpad-cli"))
-            folders.append(folder);
-    }
-    return folders.join(':');
-}
-
 QString ProgramFolder()
 {
     return QFileInfo(QStringLiteral(VEXIL_CLI_PATH)).path();

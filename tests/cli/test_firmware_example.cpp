@@ -26,17 +26,6 @@ namespace {
 const QString Example = QStringLiteral(VEXIL_EXAMPLES_DIR "/firmware");
 const QString StrictC = QStringLiteral("-std=c99 -Wall -Wextra -Wpedantic -Werror");
 
-// A PATH without the folders that hold a vexilpad-cli.
-QString PathWithoutTheProgram()
-{
-    QStringList folders;
-    for (const QString& folder : qEnvironmentVariable("PATH").split(':')) {
-        if (!QFileInfo::exists(folder + "/vexilpad-cli"))
-            folders.append(folder);
-    }
-    return folders.join(':');
-}
-
 class FirmwareExample : public CliTest {
 protected:
     // A copy of the example, outside any git checkout.

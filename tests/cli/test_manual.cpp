@@ -36,17 +36,6 @@ std::string WithoutCr(std::string text)
     return text;
 }
 
-// A PATH without the folders that hold a vexilpad-cli.
-QString PathWithoutTheProgram()
-{
-    QStringList folders;
-    for (const QString& folder : qEnvironmentVariable("PATH").split(':')) {
-        if (!QFileInfo::exists(folder + "/vexilpad-cli"))
-            folders.append(folder);
-    }
-    return folders.join(':');
-}
-
 std::set<std::string> RegisteredTests()
 {
     std::set<std::string> names;
