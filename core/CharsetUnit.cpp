@@ -1,5 +1,7 @@
 #include "CharsetUnit.h"
 
+#include "SegmentsUnit.h"
+
 #include "Errors.h"
 #include "Utilities.h"
 
@@ -82,6 +84,31 @@ std::vector<std::optional<TCharEntry>> TextDigits(const EntryOfCode& entries, st
     std::vector<std::optional<TCharEntry>> digits;
     for (const std::optional<std::uint8_t> code : Cp1252CodesOfUtf8(utf8))
         digits.push_back(code ? entries[*code] : std::nullopt);
+    return digits;
+}
+
+std::vector<std::optional<TCharEntry>> TextDigits(
+    const EntryOfCode& entries, std::string_view utf8, DotPlacement dots)
+{
+    if (dots == DotPlacement::OwnDigit)
+        return TextDigits(entries, utf8);
+    std::vector<std::optional<TCharEntry>> digits;
+    bool joined = false; // the digit before took a dot already
+    bool any = false;
+    for (const std::optional<std::uint8_t> code : Cp1252CodesOfUtf8(utf8)) {
+        const int mark = code == '.' ? 0 : code == ',' ? 1 : -1;
+        if (mark >= 0 && any && !joined) {
+            auto& last = digits.back();
+            if (!last)
+                last = TCharEntry {};
+            last->Data = static_cast<SegmentWord>(last->Data | MarkMasks[mark]);
+            joined = true;
+            continue;
+        }
+        digits.push_back(code ? entries[*code] : std::nullopt);
+        any = true;
+        joined = false;
+    }
     return digits;
 }
 

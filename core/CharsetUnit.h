@@ -85,4 +85,17 @@ EntryOfCode FirstEntryOfEachCode(const Charset& charset);
 std::vector<std::optional<TCharEntry>> TextDigits(
     const EntryOfCode& entries, std::string_view utf8);
 
+// How a text's dots are shown.
+enum class DotPlacement {
+    OwnDigit, // a '.' or ',' is a character like any other
+    JoinPrevious, // a '.' (',') right after a character lights that digit's point (comma)
+};
+
+// TextDigits with the dots placed as asked. A joined dot sets its mark's bit in
+// the previous digit, whatever the charset's entry for the dot holds; a digit
+// without an entry then shows the mark alone (code 0 and the mark's bit). A dot
+// at the start, or right after a dot that was joined, takes a digit of its own.
+std::vector<std::optional<TCharEntry>> TextDigits(
+    const EntryOfCode& entries, std::string_view utf8, DotPlacement dots);
+
 } // namespace vexil

@@ -22,11 +22,15 @@ namespace {
     constexpr std::int32_t polyN[] = { 57, 82, 64, 99, 61, 113, 55, 97 };
     constexpr std::int32_t polyP[] = { 48, 74, 50, 77, 46, 113, 40, 113, 45, 78 };
     constexpr std::int32_t polyR[] = { 37, 81, 36, 95, 24, 114, 25, 101 };
+    constexpr std::int32_t polyPoint[] = { 78, 124, 84, 124, 84, 130, 78, 130 };
+    constexpr std::int32_t polyComma[] = { 79, 133, 84, 133, 78, 139, 74, 139 };
 
 } // namespace
 
 const std::array<std::span<const std::int32_t>, SegmentCount> SegmentPolygons = { polyA, polyB,
     polyC, polyD, polyE, polyF, polyG, polyH, polyJ, polyK, polyM, polyN, polyP, polyR };
+
+const std::array<std::span<const std::int32_t>, MarkCount> MarkPolygons = { polyPoint, polyComma };
 
 std::string SegmentWordHex(SegmentWord word)
 {

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vexil {
@@ -23,6 +25,19 @@ inline constexpr std::array<std::uint16_t, SegmentCount> SegmentMasks = { 0x0001
 
 inline constexpr std::array<char, SegmentCount> SegmentLetters
     = { 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'j', 'k', 'm', 'n', 'p', 'r' };
+
+// The two marks beside the digit, in the word's spare bits: the decimal point
+// (bit 14) and the comma, the tail below it (bit 15). They are drawn and hit only
+// where the user turns them on; otherwise bits 14 and 15 are kept and shown only.
+inline constexpr int MarkCount = 2;
+inline constexpr int PointBit = 14;
+inline constexpr int CommaBit = 15;
+inline constexpr std::array<std::uint16_t, MarkCount> MarkMasks = { 0x4000, 0x8000 };
+// The names of the marks in an assignment file, as the letters are the segments'.
+inline constexpr std::array<std::string_view, MarkCount> MarkNames = { "dp", "comma" };
+// The typed keys that toggle a mark, as a segment's letter toggles it.
+inline constexpr std::array<char, MarkCount> MarkKeys = { '.', ',' };
+inline constexpr SegmentWord AllMarks = 0xC000;
 
 // All fourteen segments lit, bits 14 and 15 clear.
 inline constexpr SegmentWord AllSegments = 0x3FFF;
@@ -77,6 +92,11 @@ using TPointArray = std::vector<TPoint>;
 // No two outlines overlap, so a point lies in at most one of them.
 extern const std::array<std::span<const std::int32_t>, SegmentCount> SegmentPolygons;
 
+// The outlines of the marks, indexed like MarkMasks: the point right of
+// segment d's right end, the comma below and left of it, clear of the segments
+// and of the letters of the reference picture.
+extern const std::array<std::span<const std::int32_t>, MarkCount> MarkPolygons;
+
 // Scales every coordinate, rounding the double-precision product to the nearest
 // integer with exact halves going to the even neighbour.
 TPointArray ScalePolygon(std::span<const std::int32_t> polygon, double factor);
@@ -91,9 +111,14 @@ void OffsetPolygon(TPointArray& points, std::int32_t dx, std::int32_t dy);
 // never drawn.
 template <typename Visit>
 void ForEachLitSegment(
-    SegmentWord data, std::int32_t x, std::int32_t y, double factor, Visit&& visit)
+    SegmentWord data, std::int32_t x, std::int32_t y, double factor, Visit&& visit);
+
+// ForEachLitSegment, and with withMarks the lit marks after the segments (the
+// point, then the comma).
+template <typename Visit>
+void ForEachLitPart(
+    SegmentWord data, bool withMarks, std::int32_t x, std::int32_t y, double factor, Visit&& visit)
 {
-    // One working array for all segments of the call.
     TPointArray points;
     for (int i = 0; i < SegmentCount; ++i) {
         if (!IsSegmentLit(data, i))
@@ -102,6 +127,22 @@ void ForEachLitSegment(
         OffsetPolygon(points, x, y);
         visit(static_cast<const TPointArray&>(points));
     }
+    if (!withMarks)
+        return;
+    for (int m = 0; m < MarkCount; ++m) {
+        if ((data & MarkMasks[m]) == 0)
+            continue;
+        ScalePolygon(MarkPolygons[m], factor, points);
+        OffsetPolygon(points, x, y);
+        visit(static_cast<const TPointArray&>(points));
+    }
+}
+
+template <typename Visit>
+void ForEachLitSegment(
+    SegmentWord data, std::int32_t x, std::int32_t y, double factor, Visit&& visit)
+{
+    ForEachLitPart(data, false, x, y, factor, std::forward<Visit>(visit));
 }
 
 } // namespace vexil

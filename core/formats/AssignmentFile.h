@@ -26,10 +26,33 @@ namespace vexil {
 
 inline constexpr std::string_view AssignmentSignature = "Vexil_SegmentAssignment_V1.0";
 
-// Output bit of each segment, indexed like SegmentLetters.
-using Assignment = std::array<std::uint8_t, SegmentCount>;
+// The output bit of a mark that the board has no bit for.
+inline constexpr std::uint8_t NotExported = 0xFF;
 
-// Each segment on its own bit: a on 0 up to r on 13.
+// Output bit of each segment, indexed like SegmentLetters, and of the two marks
+// (bits 14 and 15 of the word), which by default are not exported. Indexing,
+// size() and iteration see the fourteen segments only, so that an assignment of
+// the segments reads as before; the marks are named.
+struct Assignment {
+    std::array<std::uint8_t, SegmentCount> segments {};
+    std::uint8_t point = NotExported; // output bit of the decimal point, or NotExported
+    std::uint8_t comma = NotExported; // output bit of the comma, or NotExported
+
+    constexpr std::uint8_t& operator[](std::size_t i) { return segments[i]; }
+    constexpr const std::uint8_t& operator[](std::size_t i) const { return segments[i]; }
+    static constexpr std::size_t size() { return SegmentCount; }
+    constexpr auto begin() { return segments.begin(); }
+    constexpr auto end() { return segments.end(); }
+    constexpr auto begin() const { return segments.begin(); }
+    constexpr auto end() const { return segments.end(); }
+    constexpr void fill(std::uint8_t bit) { segments.fill(bit); }
+    // The output bit of mark m (0 the point, 1 the comma, as MarkMasks).
+    constexpr std::uint8_t& mark(std::size_t m) { return m == 0 ? point : comma; }
+    constexpr std::uint8_t mark(std::size_t m) const { return m == 0 ? point : comma; }
+    friend constexpr bool operator==(const Assignment&, const Assignment&) = default;
+};
+
+// Each segment on its own bit: a on 0 up to r on 13; the marks not exported.
 inline constexpr Assignment DefaultAssignment = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13 };
 
 // Remaps a segment word: for each lit segment i, sets bit assignment[i] of the
