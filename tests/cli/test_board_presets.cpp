@@ -83,6 +83,17 @@ std::vector<std::uint32_t> TableValues(const QString& table, const QString& head
     return values;
 }
 
+// The numbers of a word-layout export, in order.
+std::vector<std::uint32_t> ExportedWords(const std::string& source)
+{
+    std::vector<std::uint32_t> words;
+    const QRegularExpression entry(
+        QStringLiteral("^    0x([0-9A-F]{4})[, ]"), QRegularExpression::MultilineOption);
+    for (auto match = entry.globalMatch(QString::fromStdString(source)); match.hasNext();)
+        words.push_back(match.next().captured(1).toUInt(nullptr, 16));
+    return words;
+}
+
 TEST_F(CliTest, EachPresetReadsItsLibrarysTableAndWritesItsNumbersBack)
 {
     const struct {
@@ -133,13 +144,40 @@ TEST_F(CliTest, EachPresetReadsItsLibrarysTableAndWritesItsNumbersBack)
         const CliResult exported = RunCli(
             { "export", Path("font.chs"), "-o", "-", "--layout", "word", "--assignment", preset });
         ASSERT_EQ(exported.status, 0) << exported.err;
-        std::vector<std::uint32_t> written;
-        const QRegularExpression entry(
-            QStringLiteral("^    0x([0-9A-F]{4})[, ]"), QRegularExpression::MultilineOption);
-        for (auto match = entry.globalMatch(QString::fromStdString(exported.out)); match.hasNext();)
-            written.push_back(match.next().captured(1).toUInt(nullptr, 16));
+        const std::vector<std::uint32_t> written = ExportedWords(exported.out);
         EXPECT_EQ(written, TableValues(table, header)) << exported.out;
     }
+}
+
+// A whole library font with the point on bit 14, through the backpack's
+// preset and back: '.' is the point alone, letters keep theirs, and the export
+// writes the library's own 128 numbers.
+TEST_F(CliTest, ALibraryFontWithItsPointsComesBackThroughItsPreset)
+{
+    const QString preset = Boards + "/ht16k33-backpack.sea";
+    const QString table = Tables + "/ht16k33-library-font.h";
+    const CliResult imported = RunCli({ "import", table, "-o", Path("font.chs"), "--layout", "word",
+        "--first-code", "0", "--assignment", preset });
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.err, "vexilpad-cli: " + table.toStdString() + ": read 128 entries\n");
+
+    vexil::Charset charset;
+    ASSERT_NO_THROW(vexil::ReadCharsetFile(Path("font.chs").toStdString(), charset));
+    ASSERT_EQ(charset.size(), 128u);
+    const std::uint16_t point = vexil::MarkMasks[0];
+    EXPECT_EQ(charset['.'].Data, point);
+    EXPECT_EQ(charset['!'].Data, point | Word("bc"));
+    EXPECT_EQ(charset['?'].Data, point | Word("abmp"));
+    EXPECT_EQ(charset['A'].Data, Word("abcefgm"));
+    EXPECT_EQ(charset[0x7F].Data, point | vexil::AllSegments);
+
+    const CliResult exported = RunCli(
+        { "export", Path("font.chs"), "-o", "-", "--layout", "word", "--assignment", preset });
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(exported.err, "");
+    const std::vector<std::uint32_t> written = ExportedWords(exported.out);
+    EXPECT_EQ(written, TableValues(table, {}));
+    EXPECT_EQ(written.at('.'), 0x4000u);
 }
 
 } // namespace
