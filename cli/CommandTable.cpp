@@ -78,7 +78,10 @@ When the file fails, the entries read before the fault are printed first.)",
         ExportOptions,
         R"(The defaults are the editor's (byte-code, high byte first, name "charset",
 empty texts, each segment on its own bit). NAME must be a C identifier; the texts
-must be writable in Windows-1252, the encoding of the file.
+must be writable in Windows-1252, the encoding of the file. Bits 14 and 15, the
+decimal point and the comma, go to the bits of the assignment's dp and comma
+lines; entries whose marks it does not export are named on standard error, and
+the file is written all the same.
 With --header the source includes the header first (#include "FILE.h", by its
 file name), which declares each array extern with its size, inside extern "C"
 for C++, and the number of entries as the macro NAME_COUNT (NAME in upper
