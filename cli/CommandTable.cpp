@@ -59,8 +59,7 @@ constexpr OptionSpec ImportOptions[] = {
 constexpr OptionSpec RenderOptions[] = {
     { "-o", "OUT.svg|OUT.png", "the picture to write, SVG or PNG by its ending", true },
     { "--text", "TEXT", "the text as a row of digits instead of every entry" },
-    { "--join-dots", nullptr,
-        "with --text, a . or , lights the point or comma of the digit before" },
+    { "--join-dots", nullptr, "with --text, a . or , lights the point or comma before it" },
     { "--scale", "N", "the size of a digit, 1 to 16 (default 1)" },
 };
 
