@@ -70,10 +70,7 @@ std::vector<std::string> CheckCharset(
             std::string letters;
             int count = 0;
             for (int part = 0; part < SegmentCount + MarkCount; ++part) {
-                const std::uint8_t taken = part < SegmentCount
-                    ? assignment->bits[static_cast<std::size_t>(part)]
-                    : assignment->bits.mark(static_cast<std::size_t>(part - SegmentCount));
-                if (taken == bit)
+                if (BitOfPart(assignment->bits, part) == bit)
                     letters += (count++ ? ", " : "") + AssignmentPartName(part);
             }
             if (count > 1) {

@@ -23,8 +23,8 @@ struct CheckedAssignment {
 // or 15) that the assignment (each segment on its bit without one) does not
 // export, with requireAscii the printable ASCII codes (0x21 to 0x7E) without an
 // entry, and, with an assignment, segments and marks that share an output bit
-// and bit numbers of its file that were clamped (named as "FILE:LINE: ..."). A charset of digits
-// alone is complete unless the caller asks for ASCII.
+// and bit numbers of its file that were clamped (named as "FILE:LINE: ...").
+// A charset of digits alone is complete unless the caller asks for ASCII.
 std::vector<std::string> CheckCharset(
     const Charset& charset, const std::optional<CheckedAssignment>& assignment, bool requireAscii);
 

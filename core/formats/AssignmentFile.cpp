@@ -82,6 +82,18 @@ std::string FormatAssignmentFile(const Assignment& assignment)
     return bytes;
 }
 
+std::uint8_t& BitOfPart(Assignment& assignment, int part)
+{
+    return part < SegmentCount ? assignment[static_cast<std::size_t>(part)]
+                               : assignment.mark(static_cast<std::size_t>(part - SegmentCount));
+}
+
+std::uint8_t BitOfPart(const Assignment& assignment, int part)
+{
+    return part < SegmentCount ? assignment[static_cast<std::size_t>(part)]
+                               : assignment.mark(static_cast<std::size_t>(part - SegmentCount));
+}
+
 std::string AssignmentPartName(int part)
 {
     if (part < SegmentCount)
@@ -106,12 +118,6 @@ namespace {
                 return SegmentCount + static_cast<int>(m);
         }
         return -1;
-    }
-
-    std::uint8_t& BitOfPart(Assignment& values, int part)
-    {
-        return part < SegmentCount ? values[static_cast<std::size_t>(part)]
-                                   : values.mark(static_cast<std::size_t>(part - SegmentCount));
     }
 
     // One line taken in pieces: the name before the first "=", the value after it.

@@ -114,6 +114,9 @@ std::string FormatAssignmentFile(const Assignment& assignment);
 // The name of part i of an assignment in its file and in messages: the
 // letter of segment i (0..13), then the marks' names, "dp" (14) and "comma" (15).
 std::string AssignmentPartName(int part);
+// The output bit of that part: a segment's bit, or a mark's bit or NotExported.
+std::uint8_t& BitOfPart(Assignment& assignment, int part);
+std::uint8_t BitOfPart(const Assignment& assignment, int part);
 
 // A value of an assignment file outside 0..15, which the reader clamps.
 struct ClampedBit {
