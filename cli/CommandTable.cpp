@@ -59,6 +59,7 @@ constexpr OptionSpec ImportOptions[] = {
 constexpr OptionSpec RenderOptions[] = {
     { "-o", "OUT.svg|OUT.png", "the picture to write, SVG or PNG by its ending", true },
     { "--text", "TEXT", "the text as a row of digits instead of every entry" },
+    { "--join-dots", nullptr, "with --text, a . or , lights the point or comma before it" },
     { "--scale", "N", "the size of a digit, 1 to 16 (default 1)" },
 };
 
@@ -76,7 +77,10 @@ When the file fails, the entries read before the fault are printed first.)",
         ExportOptions,
         R"(The defaults are the editor's (byte-code, high byte first, name "charset",
 empty texts, each segment on its own bit). NAME must be a C identifier; the texts
-must be writable in Windows-1252, the encoding of the file.
+must be writable in Windows-1252, the encoding of the file. Bits 14 and 15, the
+decimal point and the comma, go to the bits of the assignment's dp and comma
+lines; entries whose marks it does not export are named on standard error, and
+the file is written all the same.
 With --header the source includes the header first (#include "FILE.h", by its
 file name), which declares each array extern with its size, inside extern "C"
 for C++, and the number of entries as the macro NAME_COUNT (NAME in upper
@@ -102,20 +106,26 @@ constant expressions of numbers and names. Entries may be rows in braces or
 structs, and [INDEX] = gives the index. Several --name read several arrays into one
 charset in that order. Without codes in the table, the entry of index i gets the
 code N+i (N from 0 to 0xFF, default 0, or after the array before). Output bits that
-no segment takes are dropped and reported.)",
+no segment takes are dropped and reported; the bit of an assignment's dp (comma)
+comes back as bit 14 (15).)",
         QtNeed::None, RunImport },
     Command { "render", "FILE.chs", "draws every entry with its code, or a text, as a picture",
         RenderOptions,
         R"(With --text the text is drawn as a row of digits, an unlit digit where the
-charset has no entry. N is a whole number from 1 to 16, the size of one digit
-in multiples of 90 x 134 pixels.)",
+charset has no entry. With --join-dots a . or , right after a character lights
+that digit's decimal point or comma instead of taking a digit of its own (3.14
+takes three digits); one at the start or after a joined dot keeps its digit.
+Bits 14 and 15 of a word are drawn as the decimal point and the comma.
+N is a whole number from 1 to 16, the size of one digit in multiples of
+90 x 134 pixels.)",
         QtNeed::Drawing, RunRenderHook },
     Command { "check", "FILE.chs",
         "reports duplicate codes, stray bits and, with --ascii, missing codes", CheckOptions,
-        R"(Reports duplicate codes, segment words with bit 14 or 15 set, with --ascii
-the printable ASCII codes (0x21 to 0x7E) without an entry and, with an
-assignment, segments sharing a bit and bit numbers outside 0 to 15 (the reader
-takes the nearest).
+        R"(Reports duplicate codes, segment words with a decimal point or comma (bit 14
+or 15) that the assignment does not export, with --ascii the printable ASCII
+codes (0x21 to 0x7E) without an entry and, with an assignment, segments and
+marks sharing a bit and bit numbers outside 0 to 15 (the reader takes the
+nearest).
 As a build gate: exits with 0 when it finds nothing, 1 when it finds anything,
 2 for a usage error or a file that cannot be read.)",
         QtNeed::None, RunCheck },

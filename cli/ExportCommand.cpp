@@ -1,6 +1,8 @@
 // "vexilpad-cli export": the C source that the editor's export writes.
 
 #include "CommandTable.h"
+#include "InputFiles.h"
+#include "Messages.h"
 #include "TableOptions.h"
 
 #include "Errors.h"
@@ -8,6 +10,7 @@
 #include "file/FileAccess.h"
 #include "file/InterruptibleFileOps.h"
 #include "formats/CSourceWriter.h"
+#include "formats/UnexportedMarks.h"
 
 #include <filesystem>
 #include <optional>
@@ -162,11 +165,14 @@ int RunExport(const CommandRun& run)
         WriteCSource(
             charset, settings, [&run](std::string_view piece) { run.out.writeBytes(piece); });
         run.out.finish();
-        return 0;
-    }
-    if (header)
+    } else if (header) {
         WriteCSourceFiles(PathFromUtf8(*output), PathFromUtf8(*header), charset, settings, ops);
-    else
+    } else {
         WriteCSourceFile(PathFromUtf8(*output), charset, settings, ops);
+    }
+    // Written all the same: the board may show the marks some other way.
+    if (const std::string dropped = UnexportedMarksMessage(charset, settings.assignment);
+        !dropped.empty())
+        PrintMessage(std::string(MessagePrefix) + InputName(input) + ": " + dropped);
     return 0;
 }

@@ -60,11 +60,15 @@ void CheckDrawable(SheetExtent size, bool raster)
 
 int RunRender(int argc, char** argv, const PngPainterSource& png)
 {
-    const Arguments args = ParseArguments(argc, argv, { "-o", "--text", "--scale" }, {});
+    const Arguments args
+        = ParseArguments(argc, argv, { "-o", "--text", "--scale" }, { "--join-dots" });
     const std::string input = OneInput(args);
     const auto output = args.value("-o");
     if (!output)
         throw UsageError { "no output file given (-o OUT.svg or -o OUT.png)" };
+    const auto text = args.value("--text");
+    if (args.flag("--join-dots") && !text)
+        throw UsageError { "--join-dots joins the dots of a --text" };
     const bool svg = EndsWith(*output, ".svg");
     if (!svg && !EndsWith(*output, ".png"))
         throw UsageError { "the output file must end in .svg or .png" };
@@ -92,9 +96,9 @@ int RunRender(int argc, char** argv, const PngPainterSource& png)
     layout.scale = scale;
     std::vector<SheetCell> cells;
     std::size_t count = charset.size();
-    const auto text = args.value("--text");
     if (text) {
-        cells = TextSheet(charset, *text);
+        cells = TextSheet(charset, *text,
+            args.flag("--join-dots") ? DotPlacement::JoinPrevious : DotPlacement::OwnDigit);
         count = cells.size();
         layout.columns = std::max<int>(1, static_cast<int>(count));
         layout.captions = false;

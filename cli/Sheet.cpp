@@ -9,8 +9,9 @@ using namespace vexil;
 
 namespace {
 
-// The segments lie within x 10..86 and y 9..130 of the reference picture; a cell
-// centres them across its width and keeps room for the caption below.
+// The segments lie within x 10..86 and y 9..130 of the reference picture, the
+// comma below them down to y 139; a cell centres the segments across its width
+// and keeps room for the caption below.
 constexpr int CellLeft = 7;
 constexpr int CellTop = 3;
 constexpr int CellWidth = 90;
@@ -42,10 +43,11 @@ std::vector<SheetCell> CharsetSheet(const Charset& charset)
     return cells;
 }
 
-std::vector<SheetCell> TextSheet(const Charset& charset, std::string_view text)
+std::vector<SheetCell> TextSheet(const Charset& charset, std::string_view text, DotPlacement dots)
 {
     std::vector<SheetCell> cells;
-    for (const std::optional<TCharEntry>& entry : TextDigits(FirstEntryOfEachCode(charset), text))
+    for (const std::optional<TCharEntry>& entry :
+        TextDigits(FirstEntryOfEachCode(charset), text, dots))
         cells.push_back({ entry, {} });
     return cells;
 }

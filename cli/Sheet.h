@@ -14,7 +14,8 @@
 #include <vector>
 
 // One digit of a rendered sheet: the entry to show, or none for an unlit digit,
-// and the caption under it in UTF-8 (empty for none).
+// and the caption under it in UTF-8 (empty for none). Bits 14 and 15 of the
+// entry are drawn as the decimal point and the comma.
 struct SheetCell {
     std::optional<vexil::TCharEntry> entry;
     std::string caption;
@@ -32,8 +33,9 @@ inline constexpr const char* CaptionFontFamily = "DejaVu Sans";
 // Every entry in list order, captioned with its code as the grid shows it.
 std::vector<SheetCell> CharsetSheet(const vexil::Charset& charset);
 // One digit per character of the UTF-8 text: the first entry with its code, or
-// an unlit digit where the charset has none.
-std::vector<SheetCell> TextSheet(const vexil::Charset& charset, std::string_view text);
+// an unlit digit where the charset has none; its dots placed as asked.
+std::vector<SheetCell> TextSheet(
+    const vexil::Charset& charset, std::string_view text, vexil::DotPlacement dots);
 
 // A sheet's size in pixels, counted wide enough for any number of cells.
 struct SheetExtent {

@@ -28,12 +28,12 @@ std::string GreyStyle(int fill, int line)
     return style;
 }
 
-// The lit segments of data as one path; nothing when none is lit.
+// The lit segments and marks of data as one path; nothing when none is lit.
 void AppendSegments(std::string& out, SegmentWord data, const CellPlace& place, double scale,
     const std::string& style)
 {
     bool first = true;
-    ForEachLitSegment(data, place.digitX, place.digitY, scale, [&](const TPointArray& points) {
+    ForEachLitPart(data, true, place.digitX, place.digitY, scale, [&](const TPointArray& points) {
         if (first) {
             out += "<path ";
             out += style;

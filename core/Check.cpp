@@ -1,11 +1,25 @@
 #include "Check.h"
 
 #include "Utilities.h"
+#include "formats/UnexportedMarks.h"
 
 #include <algorithm>
 #include <array>
 
 namespace vexil {
+
+namespace {
+
+    // "the comma (bit 15) set, which is not exported", for the marks of a word.
+    std::string StrayMarksText(SegmentWord marks)
+    {
+        if (marks == AllMarks)
+            return "the decimal point and the comma (bits 14 and 15) set, which are not exported";
+        return (marks == MarkMasks[0] ? "the decimal point (bit 14)" : "the comma (bit 15)")
+            + std::string(" set, which is not exported");
+    }
+
+} // namespace
 
 std::vector<std::string> CheckCharset(
     const Charset& charset, const std::optional<CheckedAssignment>& assignment, bool requireAscii)
@@ -42,11 +56,12 @@ std::vector<std::string> CheckCharset(
             + (missingCount == 1 ? "" : "s") + " without an entry: " + missing);
     }
 
+    const Assignment& bits = assignment ? assignment->bits : DefaultAssignment;
     for (std::size_t i = 0; i < charset.size(); ++i) {
-        if (charset[i].Data & 0xC000) {
+        if (const SegmentWord stray = UnexportedMarks(charset[i].Data, bits)) {
             findings.push_back("index " + std::to_string(i) + " (" + CodeCellText(charset[i].Code)
-                + "): segment word " + SegmentWordHex(charset[i].Data)
-                + " has bit 14 or 15 set, which is not exported");
+                + "): segment word " + SegmentWordHex(charset[i].Data) + " has "
+                + StrayMarksText(stray));
         }
     }
 
@@ -54,10 +69,9 @@ std::vector<std::string> CheckCharset(
         for (int bit = 0; bit < 16; ++bit) {
             std::string letters;
             int count = 0;
-            for (int s = 0; s < SegmentCount; ++s) {
-                if (assignment->bits[s] == bit) {
-                    letters += (count++ ? ", " : "") + std::string(1, SegmentLetters[s]);
-                }
+            for (int part = 0; part < SegmentCount + MarkCount; ++part) {
+                if (BitOfPart(assignment->bits, part) == bit)
+                    letters += (count++ ? ", " : "") + AssignmentPartName(part);
             }
             if (count > 1) {
                 findings.push_back(
@@ -66,8 +80,9 @@ std::vector<std::string> CheckCharset(
         }
         for (const ClampedBit& clamped : assignment->clamped) {
             findings.push_back(assignment->fileName + ':' + std::to_string(clamped.line)
-                + ": segment " + SegmentLetters[clamped.segment] + " has bit "
-                + std::to_string(clamped.value) + ", outside 0 to 15, read as bit "
+                + (clamped.segment < SegmentCount ? ": segment " : ": ")
+                + AssignmentPartName(clamped.segment) + " has bit " + std::to_string(clamped.value)
+                + ", outside 0 to 15, read as bit "
                 + std::to_string(std::clamp(clamped.value, 0, 15)));
         }
     }

@@ -31,6 +31,17 @@ std::string CodeCellText(std::uint8_t code)
     return text;
 }
 
+std::string ListText(const std::vector<std::string>& items)
+{
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == items.size() ? " and " : ", ";
+        text += items[i];
+    }
+    return text;
+}
+
 std::string QuoteText(std::string_view text)
 {
     // The characters to quote if the text is UTF-8; a byte that starts none

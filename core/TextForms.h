@@ -1,13 +1,15 @@
 #pragma once
 
 // The text forms of codes and numbers: upper-case hex, the code field's and
-// the grid's forms of a code, and the quote of a text in a message.
+// the grid's forms of a code, and the quote of a text and the form of a list in
+// a message.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vexil {
 
@@ -46,6 +48,9 @@ std::string CodeHexText(std::int32_t value);
 std::string CodeHexText4(std::int32_t value);
 // Grid Code column, UTF-8: "0x41 (A)" for a printable code, "0x0A" otherwise.
 std::string CodeCellText(std::uint8_t code);
+
+// A list in a message: "a", "a and b", "a, b and c".
+std::string ListText(const std::vector<std::string>& items);
 
 // How many characters of a text a quote shows at most.
 inline constexpr std::size_t QuoteCharacters = 40;

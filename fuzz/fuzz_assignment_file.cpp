@@ -1,7 +1,7 @@
 // Fuzz target for the assignment file reader. Whatever a file applies, every
-// bit number stays in 0..15. A file that was applied completely to the initial
-// assignment must survive a round trip: written and applied again to the
-// initial assignment it gives the same fourteen values. The order of lines,
+// bit number stays in 0..15, a mark's also not exported. A file that was applied
+// completely to the initial assignment must survive a round trip: written and
+// applied again to the initial assignment it gives the same values. The order of lines,
 // repeated letters, blanks, letter case and number forms are not kept.
 
 #include "Errors.h"
@@ -21,6 +21,10 @@ bool InRange(const vexil::Assignment& values)
 {
     for (const std::uint8_t bit : values) {
         if (bit > 15)
+            return false;
+    }
+    for (std::size_t m = 0; m < vexil::MarkCount; ++m) {
+        if (!vexil::IsExportedBit(values.mark(m)) && values.mark(m) != vexil::NotExported)
             return false;
     }
     return true;

@@ -14,6 +14,7 @@
 #include "cimport/CArrayList.h"
 #include "cimport/CTableImport.h"
 #include "formats/CSourceWriter.h"
+#include "formats/UnexportedMarks.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,13 +28,13 @@ namespace {
 
 using vexil::test::PieceSource;
 
-// One that shares bits, one that leaves bits 0 and 1 free, the default and the
-// HT16K33 backpack's.
+// One that shares bits, one that puts the point and the comma on bits 0 and 1,
+// the default and the HT16K33 backpack's, its point on bit 14.
 constexpr vexil::Assignment Assignments[4] = {
-    { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 6, 6 },
-    { 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2 },
+    { { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 6, 6 } },
+    { { 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2 }, 0, 1 },
     vexil::DefaultAssignment,
-    { 0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 7, 13, 12, 11 },
+    { { 0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 7, 13, 12, 11 }, 14 },
 };
 
 struct Outcome {
@@ -71,6 +72,9 @@ void CheckRoundTrip(const vexil::Charset& charset, const vexil::Assignment& assi
     for (std::size_t i = 1; i < entries.size() && codesInARow; ++i)
         codesInARow = entries[i].Code == entries[0].Code + i;
     const std::uint32_t firstCode = entries.empty() ? 0 : entries[0].Code;
+    // The marks that the assignment exports come back; the others are dropped.
+    const auto kept = static_cast<vexil::SegmentWord>(vexil::AllSegments
+        | (vexil::AllMarks & ~vexil::UnexportedMarks(vexil::AllMarks, assignment)));
     for (int layout = 0; layout < 4; ++layout) {
         const auto format = static_cast<vexil::TExportFormat>(layout);
         // Codes past 0xFF cannot count on from the first.
@@ -97,7 +101,7 @@ void CheckRoundTrip(const vexil::Charset& charset, const vexil::Assignment& assi
             const auto& back = again.result.charset.entries();
             Check(back.size() == entries.size(), "other number of entries after the round trip");
             for (std::size_t i = 0; i < entries.size(); ++i) {
-                Check(back[i].Data == (entries[i].Data & vexil::AllSegments),
+                Check(back[i].Data == (entries[i].Data & kept),
                     "other segment word after the round trip");
                 Check(back[i].Code == entries[i].Code || (!HasCodes(format) && !codesInARow),
                     "other code after the round trip");

@@ -122,7 +122,7 @@ _vexilpad_cli()
     case $command in
     export) options='-o --layout --low-byte-first --name --preceding --succeeding --assignment --header --force --stdint --attribute --newline' ;;
     import) options='-o --layout --low-byte-first --name --first-code --include --include-dir --define --undefine --assignment' ;;
-    render) options='-o --text --scale' ;;
+    render) options='-o --text --scale --join-dots' ;;
     check) options='--assignment --ascii' ;;
     help)
         COMPREPLY=($(compgen -W "${commands% help}" -- "$cur"))

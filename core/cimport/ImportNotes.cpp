@@ -11,18 +11,6 @@
 
 namespace vexil::cimport {
 
-// "a", "a and b", "a, b and c".
-std::string ListText(const std::vector<std::string>& items)
-{
-    std::string text;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i > 0)
-            text += i + 1 == items.size() ? " and " : ", ";
-        text += items[i];
-    }
-    return text;
-}
-
 namespace {
 
     // "Segments g and m share bit 6: both light where it is set", once per bit.
@@ -30,9 +18,9 @@ namespace {
     {
         for (std::size_t bit = 0; bit < 16; ++bit) {
             std::vector<std::string> letters;
-            for (std::size_t segment = 0; segment < SegmentMasks.size(); ++segment) {
-                if (mapping.segmentsOfBit(bit) & SegmentMasks[segment])
-                    letters.emplace_back(1, SegmentLetters[segment]);
+            for (int part = 0; part < SegmentCount + MarkCount; ++part) {
+                if (mapping.segmentsOfBit(bit) & (1u << part))
+                    letters.push_back(AssignmentPartName(part));
             }
             if (letters.size() > 1) {
                 notes.push_back("Segments " + ListText(letters) + " share bit "

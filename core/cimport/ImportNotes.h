@@ -15,8 +15,8 @@
 
 namespace vexil::cimport {
 
-// "a", "a and b", "a, b and c".
-std::string ListText(const std::vector<std::string>& items);
+// "a", "a and b", "a, b and c": the one list form of every message.
+using vexil::ListText;
 
 // The tables read, one after the other, with the assignment read back, and
 // the notes of what it lost: segments sharing a bit, bits that light none.

@@ -10,12 +10,19 @@
 
 namespace vexil {
 
+// A part's index is its bit in the segment word: the marks follow the letters.
+static_assert(PointBit == SegmentCount && CommaBit == SegmentCount + 1);
+
 std::uint16_t MapSegmentWord(std::uint16_t word, const Assignment& assignment)
 {
     std::uint16_t result = 0;
     for (int i = 0; i < SegmentCount; ++i) {
         if ((word & SegmentMasks[i]) == SegmentMasks[i])
             result |= static_cast<std::uint16_t>(1u << (assignment[i] & 0x0F));
+    }
+    for (std::size_t m = 0; m < MarkCount; ++m) {
+        if ((word & MarkMasks[m]) && IsExportedBit(assignment.mark(m)))
+            result |= static_cast<std::uint16_t>(1u << assignment.mark(m));
     }
     return result;
 }
@@ -37,6 +44,10 @@ ReverseSegmentMapper::ReverseSegmentMapper(const Assignment& assignment)
         const std::uint8_t bit = assignment[segment];
         if (bit < m_segmentsOfBit.size())
             m_segmentsOfBit[bit] |= SegmentMasks[segment];
+    }
+    for (std::size_t m = 0; m < MarkCount; ++m) {
+        if (IsExportedBit(assignment.mark(m)))
+            m_segmentsOfBit[assignment.mark(m)] |= MarkMasks[m];
     }
     for (std::size_t bit = 0; bit < m_segmentsOfBit.size(); ++bit) {
         if (m_segmentsOfBit[bit] == 0)
@@ -61,10 +72,53 @@ std::string FormatAssignmentFile(const Assignment& assignment)
         bytes += '=';
         AppendLine(bytes, std::to_string(assignment[i]));
     }
+    for (std::size_t m = 0; m < MarkCount; ++m) {
+        if (!IsExportedBit(assignment.mark(m)))
+            continue;
+        bytes += MarkNames[m];
+        bytes += '=';
+        AppendLine(bytes, std::to_string(assignment.mark(m)));
+    }
     return bytes;
 }
 
+std::uint8_t& BitOfPart(Assignment& assignment, int part)
+{
+    return part < SegmentCount ? assignment[static_cast<std::size_t>(part)]
+                               : assignment.mark(static_cast<std::size_t>(part - SegmentCount));
+}
+
+std::uint8_t BitOfPart(const Assignment& assignment, int part)
+{
+    return part < SegmentCount ? assignment[static_cast<std::size_t>(part)]
+                               : assignment.mark(static_cast<std::size_t>(part - SegmentCount));
+}
+
+std::string AssignmentPartName(int part)
+{
+    if (part < SegmentCount)
+        return std::string(1, SegmentLetters[static_cast<std::size_t>(part)]);
+    return std::string(MarkNames[static_cast<std::size_t>(part - SegmentCount)]);
+}
+
 namespace {
+
+    // The part a name stands for: a segment's letter (0..13) or a mark's name
+    // (SegmentCount + its index), in either case; -1 for none.
+    int PartOfName(std::string_view name)
+    {
+        if (name.size() == 1) {
+            const char letter = AsciiLower(name[0]);
+            const auto found = std::find(SegmentLetters.begin(), SegmentLetters.end(), letter);
+            if (found != SegmentLetters.end())
+                return static_cast<int>(found - SegmentLetters.begin());
+        }
+        for (std::size_t m = 0; m < MarkCount; ++m) {
+            if (AsciiEqualIgnoringCase(name, MarkNames[m]))
+                return SegmentCount + static_cast<int>(m);
+        }
+        return -1;
+    }
 
     // One line taken in pieces: the name before the first "=", the value after it.
     class AssignmentLine {
@@ -73,20 +127,14 @@ namespace {
         bool hasEquals() const { return m_fields.separated(); }
         // The value is read before the name is looked at. Returns the value as
         // the file gives it; it is applied limited to 0..15.
-        std::int32_t applyTo(Assignment& values, int& segment) const
+        std::int32_t applyTo(Assignment& values, int& part) const
         {
             const std::int32_t value = m_fields.second().value();
             const std::string_view name = m_fields.first().text();
-            segment = -1;
-            if (name.size() == 1) {
-                const char letter = AsciiLower(name[0]);
-                const auto found = std::find(SegmentLetters.begin(), SegmentLetters.end(), letter);
-                if (found != SegmentLetters.end())
-                    segment = static_cast<int>(found - SegmentLetters.begin());
-            }
-            if (segment < 0)
+            part = PartOfName(name);
+            if (part < 0)
                 throw FormatError("Unknown segment " + QuoteText(name));
-            values[segment] = static_cast<std::uint8_t>(std::clamp(value, 0, 15));
+            BitOfPart(values, part) = static_cast<std::uint8_t>(std::clamp(value, 0, 15));
             return value;
         }
 
@@ -98,16 +146,18 @@ namespace {
         LineReader& reader, Assignment& values, std::vector<ClampedBit>* clamped = nullptr)
     {
         ReadSignature(reader, AssignmentSignature);
+        // A board file without a mark's line has no bit for it.
+        values.point = NotExported;
+        values.comma = NotExported;
         while (!reader.atEnd()) {
             AssignmentLine line;
             reader.readLine([&line](std::string_view piece) { line.feed(piece); });
             if (!line.hasEquals())
                 continue;
-            int segment = -1;
-            const std::int32_t value
-                = AtLine(reader, [&] { return line.applyTo(values, segment); });
-            if (clamped && value != values[segment])
-                clamped->push_back({ segment, value, reader.lineNumber() });
+            int part = -1;
+            const std::int32_t value = AtLine(reader, [&] { return line.applyTo(values, part); });
+            if (clamped && value != BitOfPart(values, part))
+                clamped->push_back({ part, value, reader.lineNumber() });
         }
     }
 

@@ -1,10 +1,12 @@
 // Each board preset against a table written in its driver library's style:
 // imported through the preset, the characters are the designs the table
-// draws, and exported through it again, the numbers are the table's own.
+// draws, and exported through it again, the numbers are the table's own, the
+// decimal point's included where the board has one.
 
 #include "CliFiles.h"
 #include "RunCli.h"
 
+#include "SegmentsUnit.h"
 #include "formats/CharsetFile.h"
 
 #include <QRegularExpression>
@@ -22,6 +24,8 @@ namespace {
 const QString Boards = QStringLiteral(VEXIL_EXAMPLES_DIR "/boards");
 const QString Tables = QStringLiteral(VEXIL_TEST_DATA_DIR "/boards");
 constexpr int FirstCode = 0x2F;
+// A board with a decimal point lists '.' before '/', the point alone.
+constexpr int PointCode = '.';
 
 // The characters '/' to '?' of every table, by the letters of their lit
 // segments. Each segment is in one, and each pair of segments is told apart
@@ -79,54 +83,101 @@ std::vector<std::uint32_t> TableValues(const QString& table, const QString& head
     return values;
 }
 
+// The numbers of a word-layout export, in order.
+std::vector<std::uint32_t> ExportedWords(const std::string& source)
+{
+    std::vector<std::uint32_t> words;
+    const QRegularExpression entry(
+        QStringLiteral("^    0x([0-9A-F]{4})[, ]"), QRegularExpression::MultilineOption);
+    for (auto match = entry.globalMatch(QString::fromStdString(source)); match.hasNext();)
+        words.push_back(match.next().captured(1).toUInt(nullptr, 16));
+    return words;
+}
+
 TEST_F(CliTest, EachPresetReadsItsLibrarysTableAndWritesItsNumbersBack)
 {
     const struct {
         const char* preset;
         const char* table;
         const char* header; // the names the table uses, or none
+        bool point; // the table starts with '.', the decimal point
     } cases[] = {
-        { "ht16k33-backpack.sea", "ht16k33-backpack.h", nullptr },
-        { "sparkfun-qwiic-alphanumeric.sea", "sparkfun-alphanumeric.h", nullptr },
-        { "seeed-grove-alphanumeric.sea", "seeed-grove-alphanumeric.h", nullptr },
-        { "tm16xx-15-segment.sea", "tm16xx-15seg.h", nullptr },
-        { "linux-map-to-14segment.sea", "linux-seg14.h", nullptr },
-        { "led-segment-ascii.sea", "led-segment-ascii.h", nullptr },
-        { "noiasca-ht16k33.sea", "noiasca-font14.h", "noiasca-segments.h" },
+        { "ht16k33-backpack.sea", "ht16k33-backpack.h", nullptr, true },
+        { "sparkfun-qwiic-alphanumeric.sea", "sparkfun-alphanumeric.h", nullptr, false },
+        { "seeed-grove-alphanumeric.sea", "seeed-grove-alphanumeric.h", nullptr, false },
+        { "tm16xx-15-segment.sea", "tm16xx-15seg.h", nullptr, true },
+        { "linux-map-to-14segment.sea", "linux-seg14.h", nullptr, false },
+        { "led-segment-ascii.sea", "led-segment-ascii.h", nullptr, true },
+        { "noiasca-ht16k33.sea", "noiasca-font14.h", "noiasca-segments.h", true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.preset);
         const QString preset = Boards + '/' + c.preset;
         const QString table = Tables + '/' + c.table;
         const QString header = c.header ? Tables + '/' + c.header : QString();
+        std::vector<std::uint16_t> words;
+        if (c.point)
+            words.push_back(vexil::MarkMasks[0]);
+        for (const char* design : Designs)
+            words.push_back(Word(design));
+        const int firstCode = c.point ? PointCode : FirstCode;
         QStringList arguments { "import", table, "-o", Path("font.chs"), "--layout", "word",
-            "--first-code", QString::number(FirstCode), "--assignment", preset };
+            "--first-code", QString::number(firstCode), "--assignment", preset };
         if (c.header)
             arguments << "--include" << header;
         const CliResult imported = RunCli(arguments);
         ASSERT_EQ(imported.status, 0) << imported.err;
-        // No bit was dropped: every bit of the table is a segment of the preset.
-        EXPECT_EQ(imported.err, "vexilpad-cli: " + table.toStdString() + ": read 17 entries\n");
+        // No bit was dropped: every bit of the table is a segment or the point.
+        EXPECT_EQ(imported.err,
+            "vexilpad-cli: " + table.toStdString() + ": read " + std::to_string(words.size())
+                + " entries\n");
 
         vexil::Charset charset;
         ASSERT_NO_THROW(vexil::ReadCharsetFile(Path("font.chs").toStdString(), charset));
-        ASSERT_EQ(charset.size(), std::size(Designs));
+        ASSERT_EQ(charset.size(), words.size());
         for (std::size_t i = 0; i < charset.size(); ++i) {
-            SCOPED_TRACE(Designs[i]);
-            EXPECT_EQ(charset[i].Code, FirstCode + i);
-            EXPECT_EQ(charset[i].Data, Word(Designs[i]));
+            SCOPED_TRACE(i);
+            EXPECT_EQ(charset[i].Code, firstCode + i);
+            EXPECT_EQ(charset[i].Data, words[i]);
         }
 
         const CliResult exported = RunCli(
             { "export", Path("font.chs"), "-o", "-", "--layout", "word", "--assignment", preset });
         ASSERT_EQ(exported.status, 0) << exported.err;
-        std::vector<std::uint32_t> written;
-        const QRegularExpression entry(
-            QStringLiteral("^    0x([0-9A-F]{4})[, ]"), QRegularExpression::MultilineOption);
-        for (auto match = entry.globalMatch(QString::fromStdString(exported.out)); match.hasNext();)
-            written.push_back(match.next().captured(1).toUInt(nullptr, 16));
+        const std::vector<std::uint32_t> written = ExportedWords(exported.out);
         EXPECT_EQ(written, TableValues(table, header)) << exported.out;
     }
+}
+
+// A whole library font with the point on bit 14, through the backpack's
+// preset and back: '.' is the point alone, letters keep theirs, and the export
+// writes the library's own 128 numbers.
+TEST_F(CliTest, ALibraryFontWithItsPointsComesBackThroughItsPreset)
+{
+    const QString preset = Boards + "/ht16k33-backpack.sea";
+    const QString table = Tables + "/ht16k33-library-font.h";
+    const CliResult imported = RunCli({ "import", table, "-o", Path("font.chs"), "--layout", "word",
+        "--first-code", "0", "--assignment", preset });
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.err, "vexilpad-cli: " + table.toStdString() + ": read 128 entries\n");
+
+    vexil::Charset charset;
+    ASSERT_NO_THROW(vexil::ReadCharsetFile(Path("font.chs").toStdString(), charset));
+    ASSERT_EQ(charset.size(), 128u);
+    const std::uint16_t point = vexil::MarkMasks[0];
+    EXPECT_EQ(charset['.'].Data, point);
+    EXPECT_EQ(charset['!'].Data, point | Word("bc"));
+    EXPECT_EQ(charset['?'].Data, point | Word("abmp"));
+    EXPECT_EQ(charset['A'].Data, Word("abcefgm"));
+    EXPECT_EQ(charset[0x7F].Data, point | vexil::AllSegments);
+
+    const CliResult exported = RunCli(
+        { "export", Path("font.chs"), "-o", "-", "--layout", "word", "--assignment", preset });
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(exported.err, "");
+    const std::vector<std::uint32_t> written = ExportedWords(exported.out);
+    EXPECT_EQ(written, TableValues(table, {}));
+    EXPECT_EQ(written.at('.'), 0x4000u);
 }
 
 } // namespace

@@ -65,7 +65,11 @@ TEST_F(CliExportTest, EveryLayoutAndByteOrderWithAnAssignmentMatchesItsGoldenFil
         const CliResult result = RunCli(arguments);
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err, "");
+        // Written all the same, with a word for the marks the assignment drops.
+        EXPECT_EQ(result.err,
+            "vexilpad-cli: " + chs.toStdString()
+                + ": Entries 4 and 7 (codes 0xA7 and 0xB4) have a decimal point or comma that the "
+                  "assignment does not export\n");
         EXPECT_EQ(LinesWithoutDate(ReadBytes(out)), LinesWithoutDate(Golden(c.golden)));
     }
 }

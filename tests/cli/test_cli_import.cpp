@@ -45,21 +45,22 @@ TEST_F(CliTest, ImportWritesTheCharsetAndSaysWhatItRead)
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "");
     const std::string name = table.toStdString();
-    EXPECT_EQ(result.err,
-        "vexilpad-cli: " + name
-            + ": Entry 2 (code 0x43): bit 14 lights no segment and was dropped\n"
-            + "vexilpad-cli: " + name + ": read 3 entries\n");
-    // A: a b c e f g m; B: a b c d j m p; the point is no segment.
+    EXPECT_EQ(result.err, "vexilpad-cli: " + name + ": read 3 entries\n");
+    // A: a b c e f g m; B: a b c d j m p; the board's point is our bit 14.
     EXPECT_EQ(ReadBytes(Path("font.chs")),
-        CharsetFileBytes({ { 0x41, 0x0477 }, { 0x42, 0x150F }, { 0x43, 0x0000 } }));
+        CharsetFileBytes({ { 0x41, 0x0477 }, { 0x42, 0x150F }, { 0x43, 0x4000 } }));
 
-    // The same from standard input and to standard output.
-    const CliResult piped = RunWithInput(
-        { "import", "-", "-o", "-", "--layout=word", "--first-code=65", "--assignment", Backpack },
-        table);
+    // The same from standard input and to standard output, through a board
+    // without the point: its bit lights nothing and is dropped.
+    const CliResult piped
+        = RunWithInput({ "import", "-", "-o", "-", "--layout=word", "--first-code=65",
+                           "--assignment", Boards + "/linux-map-to-14segment.sea" },
+            table);
     EXPECT_EQ(piped.status, 0) << piped.err;
-    EXPECT_EQ(piped.out, ReadBytes(Path("font.chs")));
-    EXPECT_TRUE(piped.err.starts_with("vexilpad-cli: <stdin>: Entry 2 ")) << piped.err;
+    EXPECT_EQ(piped.out, CharsetFileBytes({ { 0x41, 0x0477 }, { 0x42, 0x150F }, { 0x43, 0 } }));
+    EXPECT_EQ(piped.err,
+        "vexilpad-cli: <stdin>: Entry 2 (code 0x43): bit 14 lights no segment and was dropped\n"
+        "vexilpad-cli: <stdin>: read 3 entries\n");
 }
 
 TEST_F(CliTest, ImportOfAnExportGivesTheCharsetBack)
@@ -275,19 +276,20 @@ TEST(BoardPresets, ReadBackToTheAssignmentTheyState)
         const char* file;
         const char* board;
         vexil::Assignment bits;
+        std::uint8_t point = vexil::NotExported;
     } presets[] = {
         // A B C D E F G1 G2 H J K L M N on bits 0..13: in our letters a b c d
-        // e f g m h j k r p n (L is the lower left diagonal, our r).
+        // e f g m h j k r p n (L is the lower left diagonal, our r); DP on 14.
         { "ht16k33-backpack.sea", "HT16K33 14-segment backpack",
-            { 0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 7, 13, 12, 11 } },
-        // The same order, from the kernel's, LED-Segment-ASCII's and
-        // Noiasca's own letters.
+            { 0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 7, 13, 12, 11 }, 14 },
+        // The same order, from the kernel's (bits 14 and 15 reserved),
+        // LED-Segment-ASCII's and Noiasca's own letters.
         { "linux-map-to-14segment.sea", "Linux kernel map_to_14segment.h",
             { 0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 7, 13, 12, 11 } },
         { "led-segment-ascii.sea", "LED-Segment-ASCII 14-segment tables",
-            { 0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 7, 13, 12, 11 } },
+            { 0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 7, 13, 12, 11 }, 14 },
         { "noiasca-ht16k33.sea", "Noiasca HT16K33 library, 14 segments",
-            { 0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 7, 13, 12, 11 } },
+            { 0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 7, 13, 12, 11 }, 14 },
         // Bit i is SparkFun's segment 'A' + i; its I is our m, L our n, N our r.
         { "sparkfun-qwiic-alphanumeric.sea", "SparkFun Qwiic Alphanumeric (HT16K33)",
             { 0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 8, 11, 12, 13 } },
@@ -296,15 +298,17 @@ TEST(BoardPresets, ReadBackToTheAssignmentTheyState)
             { 0, 3, 11, 8, 9, 1, 6, 2, 5, 4, 7, 12, 13, 10 } },
         // A B C D E F G1 DP G2 H J K L M N: the decimal point on bit 7.
         { "tm16xx-15-segment.sea", "TM1640 15-segment module (TM16xx library)",
-            { 0, 1, 2, 3, 4, 5, 6, 9, 10, 11, 8, 12, 13, 14 } },
+            { 0, 1, 2, 3, 4, 5, 6, 9, 10, 11, 8, 12, 13, 14 }, 7 },
     };
     for (const auto& preset : presets) {
         SCOPED_TRACE(preset.file);
         const QString path = Boards + "/" + preset.file;
+        vexil::Assignment bits = preset.bits;
+        bits.point = preset.point;
         vexil::Assignment read {};
         ASSERT_NO_THROW(vexil::ReadAssignmentFile(path.toStdString(), read));
-        EXPECT_EQ(read, preset.bits);
-        std::string expected = vexil::FormatAssignmentFile(preset.bits);
+        EXPECT_EQ(read, bits);
+        std::string expected = vexil::FormatAssignmentFile(bits);
         const std::size_t header = expected.find("\r\n") + 2;
         expected.insert(header, std::string("Board: ") + preset.board + "\r\n");
         EXPECT_EQ(ReadBytes(path), expected);
@@ -315,7 +319,7 @@ TEST(BoardPresets, ReadBackToTheAssignmentTheyState)
 
 // examples/import: the table of a driver library for the backpack, imported
 // as the README shows, is the starter charset's first 64 characters, with the
-// full stop as the decimal point that no segment of ours takes.
+// full stop as the decimal point alone, bit 14.
 TEST_F(CliTest, ImportExampleGivesTheStarterCharactersBack)
 {
     const QString folder = QStringLiteral(VEXIL_EXAMPLES_DIR "/import");
@@ -324,9 +328,7 @@ TEST_F(CliTest, ImportExampleGivesTheStarterCharactersBack)
                      "--first-code", "0x20", "--assignment", "../boards/ht16k33-backpack.sea" },
             {}, folder);
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.err,
-        "vexilpad-cli: font14.h: Entry 14 (code 0x2E): bit 14 lights no segment and was dropped\n"
-        "vexilpad-cli: font14.h: read 64 entries\n");
+    EXPECT_EQ(result.err, "vexilpad-cli: font14.h: read 64 entries\n");
 
     vexil::Charset imported;
     vexil::Charset ascii;
@@ -336,7 +338,7 @@ TEST_F(CliTest, ImportExampleGivesTheStarterCharactersBack)
     for (std::size_t i = 0; i < imported.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(imported[i].Code, ascii[i].Code);
-        EXPECT_EQ(imported[i].Data, ascii[i].Code == '.' ? 0 : ascii[i].Data);
+        EXPECT_EQ(imported[i].Data, ascii[i].Code == '.' ? vexil::MarkMasks[0] : ascii[i].Data);
     }
 }
 

@@ -219,8 +219,8 @@ TEST_F(CliTest, CheckReportsDuplicatesGapsAndStrayBitsAndExitsWithOne)
     const CliResult result = RunCli({ "check", chs });
     EXPECT_EQ(result.status, 1);
     const std::string duplicate = "duplicate code 0x41 (A) at indexes 32, 92\n";
-    const std::string stray = "index 93 (0xB0 (\xC2\xB0)): segment word 0x8001 has bit 14 or 15 "
-                              "set, which is not exported\n";
+    const std::string stray = "index 93 (0xB0 (\xC2\xB0)): segment word 0x8001 has the comma "
+                              "(bit 15) set, which is not exported\n";
     EXPECT_EQ(result.out, duplicate + stray);
     EXPECT_EQ(result.err, "");
 
@@ -232,6 +232,13 @@ TEST_F(CliTest, CheckReportsDuplicatesGapsAndStrayBitsAndExitsWithOne)
     EXPECT_EQ(shared.out,
         duplicate + "2 printable codes without an entry: Z ~\n" + stray
             + "segments m, n share output bit 5\n");
+
+    // A board that exports the comma takes bit 15 as it is; the comma is named
+    // where it shares a bit.
+    const QString comma = File("comma.sea", vexil::test::SharedBitAssignmentText + "Comma = 5\r\n");
+    const CliResult exported = RunCli({ "check", chs, "--assignment", comma });
+    EXPECT_EQ(exported.status, 1);
+    EXPECT_EQ(exported.out, duplicate + "segments m, n, comma share output bit 5\n");
 }
 
 // A charset of digits alone passes a build's gate; --ascii holds it to every

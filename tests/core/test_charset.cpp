@@ -137,6 +137,39 @@ TEST(Charset, TextDigitsTakeTheFirstEntryOfEachCode)
     }
 }
 
+// A dot right after a character lights that digit's point (a comma its
+// comma), whatever the charset's entry for the dot; at the start or after a
+// joined dot it keeps a digit of its own.
+TEST(Charset, TextDigitsJoinDotsToTheDigitBefore)
+{
+    const Charset charset = MakeCharset({ { '1', 0x0006 }, { '3', 0x008F }, { '4', 0x00E6 },
+        { '.', 0x1000 }, { ',', 0x2000 }, { 'a', 0x0477 } });
+    const EntryOfCode entries = FirstEntryOfEachCode(charset);
+    const auto digit = [](char code, std::uint16_t data) {
+        return std::optional(TCharEntry { static_cast<std::uint8_t>(code), data });
+    };
+    const auto one = digit('1', 0x0006), dot = digit('.', 0x1000);
+    const struct {
+        const char* text;
+        std::vector<std::optional<TCharEntry>> joined;
+    } cases[] = {
+        { "3.14", { digit('3', 0x408F), one, digit('4', 0x00E6) } },
+        { ".5", { dot, std::nullopt } },
+        { "1..2", { digit('1', 0x4006), dot, std::nullopt } },
+        { "1.,", { digit('1', 0x4006), digit(',', 0x2000) } },
+        { "a,", { digit('a', 0x8477) } },
+        // A character without an entry shows the mark alone.
+        { "x.", { digit(0, 0x4000) } },
+        { "\xC4\x80,", { digit(0, 0x8000) } },
+        { "", {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(TextDigits(entries, c.text, DotPlacement::JoinPrevious), c.joined);
+        EXPECT_EQ(TextDigits(entries, c.text, DotPlacement::OwnDigit), TextDigits(entries, c.text));
+    }
+}
+
 TEST(Charset, FirstEntryOfEachCodeStaysFirstOnceEveryCodeIsFound)
 {
     Charset charset;

@@ -81,21 +81,26 @@ TEST(ErrorLines, AnAssignmentErrorCarriesTheNumberOfItsLine)
 TEST(ErrorLines, CheckNamesEachClampedBitWithItsFileAndLine)
 {
     const test::TempDir dir;
-    test::WriteBytes(dir / "board.sea", SeaHead + "a=16\r\nb=-1\r\nc=2\r\nb=0x20\r\nb=1\r\n");
+    test::WriteBytes(
+        dir / "board.sea", SeaHead + "a=16\r\nb=-1\r\nc=2\r\nb=0x20\r\nb=1\r\ndp=40\r\n");
     CheckedAssignment assignment;
     assignment.fileName = "board.sea";
     ReadAssignmentFile(dir / "board.sea", assignment.bits, assignment.clamped);
     // The file's last word holds: b is back on bit 1, yet each clamp is named.
-    EXPECT_EQ(assignment.bits, (Assignment { 15, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13 }));
+    Assignment expected { 15, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13 };
+    expected.point = 15;
+    EXPECT_EQ(assignment.bits, expected);
 
     Charset charset;
     for (int code = 0x21; code <= 0x7E; ++code)
         charset.append({ static_cast<std::uint8_t>(code), 1 });
     EXPECT_EQ(CheckCharset(charset, assignment, true),
         (std::vector<std::string> {
+            "segments a, dp share output bit 15",
             "board.sea:2: segment a has bit 16, outside 0 to 15, read as bit 15",
             "board.sea:3: segment b has bit -1, outside 0 to 15, read as bit 0",
             "board.sea:5: segment b has bit 32, outside 0 to 15, read as bit 15",
+            "board.sea:7: dp has bit 40, outside 0 to 15, read as bit 15",
         }));
 
     // Read without asking for them, the file gives the same bits.

@@ -265,6 +265,24 @@ TEST(CTableImport, BitsOfNoSegmentAreDroppedAndNoted)
             "Entry 3 (code 0x2F): bits 14 and 15 light no segment and were dropped" }));
 }
 
+// A board's point and comma come back as bits 14 and 15; the bit of a mark
+// that shares a segment's lights both, as segments sharing one do.
+TEST(CTableImport, TheMarksOfTheAssignmentComeBackAsBitsFourteenAndFifteen)
+{
+    CTableSettings settings = Layout(efWordArray, true, 0x2E);
+    Assignment board = Backpack;
+    board.point = 14;
+    board.comma = 3; // d's bit
+    settings.assignment = board;
+    const CTableImport result
+        = Import("const uint16_t t[] = { 0x4000, 0x0008, 0xC001 };", settings);
+    EXPECT_EQ(result.charset.entries(),
+        (std::vector<TCharEntry> { { 0x2E, 0x4000 }, { 0x2F, 0x8008 }, { 0x30, 0x4001 } }));
+    EXPECT_EQ(result.notes,
+        (std::vector<std::string> { "Segments d and comma share bit 3: both light where it is set",
+            "Entry 2 (code 0x30): bit 15 lights no segment and was dropped" }));
+}
+
 TEST(CTableImport, SegmentsSharingABitBothLight)
 {
     CTableSettings settings = Layout(efByteArrayWithCode);

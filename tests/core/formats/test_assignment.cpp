@@ -34,6 +34,19 @@ Assignment With(Assignment values, int segment, int bit)
     return values;
 }
 
+Assignment WithMarks(Assignment values, std::uint8_t point, std::uint8_t comma)
+{
+    values.point = point;
+    values.comma = comma;
+    return values;
+}
+
+// The HT16K33 backpack's wiring, its decimal point on bit 14.
+const Assignment Backpack
+    = WithMarks({ 0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 7, 13, 12, 11 }, 14, NotExported);
+// A board with the point among the segments' bits and the comma on the top bit.
+const Assignment PointInside = WithMarks({ 0, 1, 2, 3, 4, 5, 6, 9, 10, 11, 8, 12, 13, 14 }, 7, 15);
+
 struct ApplyCase {
     const char* name;
     std::string bytes;
@@ -71,6 +84,15 @@ TEST(Assignment, MapSegmentWord)
         { shared, 0x0400, 0x0040 },
         { shared, 0x0C40, 0x0040 },
         { shared, 0x0C00 | 0x0001, 0x0041 },
+        // A mark with a bit sets it; one without is dropped.
+        { Backpack, 0x4000, 0x4000 },
+        { Backpack, 0xC000, 0x4000 },
+        { Backpack, 0x4400, 0x4080 },
+        { PointInside, 0x4000, 0x0080 },
+        { PointInside, 0x8001, 0x8001 },
+        { PointInside, 0xFFFF, 0xFFFF },
+        { WithMarks(DefaultAssignment, 0, 0), 0xC000, 0x0001 }, // both on a's bit
+        { WithMarks(DefaultAssignment, NotExported, 3), 0xC000, 0x0008 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(MapSegmentWord(c.word, c.assignment), c.mapped) << std::hex << c.word;
@@ -82,7 +104,8 @@ TEST(Assignment, SegmentWordMapperAgreesForEveryWord)
     Assignment allOnFifteen {};
     allOnFifteen.fill(15);
     const Assignment shared = With(With(DefaultAssignment, 10, 6), 11, 6);
-    for (const Assignment& assignment : { DefaultAssignment, Reversed, allOnFifteen, shared }) {
+    for (const Assignment& assignment :
+        { DefaultAssignment, Reversed, allOnFifteen, shared, Backpack, PointInside }) {
         const SegmentWordMapper map(assignment);
         for (std::uint32_t word = 0; word <= 0xFFFF; ++word) {
             const auto w = static_cast<std::uint16_t>(word);
@@ -94,17 +117,32 @@ TEST(Assignment, SegmentWordMapperAgreesForEveryWord)
 // Reading an output word back: each bit lights every segment that takes it.
 TEST(Assignment, ReverseSegmentMapperUndoesTheMapping)
 {
-    // Without shared bits the way back is exact for every segment word.
-    for (const Assignment& assignment : { DefaultAssignment, Reversed }) {
-        const SegmentWordMapper forward(assignment);
-        const ReverseSegmentMapper back(assignment);
-        for (std::uint32_t word = 0; word <= 0x3FFF; ++word) {
-            const auto w = static_cast<std::uint16_t>(word);
+    // Without shared bits the way back is exact for every segment word, and
+    // for the marks that are exported.
+    const struct {
+        Assignment assignment;
+        std::uint16_t exact; // the bits that come back
+        std::uint16_t unused;
+    } exact[] = {
+        { DefaultAssignment, 0x3FFF, 0xC000 },
+        { Reversed, 0x3FFF, 0x0003 },
+        { Backpack, 0x7FFF, 0x8000 },
+        { PointInside, 0xFFFF, 0x0000 },
+    };
+    for (const auto& c : exact) {
+        const SegmentWordMapper forward(c.assignment);
+        const ReverseSegmentMapper back(c.assignment);
+        for (std::uint32_t word = 0; word <= 0xFFFF; ++word) {
+            const auto w = static_cast<std::uint16_t>(word & c.exact);
             ASSERT_EQ(back(forward(w)), w) << std::hex << word;
         }
+        EXPECT_EQ(back.unusedBits(), c.unused);
     }
-    EXPECT_EQ(ReverseSegmentMapper(DefaultAssignment).unusedBits(), 0xC000);
-    EXPECT_EQ(ReverseSegmentMapper(Reversed).unusedBits(), 0x0003);
+    // The point on bit 7 comes back as bit 14; the table's bit 14 is r's.
+    EXPECT_EQ(ReverseSegmentMapper(PointInside)(0x0080), 0x4000);
+    EXPECT_EQ(ReverseSegmentMapper(PointInside)(0x4000), 0x2000);
+    // A mark sharing a segment's bit lights with it.
+    EXPECT_EQ(ReverseSegmentMapper(WithMarks(DefaultAssignment, 0, NotExported))(0x0001), 0x4001);
 
     // m and n on g's bit: bit 6 lights all three, bits 10 and 11 nothing.
     const ReverseSegmentMapper shared(With(With(DefaultAssignment, 10, 6), 11, 6));
@@ -126,6 +164,12 @@ TEST(Assignment, FormatsTheDefaultAsFifteenLines)
         Header
             + "a=15\r\nb=14\r\nc=13\r\nd=12\r\ne=11\r\nf=10\r\ng=9\r\nh=8\r\nj=7\r\nk=6\r\nm=5\r\n"
               "n=4\r\np=3\r\nr=2\r\n");
+    // The marks' lines follow the letters, each only where it is exported.
+    EXPECT_EQ(FormatAssignmentFile(WithMarks(DefaultAssignment, 14, NotExported)),
+        DefaultFile + "dp=14\r\n");
+    EXPECT_EQ(FormatAssignmentFile(WithMarks(DefaultAssignment, NotExported, 0)),
+        DefaultFile + "comma=0\r\n");
+    EXPECT_TRUE(FormatAssignmentFile(PointInside).ends_with("\r\nr=14\r\ndp=7\r\ncomma=15\r\n"));
 }
 
 TEST(Assignment, ApplyCases)
@@ -147,6 +191,15 @@ TEST(Assignment, ApplyCases)
         { "a=-3 is limited", Header + "a=-3\r\n", With(Start, 0, 0) },
         { "a=$FFFFFFFF is -1", Header + "a=$FFFFFFFF\r\n", With(Start, 0, 0) },
         { "the later line wins", Header + "a=3\r\nb=7\r\na=9\r\n", With(With(Start, 0, 9), 1, 7) },
+        { "marks by name", Header + "dp=14\r\ncomma=3\r\n", WithMarks(Start, 14, 3) },
+        { "marks in either case, blanks around", Header + " DP = 0x7\r\n\tComma\t=\t$F\r\n",
+            WithMarks(Start, 7, 15) },
+        { "a mark's bit is limited", Header + "dp=20\r\ncomma=-1\r\n", WithMarks(Start, 15, 0) },
+        { "a mark's name and no more", Header + "dp2=1\r\n", Start, Fails::Format,
+            "Unknown segment 'dp2'" },
+        { "bad mark value after good lines", Header + "dp=14\r\ncomma=x\r\n",
+            WithMarks(Start, 14, NotExported), Fails::Conversion,
+            "'x' is not a valid integer value" },
         { "lines without = are skipped", Header + "garbage\r\n\r\n; a note\r\nk=1\r\n",
             With(Start, 9, 1) },
         { "header with trailing blank", "Vexil_SegmentAssignment_V1.0 \r\na=1\r\n", Start,
@@ -195,6 +248,26 @@ TEST(Assignment, ApplyCases)
         Assignment values = Start;
         ExpectOutcome(c.fails, c.message, [&] { ApplyAssignmentFile(c.bytes, values); });
         EXPECT_EQ(values, c.expected);
+    }
+}
+
+// A file describes a board: without a mark's line the board has no bit for
+// it, whatever the values held before. A file that is none changes nothing.
+TEST(Assignment, AFileWithoutAMarksLineLeavesItNotExported)
+{
+    Assignment values = WithMarks(Start, 3, 4);
+    ApplyAssignmentFile(Header + "a=1\r\ndp=9\r\n", values);
+    EXPECT_EQ(values, WithMarks(With(Start, 0, 1), 9, NotExported));
+
+    values = WithMarks(Start, 3, 4);
+    EXPECT_THROW(ApplyAssignmentFile("a=1\r\n", values), FormatError);
+    EXPECT_EQ(values, WithMarks(Start, 3, 4));
+
+    // The writer's form reads back as it was, with and without marks.
+    for (const Assignment& written : { DefaultAssignment, Backpack, PointInside }) {
+        Assignment read = WithMarks(Start, 1, 2);
+        ApplyAssignmentFile(FormatAssignmentFile(written), read);
+        EXPECT_EQ(read, written);
     }
 }
 

@@ -1,7 +1,8 @@
-// The characters '/' to '?' as the 14-segment backpack drivers' font tables
+// The characters '.' to '?' as the 14-segment backpack drivers' font tables
 // list them: one 16-bit word a character, bit 0 segment A to bit 13, the
-// decimal point on bit 14 (unused here), written in binary.
+// decimal point on bit 14 ('.' alone), written in binary.
 static const uint16_t alphafonttable[] PROGMEM = {
+    0b0100000000000000, // .
     0b0000110000000000, // /
     0b0000110000111111, // 0
     0b0000010000000110, // 1

@@ -1,6 +1,7 @@
-/* The characters '/' to '?' in the segment order of the LED-Segment-ASCII
- * tables: DP-L-M-N-K-J-H-G2-G1-F-E-D-C-B-A. */
-const uint16_t FourteenSegmentDigits[17] = {
+/* The characters '.' to '?' in the segment order of the LED-Segment-ASCII
+ * tables: DP-L-M-N-K-J-H-G2-G1-F-E-D-C-B-A, '.' the decimal point alone. */
+const uint16_t FourteenSegmentDigits[18] = {
+    0b100000000000000, /* . */
     0b000110000000000, /* / */
     0b000110000111111, /* 0 */
     0b000010000000110, /* 1 */

@@ -1,6 +1,7 @@
-// The characters '/' to '?' as a font file of the Noiasca HT16K33 library
+// The characters '.' to '?' as a font file of the Noiasca HT16K33 library
 // lists them, by the segment names of noiasca-segments.h.
 const uint16_t charTable14[] PROGMEM = {
+    SEG14_DP, // .   46
     SEG14_M | SEG14_N, // /   47
     SEG14_A | SEG14_B | SEG14_C | SEG14_D | SEG14_E | SEG14_F | SEG14_M | SEG14_N, // 0   48
     SEG14_B | SEG14_C | SEG14_M, // 1   49

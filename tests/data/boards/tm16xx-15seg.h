@@ -1,10 +1,11 @@
 /*
-The characters '/' to '?' for a TM1640 board with 15-segment digits, in the
+The characters '.' to '?' for a TM1640 board with 15-segment digits, in the
 TM16xx library's bit order:
 14 13 12 11 10 9  8  7  6 5 4 3 2 1 0
  N  M  L  K  J H G2 DP G1 F E D C B A
 */
 const PROGMEM uint16_t FONT_15SEG_DIGITS[] = {
+    0b000000010000000, // (46)	.
     0b100100000000000, // (47)	/
     0b100100000111111, // (48)	0
     0b000100000000110, // (49)	1
