@@ -601,6 +601,33 @@ TEST(QtBoxes, QuestionDefaultsToYesAndEscapeCancels)
     }
 }
 
+// The question about a file the program did not write: No is the default, and
+// only a click on Yes says yes.
+TEST(QtBoxes, QuestionThatDestroysDefaultsToNo)
+{
+    QtUserDialogs dialogs;
+    const std::function<void(QMessageBox*)> answers[] = {
+        [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); },
+        [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); },
+        [](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); },
+    };
+    for (std::size_t i = 0; i < std::size(answers); ++i) {
+        bool checked = false;
+        QTimer::singleShot(0, qApp, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->windowTitle(), "Vexilmark");
+            EXPECT_EQ(box->icon(), QMessageBox::Question);
+            EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+            EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+            checked = true;
+            answers[i](box);
+        });
+        EXPECT_EQ(dialogs.askYesNo(nullptr, "Replace it?"), i == 2) << i;
+        EXPECT_TRUE(checked);
+    }
+}
+
 TEST(QtBoxes, ErrorIsCriticalAndNoticeHasNoIcon)
 {
     QtUserDialogs dialogs;
