@@ -82,13 +82,15 @@ QString CodeFields::CodeText() const
 
 void CodeFields::SetCodeText(const QString& text)
 {
+    m_asciiTyping = Typing::None;
     labed_codeHex->setText(text);
 }
 
 void CodeFields::ShowCodeText(const QString& text)
 {
-    // Set also when the text is the same: the field's own typing history ends
+    // Set also when the text is the same: the fields' own typing history ends
     // here, so that the undo keys go on with the window's history.
+    m_asciiTyping = Typing::None;
     labed_codeHex->setText(text);
     // Left alone it shows the beginning, as after leaving it; in use, the caret
     // stays at the end to type on.
