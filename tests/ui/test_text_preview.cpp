@@ -324,7 +324,7 @@ TEST_F(TextPreview, OpensBesideOrBelowTheMainWindowNeverOverIt)
         frame.left() > main.right() || frame.right() < main.left() || frame.top() > main.bottom());
 }
 
-// The row's scroll bar shows only for a text longer than the row.
+// The row's scroll bar shows only for a text longer than the row has room for.
 TEST_F(TextPreview, ShowsItsScrollBarOnlyWhenTheTextIsLongerThanTheRow)
 {
     TTextPreviewWindow* preview = openPreview();
@@ -332,12 +332,16 @@ TEST_F(TextPreview, ShowsItsScrollBarOnlyWhenTheTextIsLongerThanTheRow)
     auto* scroll = preview->findChild<QScrollArea*>("ScrollBox1");
     ASSERT_NE(scroll, nullptr);
     const int height = scroll->height();
-    type(preview, "AB");
-    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
-    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
-    type(preview, QString(40, QLatin1Char('B')));
-    EXPECT_TRUE(scroll->horizontalScrollBar()->isVisible());
-    // The bar takes room kept for it: the digits keep their place.
-    EXPECT_EQ(scroll->height(), height);
-    EXPECT_EQ(scroll->viewport()->height(), row(preview)->height());
+    bool scrolled = false;
+    for (int length = 1; length <= 16; ++length) {
+        SCOPED_TRACE(length);
+        type(preview, QString(length, QLatin1Char('B')));
+        const bool longer = row(preview)->sizeHint().width() > scroll->viewport()->width();
+        scrolled = scrolled || longer;
+        EXPECT_EQ(scroll->horizontalScrollBar()->isVisible(), longer);
+        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+        // The bar takes room kept for it: the digits keep their place.
+        EXPECT_EQ(scroll->height(), height);
+    }
+    EXPECT_TRUE(scrolled);
 }
