@@ -34,6 +34,7 @@ public:
     void showError(QWidget*, const QString&) override { }
     void showNotice(QWidget*, const QString&) override { }
     bool askYesCancel(QWidget*, const QString&) override { return false; }
+    bool askYesNo(QWidget*, const QString&) override { return false; }
     void openUrl(const QUrl&) override { }
 };
 

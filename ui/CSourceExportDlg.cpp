@@ -304,7 +304,8 @@ std::optional<std::filesystem::path> Tdlg_cSourceFileExport::HeaderBeside(
         = QStringLiteral("\"%1\" exists and was not written by an export. Replace it with the "
                          "header?")
               .arg(QFileInfo(PathText(header)).fileName());
-    if (!exported && !m_dialogs.askYesCancel(this, question))
+    // The file is the user's own: only a deliberate Yes replaces it.
+    if (!exported && !m_dialogs.askYesNo(this, question))
         return std::nullopt;
     return header;
 }

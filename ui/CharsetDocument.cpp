@@ -267,17 +267,17 @@ void CharsetDocument::showEditorFields(const EditorFields& fields)
 void CharsetDocument::clear()
 {
     vexil::ClearCharset(m_charset);
-    m_fileName.clear();
+    setFileName({});
     startHistory();
 }
 
 void CharsetDocument::open(const std::filesystem::path& path)
 {
     std::exception_ptr failure;
-    m_fileName.clear();
+    setFileName({});
     try {
         vexil::ReadCharsetFile(path, m_charset);
-        m_fileName = path;
+        setFileName(path);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -291,7 +291,7 @@ void CharsetDocument::saveAs(const std::filesystem::path& path)
 {
     EditorFileOps systemOps;
     vexil::WriteCharsetFile(path, m_charset, m_fileOps ? *m_fileOps : systemOps);
-    m_fileName = path;
+    setFileName(path);
     m_savedStateLost = false;
     m_undoStack.setClean();
     updateUnsaved();
@@ -318,7 +318,7 @@ std::vector<std::string> CharsetDocument::importTable(
     vexil::CTableImport imported
         = ReadTable(path, [&] { return vexil::ImportCTable(path, settings); });
     m_charset = std::move(imported.charset);
-    m_fileName.clear();
+    setFileName({});
     startHistory(true);
     return std::move(imported.notes);
 }
@@ -344,6 +344,14 @@ void CharsetDocument::startHistory(bool unsaved)
         m_undoStack.resetClean();
     updateUnsaved();
     updateCount();
+}
+
+void CharsetDocument::setFileName(const std::filesystem::path& path)
+{
+    if (path == m_fileName)
+        return;
+    m_fileName = path;
+    emit fileNameChanged();
 }
 
 void CharsetDocument::insertEntry(std::size_t position, vexil::TCharEntry entry)

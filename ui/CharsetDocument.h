@@ -139,12 +139,15 @@ public:
 signals:
     void countChanged(int count);
     void unsavedChanged(bool unsaved);
+    // The file Save writes to is another one, or none.
+    void fileNameChanged();
     // An edit, its undo or its redo asks the grid to select this row.
     void rowRequested(int row);
 
 private:
     // unsaved: the new state is held by no file, and no undo makes it saved.
     void startHistory(bool unsaved = false);
+    void setFileName(const std::filesystem::path& path);
     void updateUnsaved();
     void setUnsaved(bool unsaved);
     void updateCount();

@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QStyle>
+#include <QWidget>
 
 #include <algorithm>
 #include <limits>
@@ -39,6 +40,23 @@ void drawCellText(QPainter& painter, const QRect& cell, const QString& text)
     painter.drawText(cell.adjusted(TextMargin, TextMargin, 0, 0),
         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
     painter.restore();
+}
+
+// The keyboard's frame around the selected row, drawn cell by cell inside the
+// row's edges: filled pixels, which stay inside the cell at any scale.
+void drawFocusFrame(QPainter& painter, const QRect& cell, int column, const QColor& colour)
+{
+    painter.setClipping(false);
+    const int x = cell.left();
+    const int y = cell.top();
+    const int w = cell.width();
+    const int h = cell.height();
+    painter.fillRect(QRect(x, y, w, 1), colour);
+    painter.fillRect(QRect(x, y + h - 1, w, 1), colour);
+    if (column == CharsetModel::CodeColumn)
+        painter.fillRect(QRect(x, y, 1, h), colour);
+    if (column == CharsetModel::PreviewColumn)
+        painter.fillRect(QRect(x + w - 1, y, 1, h), colour);
 }
 
 } // namespace
@@ -183,6 +201,8 @@ void CharsetDelegate::paint(
     } else {
         drawCellText(*painter, cell, index.data(Qt::DisplayRole).toString());
     }
+    if (selected && option.widget && option.widget->hasFocus())
+        drawFocusFrame(*painter, cell, index.column(), palette.color(QPalette::HighlightedText));
     painter->restore();
 }
 

@@ -41,6 +41,27 @@ const ControlPlace CharsetControls[] = {
     { C::Button, "bbtn_export", "grbx_Charset", { 320, 208, 113, 25 }, "", "" },
 };
 
+// Where the room beyond the layout's size goes: the grid and its box take it;
+// the buttons beside the grid keep to its right edge, the labels under it to its
+// bottom.
+const struct {
+    const char* name;
+    bool grows;
+    bool followsRight;
+    bool followsBottom;
+} Stretches[] = {
+    { "grbx_Charset", true, false, false },
+    { "DrawGrid", true, false, false },
+    { "Label1", false, false, true },
+    { "lab_characterCount", false, false, true },
+    { "lab_saved", false, true, true },
+    { "bbtn_moveUp", false, true, false },
+    { "bbtn_moveDown", false, true, false },
+    { "bbtn_deleteCharacter", false, true, false },
+    { "bbtn_saveAs", false, true, false },
+    { "bbtn_export", false, true, false },
+};
+
 } // namespace
 
 CharsetPanel::CharsetPanel(QWidget* surface, CharsetDocument& document, UserDialogs& dialogs)
@@ -120,6 +141,31 @@ CharsetPanel::CharsetPanel(QWidget* surface, CharsetDocument& document, UserDial
     connect(&m_document, &CharsetDocument::unsavedChanged, this, showUnsaved);
     showCount(static_cast<int>(m_document.charset().size()));
     showUnsaved(m_document.isUnsaved());
+
+    for (const auto& stretch : Stretches)
+        m_layoutPlaces.append(
+            surface->findChild<QWidget*>(QLatin1String(stretch.name))->geometry());
+    surface->installEventFilter(this);
+}
+
+// The surface's least size is the layout's; what it has beyond that goes to the grid.
+void CharsetPanel::FollowSurface()
+{
+    const QSize least = m_surface->minimumSize();
+    if (least.isEmpty())
+        return;
+    const int dx = std::max(0, m_surface->width() - least.width());
+    const int dy = std::max(0, m_surface->height() - least.height());
+    for (std::size_t i = 0; i < std::size(Stretches); ++i) {
+        const auto& stretch = Stretches[i];
+        auto* control = m_surface->findChild<QWidget*>(QLatin1String(stretch.name));
+        const QRect& place = m_layoutPlaces[static_cast<qsizetype>(i)];
+        if (stretch.grows)
+            control->setGeometry(place.adjusted(0, 0, dx, dy));
+        else
+            control->move(place.topLeft()
+                + QPoint(stretch.followsRight ? dx : 0, stretch.followsBottom ? dy : 0));
+    }
 }
 
 int CharsetPanel::SelectedRow() const
@@ -151,6 +197,8 @@ bool CharsetPanel::IsEntryRow(int row) const
 
 bool CharsetPanel::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_surface && event->type() == QEvent::Resize)
+        FollowSurface();
     if (event->type() == QEvent::MouseButtonDblClick
         && (watched == DrawGrid->viewport() || watched == DrawGrid->horizontalHeader()->viewport())
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
@@ -164,6 +212,16 @@ bool CharsetPanel::eventFilter(QObject* watched, QEvent* event)
             DrawGrid->scrollTo(DrawGrid->currentIndex());
             return true;
         }
+        // Enter loads the selected row into the editor, as a double click does.
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            DrawGridDblClick();
+            return true;
+        }
+    } else if (watched == DrawGrid
+        && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        // The selected row shows whether the grid has the keyboard.
+        DrawGrid->viewport()->update();
     }
     return QObject::eventFilter(watched, event);
 }

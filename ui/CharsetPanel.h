@@ -7,7 +7,9 @@
 #include "CharsetUnit.h"
 #include "SegmentsUnit.h"
 
+#include <QList>
 #include <QObject>
+#include <QRect>
 
 class CharsetDocument;
 class QLabel;
@@ -41,6 +43,7 @@ protected:
 
 private:
     void KeepRowSelected();
+    void FollowSurface();
     void DrawGridDblClick();
     bool IsEntryRow(int row) const;
 
@@ -51,4 +54,6 @@ private:
     QLabel* lab_characterCount;
     QLabel* lab_saved;
     int m_rowBeforeReset = 1;
+    // The places of the controls that follow the surface's size, at its least size.
+    QList<QRect> m_layoutPlaces;
 };

@@ -17,6 +17,7 @@ namespace {
 
 constexpr int SpinDelay = 400;
 constexpr int SpinInterval = 100;
+constexpr int PageStep = 16;
 
 QString FromUtf8(const std::string& text)
 {
@@ -81,13 +82,15 @@ QString CodeFields::CodeText() const
 
 void CodeFields::SetCodeText(const QString& text)
 {
+    m_asciiTyping = Typing::None;
     labed_codeHex->setText(text);
 }
 
 void CodeFields::ShowCodeText(const QString& text)
 {
-    // Set also when the text is the same: the field's own typing history ends
+    // Set also when the text is the same: the fields' own typing history ends
     // here, so that the undo keys go on with the window's history.
+    m_asciiTyping = Typing::None;
     labed_codeHex->setText(text);
     // Left alone it shows the beginning, as after leaving it; in use, the caret
     // stays at the end to type on.
@@ -95,33 +98,82 @@ void CodeFields::ShowCodeText(const QString& text)
         labed_codeHex->setCursorPosition(0);
 }
 
-bool CodeFields::PassesUndoKeyOn(const QLineEdit* field, const QKeyEvent& key)
+bool PassesUndoKey(const QLineEdit& field, const QKeyEvent& key)
 {
-    return (key.matches(QKeySequence::Undo) && !field->isUndoAvailable())
-        || (key.matches(QKeySequence::Redo) && !field->isRedoAvailable());
+    return (key.matches(QKeySequence::Undo) && !field.isUndoAvailable())
+        || (key.matches(QKeySequence::Redo) && !field.isRedoAvailable());
+}
+
+bool CodeFields::AsciiTypingKey(const QKeyEvent& key, bool press)
+{
+    const bool undo = key.matches(QKeySequence::Undo) && m_asciiTyping == Typing::Typed;
+    const bool redo = key.matches(QKeySequence::Redo) && m_asciiTyping == Typing::Undone;
+    if (!undo && !redo)
+        return false;
+    if (press) {
+        const FlagGuard keep(m_keepTyping);
+        labed_codeHex->setText(undo ? m_codeBeforeTyping : m_codeTyped);
+        m_asciiTyping = undo ? Typing::Undone : Typing::Typed;
+    }
+    return true;
 }
 
 bool CodeFields::eventFilter(QObject* watched, QEvent* event)
 {
+    // The field's own history of the typed character: it takes the keys.
+    if (watched == labed_codeAscii
+        && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)
+        && AsciiTypingKey(*static_cast<QKeyEvent*>(event), event->type() == QEvent::KeyPress)) {
+        event->accept();
+        return true;
+    }
     // Refusing the override leaves the keys to the window's shortcuts.
     if ((watched == labed_codeHex || watched == labed_codeAscii)
         && event->type() == QEvent::ShortcutOverride
-        && PassesUndoKeyOn(static_cast<QLineEdit*>(watched), *static_cast<QKeyEvent*>(event))) {
+        && PassesUndoKey(*static_cast<QLineEdit*>(watched), *static_cast<QKeyEvent*>(event))) {
         event->ignore();
         return true;
     }
-    if (watched == labed_codeHex && event->type() == QEvent::FocusOut) {
-        // Only a move to another control of this window leaves the field; opening a
-        // menu or switching to another window does not.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
-            && reason != Qt::MenuBarFocusReason)
-            labed_codeHexExit();
-    }
+    if (watched == labed_codeHex && event->type() == QEvent::KeyPress
+        && StepKey(*static_cast<QKeyEvent*>(event)))
+        return true;
+    if (watched == labed_codeHex && event->type() == QEvent::FocusOut
+        && LeavesForAControl(*static_cast<QFocusEvent*>(event)))
+        labed_codeHexExit();
     return QObject::eventFilter(watched, event);
 }
+
+bool LeavesForAControl(const QFocusEvent& event)
+{
+    const Qt::FocusReason reason = event.reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
+        && reason != Qt::MenuBarFocusReason;
+}
+
+// Up and Down step by one as the arrows do; Page Up and Page Down by a row of a
+// code table, sixteen.
+bool CodeFields::StepKey(const QKeyEvent& key)
+{
+    if (key.modifiers() & ~Qt::KeypadModifier)
+        return false;
+    const struct {
+        int key;
+        int step;
+    } steps[] = { { Qt::Key_Up, +1 }, { Qt::Key_Down, -1 }, { Qt::Key_PageUp, +PageStep },
+        { Qt::Key_PageDown, -PageStep } };
+    for (const auto& step : steps) {
+        if (key.key() == step.key) {
+            StepCode(step.step);
+            return true;
+        }
+    }
+    return false;
+}
+
 void CodeFields::labed_codeHexChange()
 {
+    if (!m_keepTyping)
+        m_asciiTyping = Typing::None;
     const auto value = vexil::TryParseInteger(labed_codeHex->text().toStdString());
     const FlagGuard suspend(m_asciiChangeSuspended);
     if (!value) {
@@ -162,7 +214,18 @@ void CodeFields::labed_codeAsciiChange()
         labed_codeAscii->clear();
         return;
     }
-    labed_codeHex->setText(FromUtf8(vexil::CodeHexText(*code)));
+    const QString before = labed_codeHex->text();
+    {
+        const FlagGuard keep(m_keepTyping);
+        labed_codeHex->setText(FromUtf8(vexil::CodeHexText(*code)));
+    }
+    // Setting the character again cleared the field's own history: this one
+    // stands for it.
+    if (labed_codeHex->text() != before) {
+        m_codeBeforeTyping = before;
+        m_codeTyped = labed_codeHex->text();
+        m_asciiTyping = Typing::Typed;
+    }
 }
 
 void CodeFields::StepCode(int step)

@@ -6,7 +6,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -59,7 +58,7 @@ QWidget* Create(ControlPlace::Kind kind, const QString& caption, QWidget* parent
     case ControlPlace::DropDown:
         return new QComboBox(parent);
     case ControlPlace::List:
-        return new QListWidget(parent);
+        return new FramedList(parent);
     case ControlPlace::Grid:
         return new QTableView(parent);
     }

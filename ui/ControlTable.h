@@ -40,6 +40,7 @@ struct ControlPlace {
         Memo,
         CodeMemo,
         DropDown,
+        // A list draws its frame at every density, as a code box does.
         List,
         Grid
     };

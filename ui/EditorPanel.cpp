@@ -23,6 +23,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 namespace {
@@ -48,7 +49,7 @@ const ControlPlace EditorControls[] = {
     { C::Label, "lab_zoom", "Panel1", { 168, 182, 73, 13 }, "100%", "" },
     { C::Button, "bbtn_incZoom", "Panel1", { 248, 176, 25, 25 }, "+", "Increase preview size" },
     { C::GroupBox, "grbx_data", "Panel1", { 288, 0, 193, 169 }, "Data", "" },
-    { C::ReadOnlyField, "labed_dataHex", "grbx_data", { 8, 32, 49, 21 }, "hex", "" },
+    { C::Field, "labed_dataHex", "grbx_data", { 8, 32, 49, 21 }, "hex", "" },
     { C::ReadOnlyField, "labed_dataBin", "grbx_data", { 64, 32, 121, 21 }, "bin", "" },
     { C::Field, "labed_codeHex", "grbx_data", { 8, 88, 57, 21 }, "Code (hex)",
         "Enter hex (0x or $) or decimal value for code here" },
@@ -67,6 +68,37 @@ const ControlPlace EditorControls[] = {
 QString FromUtf8(const std::string& text)
 {
     return QString::fromStdString(text);
+}
+
+// The keys of the picture, in one table: each segment's letter, then each
+// mark's key, with the bit each toggles.
+struct PartKey {
+    char key;
+    int bit;
+    bool mark;
+};
+constexpr auto PartKeys = [] {
+    std::array<PartKey, vexil::SegmentCount + vexil::MarkCount> keys {};
+    for (int i = 0; i < vexil::SegmentCount; ++i)
+        keys[static_cast<std::size_t>(i)]
+            = { vexil::SegmentLetters[static_cast<std::size_t>(i)], i, false };
+    for (int m = 0; m < vexil::MarkCount; ++m) {
+        const auto mark = static_cast<std::size_t>(m);
+        keys[vexil::SegmentCount + mark]
+            = { vexil::MarkKeys[mark], std::countr_zero(vexil::MarkMasks[mark]), true };
+    }
+    return keys;
+}();
+
+// The part a typed text toggles: one character, a letter in either case.
+const PartKey* FindPartKey(const QString& text)
+{
+    if (text.size() != 1 || text[0].unicode() > 0x7F)
+        return nullptr;
+    const char typed = static_cast<char>(text[0].toLower().unicode());
+    const auto found = std::find_if(
+        PartKeys.begin(), PartKeys.end(), [typed](const PartKey& key) { return key.key == typed; });
+    return found == PartKeys.end() ? nullptr : &*found;
 }
 
 // Narrows the letter spacing of a field until its longest text fits, for fonts
@@ -108,6 +140,11 @@ EditorPanel::EditorPanel(QWidget* surface, CharsetDocument& document)
     // Its picture is rendered at the first paint, for the screen it is shown on.
     Image->hide();
     lab_zoom->setAlignment(Qt::AlignCenter);
+    // A click gives the picture the keyboard for the segments' letters; Tab keeps
+    // to the window's order, where the hex data field composes a whole word.
+    PaintBox->setFocusPolicy(Qt::ClickFocus);
+    PaintBox->installEventFilter(this);
+    labed_dataHex->installEventFilter(this);
     UpdateDataDisplay();
     FitText(labed_dataHex, labed_dataHex->text());
     FitText(labed_dataBin, labed_dataBin->text());
@@ -116,6 +153,7 @@ EditorPanel::EditorPanel(QWidget* surface, CharsetDocument& document)
     connect(PaintBox, &TPaintBox::paint, this, &EditorPanel::PaintBoxPaint);
     connect(PaintBox, &TPaintBox::clicked, this, &EditorPanel::PaintBoxClick);
     connect(pbox_preview, &TPaintBox::paint, this, &EditorPanel::pbox_previewPaint);
+    connect(labed_dataHex, &QLineEdit::returnPressed, this, &EditorPanel::labed_dataHexAccept);
     const struct {
         const char* name;
         vexil::SegmentWord (*change)(vexil::SegmentWord);
@@ -184,6 +222,16 @@ void EditorPanel::PaintBoxPaint(QPainter& painter)
     // The canvas's default pen: solid, black, one pixel.
     painter.setPen(QPen(Qt::black, 1));
     DrawSegments(painter, m_currentData, 0, 0, 1.0);
+    if (PaintBox->hasFocus()) {
+        // The keyboard's frame along the edges, which show only the picture's
+        // background; filled pixels, so that it lies inside the box at any scale.
+        const int w = PaintBox->width();
+        const int h = PaintBox->height();
+        const QColor frame = PaintBox->palette().color(QPalette::Active, QPalette::Highlight);
+        for (const QRect& line :
+            { QRect(0, 0, w, 1), QRect(0, h - 1, w, 1), QRect(0, 0, 1, h), QRect(w - 1, 0, 1, h) })
+            painter.fillRect(line, frame);
+    }
 }
 
 void EditorPanel::PaintBoxClick(QPoint position)
@@ -194,6 +242,58 @@ void EditorPanel::PaintBoxClick(QPoint position)
             data = vexil::ToggleSegment(data, i);
     }
     ChangeData(data, QStringLiteral("Segment"));
+}
+
+bool EditorPanel::PaintBoxKey(const QKeyEvent& key)
+{
+    if (key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))
+        return false;
+    const PartKey* part = FindPartKey(key.text());
+    if (!part || (part->mark && !m_marksShown))
+        return false;
+    // The step a click on that part makes.
+    ChangeData(vexil::ToggleSegment(m_currentData, part->bit), QStringLiteral("Segment"));
+    return true;
+}
+
+// A word of the integer syntax that fits 16 bits; any other text gives the
+// field back its word.
+void EditorPanel::labed_dataHexAccept()
+{
+    if (!labed_dataHex->isModified())
+        return;
+    const auto value = vexil::TryParseInteger(labed_dataHex->text().toStdString());
+    if (!value || *value < 0 || *value > 0xFFFF) {
+        UpdateDataDisplay();
+        return;
+    }
+    // The same word as before makes no step; the field shows it in its own form.
+    ChangeData(static_cast<vexil::SegmentWord>(*value), QStringLiteral("Segment word"));
+}
+
+bool EditorPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == PaintBox) {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            PaintBox->update();
+        else if (event->type() == QEvent::KeyPress && PaintBoxKey(*static_cast<QKeyEvent*>(event)))
+            return true;
+    } else if (watched == labed_dataHex) {
+        if (event->type() == QEvent::ShortcutOverride
+            && PassesUndoKey(*labed_dataHex, *static_cast<QKeyEvent*>(event))) {
+            event->ignore();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            UpdateDataDisplay();
+            return true;
+        }
+        if (event->type() == QEvent::FocusOut
+            && LeavesForAControl(*static_cast<QFocusEvent*>(event)))
+            labed_dataHexAccept();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void EditorPanel::pbox_previewPaint(QPainter& painter)

@@ -1,8 +1,9 @@
 #pragma once
 
-// The character being composed: the reference picture and its clicks, fill,
-// clear and inv., the data fields, the code fields with their rules, the preview
-// and its zoom. Changes of the segment word are steps of the document's history.
+// The character being composed: the reference picture with its clicks and keys,
+// fill, clear and inv., the data fields, the code fields with their rules, the
+// preview and its zoom. Changes of the segment word are steps of the document's
+// history.
 
 #include "CharsetDocument.h"
 #include "CharsetUnit.h"
@@ -16,6 +17,7 @@
 class CodeFields;
 class QFrame;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPainter;
@@ -40,8 +42,16 @@ public:
     // whether or not the word changed.
     void SetCurrentData(vexil::SegmentWord data);
 
+    // Whether the decimal point and the comma are on: only then do their keys
+    // toggle them on the picture. Off until told.
+    void setMarksShown(bool shown) { m_marksShown = shown; }
+    bool marksShown() const { return m_marksShown; }
+
     EditorFields editorFields() const override;
     void showEditorFields(const EditorFields& fields) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // A change of the word by the user, which Undo takes back.
@@ -49,6 +59,10 @@ private:
 
     void PaintBoxPaint(QPainter& painter);
     void PaintBoxClick(QPoint position);
+    // A key typed on the focused picture; false when it toggles nothing.
+    bool PaintBoxKey(const QKeyEvent& key);
+    // The hex data field's text, typed and then applied: Enter or leaving it.
+    void labed_dataHexAccept();
     void pbox_previewPaint(QPainter& painter);
     void bbtn_decZoomClick();
     void bbtn_incZoomClick();
@@ -69,4 +83,5 @@ private:
     std::array<QRegion, vexil::SegmentCount> SegmentRegions;
     vexil::SegmentWord m_currentData = 0;
     int m_previewZoom = 100;
+    bool m_marksShown = false;
 };

@@ -48,6 +48,13 @@ void BindButton(QPushButton* button, QAction* action)
     QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
 }
 
+// The platform's keys for a standard command, or the given one where it has none.
+QList<QKeySequence> StandardKeys(QKeySequence::StandardKey key, const QKeySequence& otherwise)
+{
+    const QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+    return keys.isEmpty() ? QList<QKeySequence> { otherwise } : keys;
+}
+
 // A menu's entries: a command by its name, a separator, or an item of the menu's
 // own.
 struct MenuEntry {
@@ -136,6 +143,11 @@ void TForm1::CreateCommands()
     connect(act_FileExit, &QAction::triggered, this, &QWidget::close);
     act_FileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     act_FileSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    act_FileNew->setShortcuts(StandardKeys(QKeySequence::New, QKeySequence(Qt::CTRL | Qt::Key_N)));
+    act_FileSaveAs->setShortcuts(
+        StandardKeys(QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)));
+    act_FileExit->setShortcuts(
+        StandardKeys(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)));
 
     // Their captions name the step: "Undo Delete"; disabled with nothing to take back.
     QUndoStack* history = m_document->undoStack();
@@ -227,6 +239,15 @@ void TForm1::JoinPanels()
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(surface->findChild<QWidget*>(QLatin1String(tabOrder[i - 1])),
             surface->findChild<QWidget*>(QLatin1String(tabOrder[i])));
+
+    // Delete in the grid is the Delete command, one step as its button's.
+    auto* gridDelete = new QAction(this);
+    gridDelete->setObjectName(QStringLiteral("act_gridDelete"));
+    gridDelete->setShortcut(QKeySequence::Delete);
+    gridDelete->setShortcutContext(Qt::WidgetShortcut);
+    auto* grid = surface->findChild<QWidget*>(QStringLiteral("DrawGrid"));
+    grid->addAction(gridDelete);
+    connect(gridDelete, &QAction::triggered, act_charDelete, &QAction::trigger);
 
     connect(m_charsetPanel, &CharsetPanel::entryActivated, m_editor, &EditorPanel::LoadEntry);
     // Every change of the charset ends an earlier agreement to lose the changes.

@@ -78,37 +78,55 @@ void BitSpinBox::focusOutEvent(QFocusEvent* event)
     QSpinBox::focusOutEvent(event);
 }
 
-bool CodeBox::event(QEvent* event)
+namespace {
+
+// The colour the style outlines such a frame with, as it draws it at the
+// ordinary density.
+QColor FrameColour(const QFrame& frame)
 {
-    if (event->type() != QEvent::Paint || frameShape() == QFrame::NoFrame)
-        return QPlainTextEdit::event(event);
-    const QColor line = FrameColour();
+    QImage sample(8, 8, QImage::Format_ARGB32_Premultiplied);
+    sample.fill(Qt::transparent);
+    QStyleOptionFrame option;
+    option.initFrom(&frame);
+    option.rect = sample.rect();
+    option.lineWidth = frame.lineWidth();
+    option.midLineWidth = frame.midLineWidth();
+    option.frameShape = frame.frameShape();
+    QPainter painter(&sample);
+    frame.style()->drawPrimitive(QStyle::PE_Frame, &option, &painter, &frame);
+    painter.end();
+    const QColor colour = sample.pixelColor(4, 0);
+    return colour.alpha() == 255 ? colour : QColor();
+}
+
+// Paints a frame's lines as filled pixels in place of the style's paint; false
+// where the style's own paint stays.
+bool PaintFrameLines(QFrame& frame, const QEvent& event)
+{
+    if (event.type() != QEvent::Paint || frame.frameShape() == QFrame::NoFrame)
+        return false;
+    const QColor line = FrameColour(frame);
     if (!line.isValid())
-        return QPlainTextEdit::event(event);
-    QPainter painter(this);
-    const int w = width();
-    const int h = height();
+        return false;
+    QPainter painter(&frame);
+    const int w = frame.width();
+    const int h = frame.height();
     for (const QRect& edge :
         { QRect(0, 0, w, 1), QRect(0, h - 1, w, 1), QRect(0, 0, 1, h), QRect(w - 1, 0, 1, h) })
         painter.fillRect(edge, line);
     return true;
 }
 
-QColor CodeBox::FrameColour() const
+} // namespace
+
+bool CodeBox::event(QEvent* event)
 {
-    QImage sample(8, 8, QImage::Format_ARGB32_Premultiplied);
-    sample.fill(Qt::transparent);
-    QStyleOptionFrame option;
-    option.initFrom(this);
-    option.rect = sample.rect();
-    option.lineWidth = lineWidth();
-    option.midLineWidth = midLineWidth();
-    option.frameShape = frameShape();
-    QPainter painter(&sample);
-    style()->drawPrimitive(QStyle::PE_Frame, &option, &painter, this);
-    painter.end();
-    const QColor colour = sample.pixelColor(4, 0);
-    return colour.alpha() == 255 ? colour : QColor();
+    return PaintFrameLines(*this, *event) || QPlainTextEdit::event(event);
+}
+
+bool FramedList::event(QEvent* event)
+{
+    return PaintFrameLines(*this, *event) || QListWidget::event(event);
 }
 
 void MenuArrowButton::paintEvent(QPaintEvent*)

@@ -5,6 +5,7 @@
 // arrow. The control tables create them by kind.
 
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPoint>
 #include <QPushButton>
@@ -73,11 +74,15 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+};
 
-private:
-    // The colour the style outlines such a box with, as it draws it at the
-    // ordinary density.
-    QColor FrameColour() const;
+// A list whose frame lines are filled pixels, as a code box's are.
+class FramedList : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    bool event(QEvent* event) override;
 };
 
 // A button that also carries a menu at its arrow: a click on the arrow, or

@@ -114,7 +114,8 @@ TTextPreviewWindow::TTextPreviewWindow(CharsetDocument& document, QWidget* paren
     ScrollBox1->setWidgetResizable(true);
     ScrollBox1->setBackgroundRole(QPalette::Base);
     ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Room for the bar below the digits, shown only for a text longer than the row.
+    ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     const int frame = 2 * ScrollBox1->frameWidth();
     ScrollBox1->setFixedHeight(pbox_previewDigits->sizeHint().height() + frame
         + ScrollBox1->horizontalScrollBar()->sizeHint().height());
@@ -152,17 +153,31 @@ void TTextPreviewWindow::ShowBeside(const QWidget& mainWindow)
     labed_previewText->setFocus();
 }
 
-QPoint BesidePosition(const QRect& anchor, QSize outer, const QRect& available)
+QRect BesidePlace(const QRect& anchor, QSize outer, int minimumWidth, const QRect& available)
 {
-    int x = anchor.right() + 1;
-    if (x + outer.width() > available.right() + 1) {
-        x = anchor.left() - outer.width();
-        if (x < available.left())
-            x = std::max(available.left(), available.right() + 1 - outer.width());
+    const int right = available.right() + 1;
+    const int bottom = available.bottom() + 1;
+    const int level = std::clamp(
+        anchor.top(), available.top(), std::max(available.top(), bottom - outer.height()));
+    // Above or below: as wide as the screen allows, under the anchor's left edge.
+    const int across = std::min(outer.width(), available.width());
+    const int acrossX = std::clamp(anchor.left(), available.left(), right - across);
+    const int besideRight = right - (anchor.right() + 1);
+    const int besideLeft = anchor.left() - available.left();
+    if (outer.width() <= besideRight)
+        return { QPoint(anchor.right() + 1, level), outer };
+    if (outer.width() <= besideLeft)
+        return { QPoint(anchor.left() - outer.width(), level), outer };
+    if (across >= minimumWidth && anchor.bottom() + 1 + outer.height() <= bottom)
+        return { acrossX, anchor.bottom() + 1, across, outer.height() };
+    const int narrowed = std::max(besideRight, besideLeft);
+    if (narrowed >= minimumWidth) {
+        const int x = besideRight >= besideLeft ? anchor.right() + 1 : available.left();
+        return { x, level, narrowed, outer.height() };
     }
-    const int y = std::clamp(anchor.top(), available.top(),
-        std::max(available.top(), available.bottom() + 1 - outer.height()));
-    return { x, y };
+    if (across >= minimumWidth && anchor.top() - outer.height() >= available.top())
+        return { acrossX, anchor.top() - outer.height(), across, outer.height() };
+    return { QPoint(std::max(available.left(), right - outer.width()), level), outer };
 }
 
 void TTextPreviewWindow::PlaceBeside(const QWidget& mainWindow)
@@ -174,7 +189,11 @@ void TTextPreviewWindow::PlaceBeside(const QWidget& mainWindow)
     // Not yet shown, the window has no frame: take the main window's.
     const QRect anchor = mainWindow.frameGeometry();
     const QSize frame = anchor.size() - mainWindow.geometry().size();
-    move(BesidePosition(anchor, size() + frame, screen->availableGeometry()));
+    const QRect place = BesidePlace(anchor, size() + frame,
+        std::max(minimumWidth(), minimumSizeHint().width()) + frame.width(),
+        screen->availableGeometry());
+    resize(place.size() - frame);
+    move(place.topLeft());
 }
 
 // Escape closes the window, as it would a dialog; the text stays for the next opening.

@@ -53,9 +53,12 @@ private:
 };
 
 // Where a window whose frame has the size outer goes beside the frame anchor,
-// within available: right of it where it fits, else left of it, else as far
-// right as the screen allows; level with its top as far as the screen allows.
-QPoint BesidePosition(const QRect& anchor, QSize outer, const QRect& available);
+// within available, never over it: right of it where it fits, else left of it,
+// else below it; else beside it on the wider side, narrowed to the room there
+// down to minimumWidth; else above it. Level with the anchor's top beside it,
+// with its left edge above or below it, as far as the screen allows. Only where
+// none of these fits does it go as far right as the screen allows.
+QRect BesidePlace(const QRect& anchor, QSize outer, int minimumWidth, const QRect& available);
 
 class TTextPreviewWindow : public QWidget {
     Q_OBJECT

@@ -96,6 +96,15 @@ bool QtUserDialogs::askYesCancel(QWidget* parent, const QString& message)
     return box.exec() == QMessageBox::Yes;
 }
 
+bool QtUserDialogs::askYesNo(QWidget* parent, const QString& message)
+{
+    QMessageBox box(
+        QMessageBox::Question, Caption, message, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 void QtUserDialogs::openUrl(const QUrl& url)
 {
     QDesktopServices::openUrl(url);

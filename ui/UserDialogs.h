@@ -30,6 +30,9 @@ public:
     virtual void showNotice(QWidget* parent, const QString& message) = 0;
     // Question box captioned "Vexilmark" with Yes (default) and Cancel; true for Yes.
     virtual bool askYesCancel(QWidget* parent, const QString& message) = 0;
+    // Question box captioned "Vexilmark" with Yes and No (default), for a Yes that
+    // destroys what the program did not make; true for Yes.
+    virtual bool askYesNo(QWidget* parent, const QString& message) = 0;
     // Asks the desktop to open a web address in the default browser.
     virtual void openUrl(const QUrl& url) = 0;
 };
@@ -42,6 +45,7 @@ public:
     void showError(QWidget* parent, const QString& message) override;
     void showNotice(QWidget* parent, const QString& message) override;
     bool askYesCancel(QWidget* parent, const QString& message) override;
+    bool askYesNo(QWidget* parent, const QString& message) override;
     void openUrl(const QUrl& url) override;
 
 private:

@@ -7,6 +7,7 @@
 #include "ExportWindow.h"
 #include "FileFlows.h"
 #include "Icons.h"
+#include "LocalPath.h"
 #include "MainCommands.h"
 #include "TextPreviewWindow.h"
 #include "UserDialogs.h"
@@ -61,13 +62,15 @@ TForm1::TForm1(vexil::Charset& charset, UserDialogs& dialogs, QWidget* parent)
     if (QApplication::windowIcon().isNull())
         setWindowIcon(WindowIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-        | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+        | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
+        | Qt::WindowCloseButtonHint);
     setAcceptDrops(true);
     m_document = new CharsetDocument(m_charset, this);
 
     auto* Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedSize(ClientWidth, ClientHeight);
+    // The layout's size is the least; the grid takes any room beyond it.
+    Panel1->setMinimumSize(ClientWidth, ClientHeight);
     Panel1->setBackgroundRole(QPalette::Button);
     Panel1->setAutoFillBackground(true);
     Panel1->setFont(ControlFont());
@@ -79,9 +82,13 @@ TForm1::TForm1(vexil::Charset& charset, UserDialogs& dialogs, QWidget* parent)
     CreateCommands();
     CreateMenu();
     JoinPanels();
-    // The window is exactly the menu bar and the client area, and cannot be resized.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // The window opens as the menu bar and the client area, and grows from there.
+    layout()->setSizeConstraint(QLayout::SetMinimumSize);
+    resize(minimumSizeHint());
     move(StartPosition);
+    connect(m_document, &CharsetDocument::fileNameChanged, this, &TForm1::UpdateTitle);
+    connect(m_document, &CharsetDocument::unsavedChanged, this, &TForm1::UpdateTitle);
+    UpdateTitle();
 
 #if QT_CONFIG(sessionmanager)
     connect(qApp, &QGuiApplication::commitDataRequest, this, &TForm1::commitDataRequest);
@@ -180,6 +187,22 @@ void TForm1::showEvent(QShowEvent* event)
     // Its size is known once it is shown; later moves are the user's.
     if (!std::exchange(m_placed, true))
         KeepOnScreen();
+}
+
+// The file's name with the platform's mark of unsaved changes and the program's
+// name, as the platform puts them; the program's name alone without a file.
+void TForm1::UpdateTitle()
+{
+    const std::filesystem::path& file = m_document->fileName();
+    setWindowModified(false);
+    if (file.empty()) {
+        setWindowFilePath(QString());
+        setWindowTitle(ApplicationTitle);
+        return;
+    }
+    setWindowTitle(QString());
+    setWindowFilePath(PathText(file));
+    setWindowModified(CharsetChanged());
 }
 
 // ---------------------------------------------------------------------------

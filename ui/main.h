@@ -91,6 +91,7 @@ private:
     void CreateMenu();
     void JoinPanels();
     void KeepOnScreen();
+    void UpdateTitle();
     bool FormCloseQuery();
 #if QT_CONFIG(sessionmanager)
     void commitDataRequest(QSessionManager& manager);

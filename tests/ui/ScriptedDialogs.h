@@ -20,6 +20,8 @@ public:
     QStringList errors;
     QStringList notices;
     QStringList questions;
+    // Those of them that default to No.
+    QStringList noDefaultQuestions;
     QList<QUrl> openedUrls;
 
     QString askFileName(QWidget*, const FileRequest& request) override
@@ -33,6 +35,11 @@ public:
     }
     void showError(QWidget*, const QString& message) override { errors.append(message); }
     void showNotice(QWidget*, const QString& message) override { notices.append(message); }
+    bool askYesNo(QWidget* parent, const QString& message) override
+    {
+        noDefaultQuestions.append(message);
+        return askYesCancel(parent, message);
+    }
     bool askYesCancel(QWidget*, const QString& message) override
     {
         questions.append(message);

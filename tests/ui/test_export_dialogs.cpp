@@ -209,6 +209,8 @@ TEST_F(ExportDialogTest, HeaderFileWritesTheHeaderBesideTheCFile)
     EXPECT_EQ(m_dialogs.questions,
         QStringList { "\"mine.h\" exists and was not written by an export. Replace it with the "
                       "header?" });
+    // The header is the user's own: the question defaults to No.
+    EXPECT_EQ(m_dialogs.noDefaultQuestions, m_dialogs.questions);
     EXPECT_EQ(ReadBytes(m_dir.filePath("mine.h")), own);
     EXPECT_FALSE(QFile::exists(m_dir.filePath("mine.c")));
     m_dialogs.questionAnswers = { true };

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
@@ -24,6 +25,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <map>
 
 using Frame = MainWindowTest;
 
@@ -54,15 +56,51 @@ TEST_F(Frame, StartsEmptyWithTheCodeFieldAtZero)
     EXPECT_TRUE(grid()->selectionModel()->isRowSelected(0, {}));
 }
 
-TEST_F(Frame, CannotBeResizedOrMaximized)
+// It opens at the layout's size, the least it takes; beyond that the grid takes
+// all the room, and every other control keeps its size.
+TEST_F(Frame, OpensAtTheLayoutSizeAndOnlyTheGridGrows)
 {
     EXPECT_EQ(window->centralWidget()->size(), QSize(489, 480));
-    EXPECT_EQ(window->minimumSize(), window->maximumSize());
     EXPECT_EQ(window->height(), window->menuBar()->height() + 480);
+    EXPECT_EQ(window->minimumSize(), window->size());
     const Qt::WindowFlags flags = window->windowFlags();
-    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+
+    QHash<QWidget*, QRect> opening;
+    for (QWidget* child : window->centralWidget()->findChildren<QWidget*>())
+        opening[child] = child->geometry();
+    const QSize layoutSize = window->size();
+    const QPoint extra(120, 200);
+    window->resize(layoutSize + QSize(extra.x(), extra.y()));
+    QApplication::processEvents();
+    EXPECT_EQ(find("DrawGrid")->size(), QSize(273 + extra.x(), 217 + extra.y()));
+    EXPECT_EQ(find("grbx_Charset")->size(), QSize(473 + extra.x(), 257 + extra.y()));
+    // The grid's own viewport is not a control of the layout.
+    const QList<QWidget*> inGrid = grid()->findChildren<QWidget*>();
+    for (auto it = opening.cbegin(); it != opening.cend(); ++it) {
+        QWidget* control = it.key();
+        const std::string name = control->objectName().toStdString();
+        if (control == find("DrawGrid") || control == find("grbx_Charset")
+            || inGrid.contains(control))
+            continue;
+        EXPECT_EQ(control->size(), it.value().size()) << name;
+        QPoint moved;
+        if (control->parentWidget() == find("grbx_Charset")) {
+            if (control->x() >= 300 || control->objectName() == "lab_saved")
+                moved.rx() = extra.x();
+            if (it.value().y() >= 230)
+                moved.ry() = extra.y();
+        }
+        EXPECT_EQ(control->pos(), it.value().topLeft() + moved) << name;
+    }
+    // It cannot be made smaller than the layout; back at that size all is as it was.
+    window->resize(layoutSize - QSize(50, 50));
+    EXPECT_EQ(window->size(), layoutSize);
+    QApplication::processEvents();
+    for (auto it = opening.cbegin(); it != opening.cend(); ++it)
+        EXPECT_EQ(it.key()->geometry(), it.value()) << it.key()->objectName().toStdString();
 }
 
 TEST_F(Frame, EveryControlSitsWhereTheLayoutPutsIt)
@@ -197,9 +235,11 @@ TEST_F(Frame, CaptionsAndHints)
         EXPECT_EQ(widget->toolTip(), caption.hint);
     }
     EXPECT_EQ(edit("labed_codeAscii")->maxLength(), 1);
-    for (const char* name : { "labed_dataHex", "labed_dataBin", "labed_codeDec" })
+    for (const char* name : { "labed_dataBin", "labed_codeDec" })
         EXPECT_TRUE(edit(name)->isReadOnly()) << name;
-    EXPECT_FALSE(edit("labed_codeHex")->isReadOnly());
+    // The hex data field takes a typed segment word.
+    for (const char* name : { "labed_dataHex", "labed_codeHex" })
+        EXPECT_FALSE(edit(name)->isReadOnly()) << name;
     EXPECT_EQ(find("Panel1")->font().pointSize(), 8);
 }
 
@@ -304,11 +344,19 @@ TEST_F(Frame, Commands)
         if (command.toolTip) {
             EXPECT_EQ(act->toolTip(), command.toolTip);
         }
-        const QKeySequence shortcut = act->shortcut();
-        if (QLatin1String(command.name) == QLatin1String("act_FileOpen"))
-            EXPECT_EQ(shortcut, QKeySequence(Qt::CTRL | Qt::Key_O));
+        // The platform's own keys where it has them, these where it has none.
+        const std::map<std::string, QKeySequence> keys = {
+            { "act_FileOpen", QKeySequence(Qt::CTRL | Qt::Key_O) },
+            { "act_FileNew", QKeySequence(Qt::CTRL | Qt::Key_N) },
+            { "act_FileSaveAs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S) },
+            { "act_FileExit", QKeySequence(Qt::CTRL | Qt::Key_Q) },
+        };
+        const auto key = keys.find(command.name);
+        if (key == keys.end())
+            EXPECT_TRUE(act->shortcut().isEmpty());
         else
-            EXPECT_TRUE(shortcut.isEmpty());
+            EXPECT_TRUE(act->shortcuts().contains(key->second))
+                << act->shortcut().toString().toStdString();
     }
     // Buttons carry their command's glyph.
     for (const char* name : { "bbtn_AddCharacter", "bbtn_changeCharacter", "bbtn_moveUp",
@@ -549,6 +597,33 @@ TEST(QtBoxes, QuestionDefaultsToYesAndEscapeCancels)
             QTest::keyClick(box, key);
         });
         EXPECT_EQ(dialogs.askYesCancel(nullptr, "Sure?"), expected);
+        EXPECT_TRUE(checked);
+    }
+}
+
+// The question about a file the program did not write: No is the default, and
+// only a click on Yes says yes.
+TEST(QtBoxes, QuestionThatDestroysDefaultsToNo)
+{
+    QtUserDialogs dialogs;
+    const std::function<void(QMessageBox*)> answers[] = {
+        [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); },
+        [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); },
+        [](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); },
+    };
+    for (std::size_t i = 0; i < std::size(answers); ++i) {
+        bool checked = false;
+        QTimer::singleShot(0, qApp, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->windowTitle(), "Vexilmark");
+            EXPECT_EQ(box->icon(), QMessageBox::Question);
+            EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+            EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+            checked = true;
+            answers[i](box);
+        });
+        EXPECT_EQ(dialogs.askYesNo(nullptr, "Replace it?"), i == 2) << i;
         EXPECT_TRUE(checked);
     }
 }

@@ -207,9 +207,10 @@ TEST_F(UndoTest, UndoKeysInTheCodeFieldsReachTheEditMenuOnceTheFieldHasNothingTo
     EXPECT_EQ(QApplication::focusWidget(), ascii);
 }
 
-// A change of the picture is a step of the window's history that leaves the code
-// field alone: typing there stays the first thing the undo keys take back.
-TEST_F(UndoTest, APictureStepLeavesTheCodeFieldsTypingToUndoFirst)
+// A click on the picture takes the keyboard: the code field is left as for any
+// other control, its typing ends there, and the undo keys on the picture take
+// back its steps one at a time, the code text as the field was left.
+TEST_F(UndoTest, APictureClickLeavesTheCodeFieldAndItsStepsUndoOneByOne)
 {
     QLineEdit* hex = edit("labed_codeHex");
     QTest::mouseClick(hex, Qt::LeftButton);
@@ -217,17 +218,15 @@ TEST_F(UndoTest, APictureStepLeavesTheCodeFieldsTypingToUndoFirst)
     QTest::keyClicks(hex, "1");
     ASSERT_EQ(hex->text(), "0x001");
     clickPicture(SegmentPoint(0));
+    EXPECT_EQ(QApplication::focusWidget(), find("PaintBox"));
+    EXPECT_EQ(hex->text(), "0x01");
     clickPicture(SegmentPoint(1));
     ASSERT_EQ(window->CurrentData(), 0x0003);
-    ASSERT_EQ(QApplication::focusWidget(), hex);
-    EXPECT_EQ(hex->text(), "0x001");
 
-    windowKey(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(hex->text(), "0x00");
-    EXPECT_EQ(window->CurrentData(), 0x0003);
     windowKey(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(window->CurrentData(), 0x0001);
     EXPECT_EQ(text("labed_dataHex"), "0x0001");
+    EXPECT_EQ(hex->text(), "0x01");
     windowKey(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(window->CurrentData(), 0);
     windowKey(Qt::Key_Y, Qt::ControlModifier);

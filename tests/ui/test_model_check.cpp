@@ -536,6 +536,8 @@ void ModelCheck::run(unsigned seed, int steps)
                 doubleClick(find("PaintBox"), target.point);
             else
                 clickPicture(target.point);
+            // The press gives the picture the keyboard.
+            ref.moveFocus(Model::Focus::Other);
             const std::uint16_t before = ref.data;
             ref.data ^= target.hits;
             ref.editorStep(before);

@@ -101,35 +101,46 @@ TEST_F(TextPreview, OpensAToolWindowWithTheKeyboardInItsTextField)
     EXPECT_TRUE(preview->isVisible());
 }
 
-// Right of the main window where the screen has room, else left of it, else at
-// the screen's right edge; level with its top, on the screen.
-TEST(TextPreviewPlace, BesideTheMainWindowWhereItFits)
+// Right of the main window where the screen has room, else left of it, else
+// below it, else narrowed beside it, else above it; never over it while the
+// screen has room anywhere around it.
+TEST(TextPreviewPlace, BesideTheMainWindowOrBelowNeverOverIt)
 {
     const QRect screen(0, 0, 1280, 1024);
     const QSize outer(400, 150);
+    const int least = 100;
     const struct {
         const char* where;
         QRect main;
-        QPoint expected;
+        QRect expected;
     } cases[] = {
-        { "room on the right", { 100, 200, 500, 520 }, { 600, 200 } },
-        { "exactly room on the right", { 380, 200, 500, 520 }, { 880, 200 } },
-        { "room on the left only", { 700, 200, 500, 520 }, { 300, 200 } },
-        { "room on neither side", { 300, 200, 700, 520 }, { 880, 200 } },
-        { "main window below the screen's bottom", { 100, 950, 500, 520 }, { 600, 874 } },
-        { "main window above the screen's top", { 100, -40, 500, 520 }, { 600, 0 } },
-        { "screen narrower than the window", { 0, 0, 100, 100 }, { 0, 0 } },
+        { "room on the right", { 100, 200, 500, 520 }, { 600, 200, 400, 150 } },
+        { "exactly room on the right", { 380, 200, 500, 520 }, { 880, 200, 400, 150 } },
+        { "room on the left only", { 700, 200, 500, 520 }, { 300, 200, 400, 150 } },
+        { "room below only", { 300, 200, 700, 520 }, { 300, 720, 400, 150 } },
+        { "below, kept on the screen", { -100, 200, 1300, 520 }, { 0, 720, 400, 150 } },
+        { "room beside only narrowed", { 200, 200, 700, 800 }, { 900, 200, 380, 150 } },
+        { "narrowed on the left", { 380, 200, 700, 800 }, { 0, 200, 380, 150 } },
+        { "room above only", { 50, 500, 1200, 524 }, { 50, 350, 400, 150 } },
+        { "main window below the screen's bottom", { 100, 950, 500, 520 }, { 600, 874, 400, 150 } },
+        { "main window above the screen's top", { 100, -40, 500, 520 }, { 600, 0, 400, 150 } },
+        { "no room around it", { 50, 20, 1200, 1000 }, { 880, 20, 400, 150 } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
-        const QRect narrow(0, 0, 300, 1024);
-        const QRect& available
-            = QString::fromLatin1(c.where).startsWith("screen") ? narrow : screen;
-        EXPECT_EQ(BesidePosition(c.main, outer, available), c.expected);
+        const QRect place = BesidePlace(c.main, outer, least, screen);
+        EXPECT_EQ(place, c.expected);
+        if (c.main.left() >= 0 && QLatin1String(c.where) != QLatin1String("no room around it")) {
+            EXPECT_FALSE(place.intersects(c.main));
+            EXPECT_TRUE(screen.contains(place));
+        }
     }
+    // A screen narrower than the window: below, as wide as the screen.
+    EXPECT_EQ(BesidePlace({ 0, 0, 100, 100 }, outer, least, { 0, 0, 300, 1024 }),
+        QRect(0, 100, 300, 150));
     // A screen that does not start at the origin.
-    EXPECT_EQ(
-        BesidePosition({ 1300, 100, 500, 400 }, outer, { 1280, 0, 1024, 768 }), QPoint(1800, 100));
+    EXPECT_EQ(BesidePlace({ 1300, 100, 500, 400 }, outer, least, { 1280, 0, 1024, 768 }),
+        QRect(1800, 100, 400, 150));
 }
 
 // The offscreen screen of 800 x 600 has room on neither side of the main window:
@@ -293,4 +304,44 @@ TEST_F(TextPreview, ALongTextScrollsToItsLastDigit)
     EXPECT_EQ(pixel(39, 3), UnlitFill);
     EXPECT_EQ(pixel(38, 0), UnlitFill);
     EXPECT_EQ(pixel(38, 3), QColor(Qt::black));
+}
+
+// Run also on a screen of 1600 x 1200 at the scales 1, 1.5 and 2, where the main
+// window leaves less room around it at each scale.
+TEST_F(TextPreview, OpensBesideOrBelowTheMainWindowNeverOverIt)
+{
+    TTextPreviewWindow* preview = openPreview();
+    ASSERT_NE(preview, nullptr);
+    const QRect available = window->screen()->availableGeometry();
+    const QRect main = window->frameGeometry();
+    const QRect frame = preview->frameGeometry();
+    EXPECT_FALSE(frame.intersects(main))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    EXPECT_TRUE(available.contains(frame));
+    // Narrowed where it must be, it still shows a digit and its text field.
+    EXPECT_GE(preview->width(), preview->minimumSizeHint().width());
+    EXPECT_TRUE(
+        frame.left() > main.right() || frame.right() < main.left() || frame.top() > main.bottom());
+}
+
+// The row's scroll bar shows only for a text longer than the row has room for.
+TEST_F(TextPreview, ShowsItsScrollBarOnlyWhenTheTextIsLongerThanTheRow)
+{
+    TTextPreviewWindow* preview = openPreview();
+    ASSERT_NE(preview, nullptr);
+    auto* scroll = preview->findChild<QScrollArea*>("ScrollBox1");
+    ASSERT_NE(scroll, nullptr);
+    const int height = scroll->height();
+    bool scrolled = false;
+    for (int length = 1; length <= 16; ++length) {
+        SCOPED_TRACE(length);
+        type(preview, QString(length, QLatin1Char('B')));
+        const bool longer = row(preview)->sizeHint().width() > scroll->viewport()->width();
+        scrolled = scrolled || longer;
+        EXPECT_EQ(scroll->horizontalScrollBar()->isVisible(), longer);
+        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+        // The bar takes room kept for it: the digits keep their place.
+        EXPECT_EQ(scroll->height(), height);
+    }
+    EXPECT_TRUE(scrolled);
 }
