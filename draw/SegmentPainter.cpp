@@ -7,10 +7,11 @@
 
 #include <cmath>
 
-void DrawSegments(QPainter& painter, vexil::SegmentWord data, int x, int y, double factor)
+void DrawSegments(
+    QPainter& painter, vexil::SegmentWord data, int x, int y, double factor, bool withMarks)
 {
     QVarLengthArray<QPoint, 8> polygon;
-    vexil::ForEachLitSegment(data, x, y, factor, [&](const vexil::TPointArray& points) {
+    vexil::ForEachLitPart(data, withMarks, x, y, factor, [&](const vexil::TPointArray& points) {
         polygon.resize(static_cast<qsizetype>(points.size()));
         for (std::size_t k = 0; k < points.size(); ++k)
             polygon[static_cast<qsizetype>(k)] = QPoint(points[k].X, points[k].Y);
@@ -21,18 +22,20 @@ void DrawSegments(QPainter& painter, vexil::SegmentWord data, int x, int y, doub
     });
 }
 
-void DrawDisplayDigit(
-    QPainter& painter, std::optional<vexil::SegmentWord> data, int x, int y, double factor)
+void DrawDisplayDigit(QPainter& painter, std::optional<vexil::SegmentWord> data, int x, int y,
+    double factor, bool withMarks)
 {
     const QColor unlitFill(vexil::UnlitFillGrey, vexil::UnlitFillGrey, vexil::UnlitFillGrey);
     const QColor unlitLine(vexil::UnlitLineGrey, vexil::UnlitLineGrey, vexil::UnlitLineGrey);
     painter.setPen(unlitLine);
     painter.setBrush(unlitFill);
-    DrawSegments(painter, vexil::AllSegments, x, y, factor);
+    const auto unlit = static_cast<vexil::SegmentWord>(
+        withMarks ? vexil::AllSegments | vexil::AllMarks : vexil::AllSegments);
+    DrawSegments(painter, unlit, x, y, factor, withMarks);
     if (data) {
         painter.setPen(Qt::black);
         painter.setBrush(Qt::black);
-        DrawSegments(painter, *data, x, y, factor);
+        DrawSegments(painter, *data, x, y, factor, withMarks);
     }
 }
 

@@ -14,15 +14,18 @@ class QPainter;
 // Fills and outlines the lit segments of data, in ascending bit order, with the
 // painter's current brush and pen. Each outline is scaled by factor (rounding
 // halves to even), then shifted by (x, y) in painter pixels. Bits 14 and 15 are
-// never drawn. Every corner of an outline is lit, also where the rasteriser would
-// leave the end of an edge out. The painter's settings are left as they are.
-void DrawSegments(QPainter& painter, vexil::SegmentWord data, int x, int y, double factor);
+// drawn only withMarks, as the point and the comma. Every corner of an outline is
+// lit, also where the rasteriser would leave the end of an edge out. The
+// painter's settings are left as they are.
+void DrawSegments(QPainter& painter, vexil::SegmentWord data, int x, int y, double factor,
+    bool withMarks = false);
 
 // One digit as a display shows it: every segment unlit, then the lit segments of
-// data over them; no data is a digit with nothing lit. Leaves the painter's pen
-// and brush at those of the last segments drawn.
-void DrawDisplayDigit(
-    QPainter& painter, std::optional<vexil::SegmentWord> data, int x, int y, double factor);
+// data over them; no data is a digit with nothing lit. withMarks, the point and
+// the comma too. Leaves the painter's pen and brush at those of the last segments
+// drawn.
+void DrawDisplayDigit(QPainter& painter, std::optional<vexil::SegmentWord> data, int x, int y,
+    double factor, bool withMarks = false);
 
 // The size in device pixels of the reference picture (97 x 141 device-independent
 // pixels) at a device pixel ratio, rounded up so that the picture covers its place.

@@ -23,6 +23,8 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cstdint>
+#include <span>
 #include <utility>
 
 namespace {
@@ -87,6 +89,17 @@ void FitText(QLineEdit* edit, const QString& longest)
     }));
 }
 
+// The region of an outline at full size and without offset.
+QRegion HitRegion(std::span<const std::int32_t> outline)
+{
+    const vexil::TPointArray points = vexil::ScalePolygon(outline, 1.0);
+    QPolygon polygon;
+    polygon.reserve(static_cast<qsizetype>(points.size()));
+    for (const vexil::TPoint& point : points)
+        polygon.append(QPoint(point.X, point.Y));
+    return QRegion(polygon, Qt::OddEvenFill);
+}
+
 } // namespace
 
 EditorPanel::EditorPanel(QWidget* surface, CharsetDocument& document)
@@ -142,14 +155,10 @@ EditorPanel::EditorPanel(QWidget* surface, CharsetDocument& document)
     PaintPanel->resize(vexil::ReferenceWidth + bevel, vexil::ReferenceHeight + bevel);
     PaintBox->setGeometry(PaintPanel->contentsRect());
     // The hit-test regions, at full size and without offset.
-    for (int i = 0; i < vexil::SegmentCount; ++i) {
-        const vexil::TPointArray points = vexil::ScalePolygon(vexil::SegmentPolygons[i], 1.0);
-        QPolygon polygon;
-        polygon.reserve(static_cast<qsizetype>(points.size()));
-        for (const vexil::TPoint& point : points)
-            polygon.append(QPoint(point.X, point.Y));
-        SegmentRegions[i] = QRegion(polygon, Qt::OddEvenFill);
-    }
+    for (int i = 0; i < vexil::SegmentCount; ++i)
+        SegmentRegions[i] = HitRegion(vexil::SegmentPolygons[i]);
+    for (int m = 0; m < vexil::MarkCount; ++m)
+        MarkRegions[m] = HitRegion(vexil::MarkPolygons[m]);
 }
 
 QString EditorPanel::CodeText() const
@@ -183,7 +192,7 @@ void EditorPanel::PaintBoxPaint(QPainter& painter)
     painter.setBrush(QBrush(Qt::black, Qt::SolidPattern));
     // The canvas's default pen: solid, black, one pixel.
     painter.setPen(QPen(Qt::black, 1));
-    DrawSegments(painter, m_currentData, 0, 0, 1.0);
+    DrawSegments(painter, m_currentData, 0, 0, 1.0, m_marksShown);
 }
 
 void EditorPanel::PaintBoxClick(QPoint position)
@@ -193,7 +202,28 @@ void EditorPanel::PaintBoxClick(QPoint position)
         if (SegmentRegions[i].contains(position))
             data = vexil::ToggleSegment(data, i);
     }
+    for (int m = 0; m < vexil::MarkCount && m_marksShown; ++m) {
+        if (MarkRegions[m].contains(position))
+            data = static_cast<vexil::SegmentWord>(data ^ vexil::MarkMasks[m]);
+    }
     ChangeData(data, QStringLiteral("Segment"));
+}
+
+bool EditorPanel::ToggleMark(int mark)
+{
+    if (!m_marksShown || mark < 0 || mark >= vexil::MarkCount)
+        return false;
+    ChangeData(static_cast<vexil::SegmentWord>(m_currentData ^ vexil::MarkMasks[mark]),
+        QStringLiteral("Segment"));
+    return true;
+}
+
+void EditorPanel::SetMarksShown(bool shown)
+{
+    m_marksShown = shown;
+    Image->SetWithMarks(shown);
+    PaintBox->update();
+    pbox_preview->update();
 }
 
 void EditorPanel::pbox_previewPaint(QPainter& painter)
@@ -210,7 +240,7 @@ void EditorPanel::pbox_previewPaint(QPainter& painter)
         painter.fillRect(line, Qt::black);
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(QBrush(Qt::black, Qt::SolidPattern));
-    DrawSegments(painter, m_currentData, 0, 0, m_previewZoom / 100.0);
+    DrawSegments(painter, m_currentData, 0, 0, m_previewZoom / 100.0, m_marksShown);
 }
 
 void EditorPanel::bbtn_decZoomClick()

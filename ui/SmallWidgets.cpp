@@ -41,8 +41,17 @@ void TPaintBox::mouseReleaseEvent(QMouseEvent* event)
 QPixmap ReferencePicture::PictureAt(qreal devicePixelRatio)
 {
     if (pixmap().isNull() || pixmap().devicePixelRatio() != devicePixelRatio)
-        setPixmap(ReferencePixmap(devicePixelRatio));
+        setPixmap(ReferencePixmap(devicePixelRatio, m_withMarks));
     return pixmap();
+}
+
+void ReferencePicture::SetWithMarks(bool withMarks)
+{
+    if (withMarks == m_withMarks)
+        return;
+    m_withMarks = withMarks;
+    // Read again at the next paint, for the screen it is then shown on.
+    setPixmap(QPixmap());
 }
 
 void ReferencePicture::paintEvent(QPaintEvent* event)

@@ -41,11 +41,18 @@ private:
 class ReferencePicture : public QLabel {
 public:
     using QLabel::QLabel;
-    // The picture for this density, rendered again when the density changed.
+    // The picture for this density, rendered again when the density or the
+    // choice of picture changed.
     QPixmap PictureAt(qreal devicePixelRatio);
+    // The picture that also draws and labels the point and the comma, or the
+    // plain one.
+    void SetWithMarks(bool withMarks);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_withMarks = false;
 };
 
 // A bit field takes every form of the integer syntax while it is typed (decimal,
