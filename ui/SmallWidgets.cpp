@@ -62,6 +62,8 @@ void ReferencePicture::paintEvent(QPaintEvent* event)
 
 QValidator::State BitSpinBox::validate(QString& text, int&) const
 {
+    if (isSpecialText(text))
+        return QValidator::Acceptable;
     const std::string typed = text.toStdString();
     if (const auto value = vexil::TryParseInteger(typed))
         return *value >= minimum() && *value <= maximum() ? QValidator::Acceptable
@@ -71,6 +73,8 @@ QValidator::State BitSpinBox::validate(QString& text, int&) const
 
 int BitSpinBox::valueFromText(const QString& text) const
 {
+    if (isSpecialText(text))
+        return minimum();
     return std::clamp(vexil::TryParseInteger(text.toStdString()).value_or(0), minimum(), maximum());
 }
 

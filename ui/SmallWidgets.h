@@ -58,12 +58,17 @@ private:
 // A bit field takes every form of the integer syntax while it is typed (decimal,
 // "$" and "0x" hex), so that no keystroke is lost; leaving the field puts a
 // number past either bound on the nearer bound, and the field then shows what
-// the export uses.
+// the export uses. A field with a special value text (the "-" of a mark that is
+// not exported) takes that text for its minimum.
 class BitSpinBox : public QSpinBox {
 public:
     using QSpinBox::QSpinBox;
 
 protected:
+    bool isSpecialText(const QString& text) const
+    {
+        return !specialValueText().isEmpty() && text == specialValueText();
+    }
     QValidator::State validate(QString& text, int&) const override;
     int valueFromText(const QString& text) const override;
     void fixup(QString& input) const override;

@@ -17,6 +17,10 @@ std::uint16_t MapSegmentWord(std::uint16_t word, const Assignment& assignment)
         if ((word & SegmentMasks[i]) == SegmentMasks[i])
             result |= static_cast<std::uint16_t>(1u << (assignment[i] & 0x0F));
     }
+    for (std::size_t m = 0; m < MarkCount; ++m) {
+        if ((word & MarkMasks[m]) && assignment.mark(m) != NotExported)
+            result |= static_cast<std::uint16_t>(1u << (assignment.mark(m) & 0x0F));
+    }
     return result;
 }
 
@@ -61,10 +65,26 @@ std::string FormatAssignmentFile(const Assignment& assignment)
         bytes += '=';
         AppendLine(bytes, std::to_string(assignment[i]));
     }
+    // Only an assigned mark has a line, so that a file without marks reads as before.
+    for (std::size_t m = 0; m < MarkCount; ++m) {
+        if (assignment.mark(m) == NotExported)
+            continue;
+        bytes += MarkNames[m];
+        bytes += '=';
+        AppendLine(bytes, std::to_string(assignment.mark(m)));
+    }
     return bytes;
 }
 
 namespace {
+
+    // A mark's name in any case.
+    bool IsMarkName(std::string_view name, std::string_view mark)
+    {
+        return name.size() == mark.size()
+            && std::equal(name.begin(), name.end(), mark.begin(),
+                [](char a, char b) { return AsciiLower(a) == b; });
+    }
 
     // One line taken in pieces: the name before the first "=", the value after it.
     class AssignmentLine {
@@ -84,8 +104,15 @@ namespace {
                 if (found != SegmentLetters.end())
                     segment = static_cast<int>(found - SegmentLetters.begin());
             }
-            if (segment < 0)
+            if (segment < 0) {
+                for (std::size_t m = 0; m < MarkCount; ++m) {
+                    if (IsMarkName(name, MarkNames[m])) {
+                        values.mark(m) = static_cast<std::uint8_t>(std::clamp(value, 0, 15));
+                        return value;
+                    }
+                }
                 throw FormatError("Unknown segment " + QuoteText(name));
+            }
             values[segment] = static_cast<std::uint8_t>(std::clamp(value, 0, 15));
             return value;
         }
@@ -98,6 +125,9 @@ namespace {
         LineReader& reader, Assignment& values, std::vector<ClampedBit>* clamped = nullptr)
     {
         ReadSignature(reader, AssignmentSignature);
+        // The file describes a board: without a line for a mark, it has none.
+        values.point = NotExported;
+        values.comma = NotExported;
         while (!reader.atEnd()) {
             AssignmentLine line;
             reader.readLine([&line](std::string_view piece) { line.feed(piece); });
@@ -106,7 +136,7 @@ namespace {
             int segment = -1;
             const std::int32_t value
                 = AtLine(reader, [&] { return line.applyTo(values, segment); });
-            if (clamped && value != values[segment])
+            if (clamped && segment >= 0 && value != values[segment])
                 clamped->push_back({ segment, value, reader.lineNumber() });
         }
     }

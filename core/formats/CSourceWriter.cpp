@@ -328,4 +328,43 @@ void WriteCSourceFile(const std::filesystem::path& path, const Charset& charset,
     file.commit();
 }
 
+std::optional<std::string> DroppedMarksMessage(const Charset& charset, const Assignment& assignment)
+{
+    std::uint16_t dropped = 0;
+    for (std::size_t m = 0; m < MarkCount; ++m) {
+        if (assignment.mark(m) == NotExported)
+            dropped |= MarkMasks[m];
+    }
+    // A long list would hide the sentence; the first few entries are named.
+    constexpr std::size_t Named = 8;
+    std::vector<std::string> entries;
+    std::vector<std::string> codes;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < charset.size(); ++i) {
+        if ((charset[i].Data & dropped) == 0)
+            continue;
+        if (count++ < Named) {
+            entries.push_back(std::to_string(i));
+            codes.push_back(CodeHexText(charset[i].Code));
+        }
+    }
+    if (count == 0)
+        return std::nullopt;
+    const auto list = [count](const std::vector<std::string>& items) {
+        std::string text;
+        for (std::size_t k = 0; k < items.size(); ++k) {
+            if (k > 0)
+                text += k + 1 == items.size() && count == items.size() ? " and " : ", ";
+            text += items[k];
+        }
+        if (count > items.size())
+            text += " and " + std::to_string(count - items.size()) + " more";
+        return text;
+    };
+    return std::string(count == 1 ? "Entry " : "Entries ") + list(entries)
+        + (count == 1 ? " (code " : " (codes ") + list(codes) + ")"
+        + (count == 1 ? " has" : " have")
+        + " a decimal point or comma that the assignment does not export";
+}
+
 } // namespace vexil

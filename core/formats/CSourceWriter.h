@@ -32,6 +32,13 @@ namespace vexil {
 // C++ reads as well, a C++ keyword ("class", "new") is refused too.
 std::optional<std::string> ArrayNameProblem(std::string_view name, bool withHeader = false);
 
+// Nothing when the assignment exports every decimal point and comma that the
+// entries hold; otherwise one message naming the entries (numbered from 0) whose
+// bit 14 or 15 the export drops: "Entries 3 and 14 (codes 0x2E and 0x41) have a
+// decimal point or comma that the assignment does not export".
+std::optional<std::string> DroppedMarksMessage(
+    const Charset& charset, const Assignment& assignment);
+
 // The complete file text for the charset under the settings.
 std::string WriteCSource(const Charset& charset, const CSourceSettings& settings);
 

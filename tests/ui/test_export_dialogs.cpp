@@ -431,7 +431,7 @@ TEST_F(ExportDialogTest, TabRunsThroughTheSpinEditsInSegmentOrderThenSaveAndLoad
 {
     Click("rbtn_structArray");
     QStringList order { QApplication::focusWidget()->objectName() };
-    for (int step = 0; step < 27; ++step) {
+    for (int step = 0; step < 29; ++step) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         order << QApplication::focusWidget()->objectName();
     }
@@ -439,7 +439,9 @@ TEST_F(ExportDialogTest, TabRunsThroughTheSpinEditsInSegmentOrderThenSaveAndLoad
         "labed_arrayName", "memo_succeeding" };
     for (const char* spin : SpinNames)
         expected << spin;
-    expected << "bbtn_assignmentSave"
+    expected << "sed_segDPBit"
+             << "sed_segCommaBit"
+             << "bbtn_assignmentSave"
              << "bbtn_assignmentLoad"
              << "bbtn_startExport"
              << "chbx_header"
