@@ -75,7 +75,8 @@ int BitSpinBox::valueFromText(const QString& text) const
 {
     if (isSpecialText(text))
         return minimum();
-    return std::clamp(vexil::TryParseInteger(text.toStdString()).value_or(0), minimum(), maximum());
+    return std::clamp(
+        vexil::TryParseInteger(text.toStdString()).value_or(minimum()), minimum(), maximum());
 }
 
 void BitSpinBox::fixup(QString& input) const
@@ -88,6 +89,9 @@ void BitSpinBox::focusOutEvent(QFocusEvent* event)
 {
     if (const auto value = vexil::TryParseInteger(cleanText().toStdString()))
         setValue(std::clamp(*value, minimum(), maximum()));
+    else if (cleanText().isEmpty())
+        setValue(minimum()); // a cleared field reads as its minimum, and then shows it
+
     QSpinBox::focusOutEvent(event);
 }
 

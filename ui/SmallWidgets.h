@@ -58,8 +58,9 @@ private:
 // A bit field takes every form of the integer syntax while it is typed (decimal,
 // "$" and "0x" hex), so that no keystroke is lost; leaving the field puts a
 // number past either bound on the nearer bound, and the field then shows what
-// the export uses. A field with a special value text (the "-" of a mark that is
-// not exported) takes that text for its minimum.
+// the export uses. A text that is no number reads as the minimum; a field with a
+// special value text (the "-" of a mark that is not exported) shows that text
+// for its minimum.
 class BitSpinBox : public QSpinBox {
 public:
     using QSpinBox::QSpinBox;
