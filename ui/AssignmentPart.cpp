@@ -68,20 +68,20 @@ const ControlPlace AssignmentControls[] = {
     { C::BitField, "sed_segPBit", "grbx_assignment", { 192, 224, 44, 22 }, "", "" },
     { C::CentredLabel, "", "grbx_assignment", { 128, 253, 49, 13 }, "r", "" },
     { C::BitField, "sed_segRBit", "grbx_assignment", { 192, 248, 44, 22 }, "", "" },
-    // The marks below the segments, one in each column; the rows after them move
-    // down by one.
-    { C::CentredLabel, "", "grbx_assignment", { 8, 277, 49, 13 }, "dp", "" },
-    { C::BitField, "sed_segDPBit", "grbx_assignment", { 72, 272, 44, 22 }, "",
-        "Output bit of the decimal point, bit 14 of the word; - for none" },
-    { C::CentredLabel, "", "grbx_assignment", { 128, 277, 49, 13 }, "comma", "" },
-    { C::BitField, "sed_segCommaBit", "grbx_assignment", { 192, 272, 44, 22 }, "",
-        "Output bit of the comma, bit 15 of the word; - for none" },
-    { C::Label, "lab_assignmentName", "grbx_assignment", { 8, 300, 233, 13 }, "-",
+    { C::Label, "lab_assignmentName", "grbx_assignment", { 8, 276, 233, 13 }, "-",
         "Name of the assignment file" },
-    { C::Button, "bbtn_assignmentSave", "grbx_assignment", { 8, 320, 89, 25 }, "Save",
+    { C::Button, "bbtn_assignmentSave", "grbx_assignment", { 8, 296, 89, 25 }, "Save",
         "Save assignment to a file." },
-    { C::MenuButton, "bbtn_assignmentLoad", "grbx_assignment", { 152, 320, 91, 25 }, "Load",
+    { C::MenuButton, "bbtn_assignmentLoad", "grbx_assignment", { 152, 296, 91, 25 }, "Load",
         "Load assignment from a file. The arrow offers the assignments of common boards." },
+    // The marks in a row below the group's first layout, which keeps every place:
+    // the point under the left column, the comma under the right one.
+    { C::CentredLabel, "", "grbx_assignment", { 8, 333, 49, 13 }, "dp", "" },
+    { C::BitField, "sed_segDPBit", "grbx_assignment", { 72, 328, 44, 22 }, "",
+        "Output bit of the decimal point, bit 14 of the word; - for none" },
+    { C::CentredLabel, "", "grbx_assignment", { 128, 333, 49, 13 }, "comma", "" },
+    { C::BitField, "sed_segCommaBit", "grbx_assignment", { 192, 328, 44, 22 }, "",
+        "Output bit of the comma, bit 15 of the word; - for none" },
 };
 
 } // namespace
@@ -152,13 +152,13 @@ QWidget* AssignmentPart::ChainTabOrder(QWidget* previous) const
         QWidget::setTabOrder(previous, spin);
         previous = spin;
     }
-    for (QSpinBox* spin : m_markBits) {
-        QWidget::setTabOrder(previous, spin);
-        previous = spin;
-    }
     for (QWidget* next : { bbtn_assignmentSave, bbtn_assignmentLoad }) {
         QWidget::setTabOrder(previous, next);
         previous = next;
+    }
+    for (QSpinBox* spin : m_markBits) {
+        QWidget::setTabOrder(previous, spin);
+        previous = spin;
     }
     return previous;
 }

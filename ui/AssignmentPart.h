@@ -43,8 +43,8 @@ public:
 
     // The steps Save writes its file with; nullptr means the system's.
     void setFileOps(vexil::FileOps* ops) { m_fileOps = ops; }
-    // Puts the fields, Save and Load after previous in the keyboard order;
-    // returns the last of them.
+    // Puts the segments' fields, Save, Load and the marks' fields after previous
+    // in the keyboard order; returns the last of them.
     QWidget* ChainTabOrder(QWidget* previous) const;
 
 private:

@@ -439,10 +439,10 @@ TEST_F(ExportDialogTest, TabRunsThroughTheSpinEditsInSegmentOrderThenSaveAndLoad
         "labed_arrayName", "memo_succeeding" };
     for (const char* spin : SpinNames)
         expected << spin;
-    expected << "sed_segDPBit"
-             << "sed_segCommaBit"
-             << "bbtn_assignmentSave"
+    expected << "bbtn_assignmentSave"
              << "bbtn_assignmentLoad"
+             << "sed_segDPBit"
+             << "sed_segCommaBit"
              << "bbtn_startExport"
              << "chbx_header"
              << "OKBtn"
