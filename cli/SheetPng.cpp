@@ -85,7 +85,7 @@ void PaintSheet(QPainter& painter, const std::vector<SheetCell>& cells, const Sh
         const CellPlace place = SheetCellPlace(i, layout);
         const auto& entry = cells[i].entry;
         DrawDisplayDigit(painter, entry ? std::optional(entry->Data) : std::nullopt, place.digitX,
-            place.digitY, layout.scale, true);
+            place.digitY, layout.scale, DigitMarks::Lit);
         if (layout.captions && !cells[i].caption.empty()) {
             const QString caption = QString::fromStdString(cells[i].caption);
             painter.setPen(Qt::black);

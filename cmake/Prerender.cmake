@@ -77,16 +77,17 @@ function(vexil_prerender_icon out_var name)
     set(${out_var} ${${out_var}} PARENT_SCOPE)
 endfunction()
 
-# vexil_prerender_reference(LIST NAME WxH): the reference picture, which the
-# renderer holds built in from resources/NAME.svg, WxH at 100 % (NAME-WxH.grey)
-# and at each density rounded up, so that the editor panel's picture is never
-# cut; the files are appended to LIST.
+# vexil_prerender_reference(LIST NAME WxH): a reference picture, which the
+# renderer holds built in from resources/NAME.svg and renders with its option
+# --NAME (reference, reference-marks), WxH at 100 % (NAME-WxH.grey) and at each
+# density rounded up, so that the editor panel's picture is never cut; the files
+# are appended to LIST.
 function(vexil_prerender_reference out_var name size)
     set(pairs 100 ${name}-${size}.grey)
     foreach(percent ${VEXIL_PRERENDER_DENSITIES})
         _vexil_density_size(dense ${size} ${percent} UP)
         list(APPEND pairs ${percent} ${name}-${dense}.dense.grey)
     endforeach()
-    _vexil_prerender(${out_var} ${PROJECT_SOURCE_DIR}/resources/${name}.svg --reference ${pairs})
+    _vexil_prerender(${out_var} ${PROJECT_SOURCE_DIR}/resources/${name}.svg --${name} ${pairs})
     set(${out_var} ${${out_var}} PARENT_SCOPE)
 endfunction()

@@ -23,17 +23,20 @@ void DrawSegments(
 }
 
 void DrawDisplayDigit(QPainter& painter, std::optional<vexil::SegmentWord> data, int x, int y,
-    double factor, bool withMarks)
+    double factor, DigitMarks marks)
 {
     const QColor unlitFill(vexil::UnlitFillGrey, vexil::UnlitFillGrey, vexil::UnlitFillGrey);
     const QColor unlitLine(vexil::UnlitLineGrey, vexil::UnlitLineGrey, vexil::UnlitLineGrey);
     painter.setPen(unlitLine);
     painter.setBrush(unlitFill);
-    DrawSegments(painter, vexil::AllSegments, x, y, factor);
+    const bool allMarks = marks == DigitMarks::All;
+    DrawSegments(painter,
+        static_cast<vexil::SegmentWord>(vexil::AllSegments | (allMarks ? vexil::AllMarks : 0)), x,
+        y, factor, allMarks);
     if (data) {
         painter.setPen(Qt::black);
         painter.setBrush(Qt::black);
-        DrawSegments(painter, *data, x, y, factor, withMarks);
+        DrawSegments(painter, *data, x, y, factor, marks != DigitMarks::None);
     }
 }
 

@@ -20,12 +20,16 @@ class QPainter;
 void DrawSegments(QPainter& painter, vexil::SegmentWord data, int x, int y, double factor,
     bool withMarks = false);
 
+// Which marks a display digit shows: none; the lit ones only (a sheet, which
+// shows what the words hold and no more); all, the unlit ones grey (a window
+// with the marks turned on).
+enum class DigitMarks { None, Lit, All };
+
 // One digit as a display shows it: every segment unlit, then the lit segments of
-// data over them (withMarks its lit point and comma too); no data is a digit
-// with nothing lit. Leaves the painter's pen and brush at those of the last
-// segments drawn.
+// data over them, with the marks as asked; no data is a digit with nothing lit.
+// Leaves the painter's pen and brush at those of the last segments drawn.
 void DrawDisplayDigit(QPainter& painter, std::optional<vexil::SegmentWord> data, int x, int y,
-    double factor, bool withMarks = false);
+    double factor, DigitMarks marks = DigitMarks::None);
 
 // The size in device pixels of the reference picture (97 x 141 device-independent
 // pixels) at a device pixel ratio, rounded up so that the picture covers its place.

@@ -4,15 +4,19 @@
 
 #include <QPainter>
 #include <QPen>
+#include <QStringList>
 #include <QSvgRenderer>
 
-QImage ReferenceImage(qreal devicePixelRatio)
+#include <string_view>
+
+QImage ReferenceImage(qreal devicePixelRatio, bool withMarks)
 {
     const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
     const QSize size = ReferencePixelSize(ratio);
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
-    QSvgRenderer renderer(QStringLiteral(":/reference.svg"));
+    QSvgRenderer renderer(
+        withMarks ? QStringLiteral(":/reference-marks.svg") : QStringLiteral(":/reference.svg"));
     if (renderer.isValid()) {
         QPainter painter(&image);
         if (ratio == 1.0) {
@@ -22,14 +26,21 @@ QImage ReferenceImage(qreal devicePixelRatio)
             // segment's, a pen of one device pixel along each polygon, rather than
             // enlarged with their pixels; the letters come from the picture.
             painter.scale(ratio, ratio);
-            for (const char letter : vexil::SegmentLetters) {
-                const QString id = QStringLiteral("letter-") + QLatin1Char(letter);
+            QStringList labels;
+            for (const char letter : vexil::SegmentLetters)
+                labels << QString(QLatin1Char(letter));
+            for (const std::string_view name : vexil::MarkNames)
+                labels << QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+            for (const QString& label : labels) {
+                const QString id = QStringLiteral("letter-") + label;
                 if (renderer.elementExists(id))
                     renderer.render(&painter, id, renderer.boundsOnElement(id));
             }
             painter.setPen(QPen(Qt::black, 0));
             painter.setBrush(Qt::NoBrush);
-            DrawSegments(painter, vexil::FillSegments(), 0, 0, 1.0);
+            const auto outlines = static_cast<vexil::SegmentWord>(
+                withMarks ? vexil::AllSegments | vexil::AllMarks : vexil::AllSegments);
+            DrawSegments(painter, outlines, 0, 0, 1.0, withMarks);
         }
     }
     // The picture is a grey-level drawing; keeping it in grey levels makes every

@@ -9,8 +9,9 @@
 #include <QString>
 
 // The reference picture of the 14-segment digit at a device pixel ratio, in
-// grey levels, ReferencePixelSize(devicePixelRatio) pixels, the ratio set.
-QImage ReferenceImage(qreal devicePixelRatio);
+// grey levels, ReferencePixelSize(devicePixelRatio) pixels, the ratio set;
+// withMarks the one that also draws and labels the point and the comma.
+QImage ReferenceImage(qreal devicePixelRatio, bool withMarks = false);
 
 // The SVG picture scaled into size keeping its proportions, as Qt's SVG icon
 // engine draws it: transparent premultiplied ARGB. A null image when the file

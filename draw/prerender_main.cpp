@@ -2,11 +2,13 @@
 // so that no shipped program needs Qt Svg. An icon is rendered as Qt's SVG icon
 // engine renders it at run time: transparent premultiplied ARGB, the picture
 // scaled to each size keeping its proportions. With --reference it writes the
-// reference picture, grey levels and all, at each density given in percent.
-// One run renders every size of one picture.
+// reference picture, grey levels and all, at each density given in percent;
+// with --reference-marks the one with the point and the comma. One run renders
+// every size of one picture.
 //
 //   vexil_prerender IN.svg WIDTHxHEIGHT OUT [WIDTHxHEIGHT OUT]...
 //   vexil_prerender --reference PERCENT OUT [PERCENT OUT]...
+//   vexil_prerender --reference-marks PERCENT OUT [PERCENT OUT]...
 //   vexil_prerender --ico IN.svg OUT.ico SIZE...   (a Windows icon file)
 
 #include "IconFile.h"
@@ -35,13 +37,14 @@ bool WriteRaw(const QImage& image, const char* file)
         == image.sizeInBytes();
 }
 
-QImage Render(const char* source, const char* size, bool reference)
+QImage Render(const char* source, const char* size)
 {
-    if (reference) {
+    const std::string_view first = source;
+    if (first == "--reference" || first == "--reference-marks") {
         int percent = 0;
         if (std::sscanf(size, "%d", &percent) != 1 || percent <= 0)
             return {};
-        return ReferenceImage(percent / 100.0);
+        return ReferenceImage(percent / 100.0, first == "--reference-marks");
     }
     int width = 0;
     int height = 0;
@@ -86,13 +89,13 @@ int main(int argc, char** argv)
         return WriteIcon(argc, argv);
     if (argc < 4 || argc % 2 != 0) {
         std::fputs("usage: vexil_prerender IN.svg WIDTHxHEIGHT OUT [WIDTHxHEIGHT OUT]...\n"
-                   "       vexil_prerender --reference PERCENT OUT [PERCENT OUT]...\n",
+                   "       vexil_prerender --reference PERCENT OUT [PERCENT OUT]...\n"
+                   "       vexil_prerender --reference-marks PERCENT OUT [PERCENT OUT]...\n",
             stderr);
         return 2;
     }
-    const bool reference = std::string_view(argv[1]) == "--reference";
     for (int i = 2; i < argc; i += 2) {
-        const QImage image = Render(argv[1], argv[i], reference);
+        const QImage image = Render(argv[1], argv[i]);
         if (image.isNull()) {
             std::fprintf(stderr, "vexil_prerender: cannot render %s at %s\n", argv[1], argv[i]);
             return 1;

@@ -23,6 +23,14 @@ namespace {
 
 const QString AssignmentFilter = QStringLiteral("Segment assignment (*.sea);;All files (*)");
 
+// The value of a mark's field that stands for "not exported", shown as "-".
+constexpr int NoBit = -1;
+
+int MarkFieldValue(std::uint8_t bit)
+{
+    return bit == vexil::NotExported ? NoBit : bit;
+}
+
 // a to d fill the left column under the picture, e to r the right one; each
 // letter stands left of its field.
 using C = ControlPlace;
@@ -66,6 +74,14 @@ const ControlPlace AssignmentControls[] = {
         "Save assignment to a file." },
     { C::MenuButton, "bbtn_assignmentLoad", "grbx_assignment", { 152, 296, 91, 25 }, "Load",
         "Load assignment from a file. The arrow offers the assignments of common boards." },
+    // The marks in a row below the group's first layout, which keeps every place:
+    // the point under the left column, the comma under the right one.
+    { C::CentredLabel, "", "grbx_assignment", { 8, 333, 49, 13 }, "dp", "" },
+    { C::BitField, "sed_segDPBit", "grbx_assignment", { 72, 328, 44, 22 }, "",
+        "Output bit of the decimal point, bit 14 of the word; - for none" },
+    { C::CentredLabel, "", "grbx_assignment", { 128, 333, 49, 13 }, "comma", "" },
+    { C::BitField, "sed_segCommaBit", "grbx_assignment", { 192, 328, 44, 22 }, "",
+        "Output bit of the comma, bit 15 of the word; - for none" },
 };
 
 } // namespace
@@ -90,6 +106,18 @@ AssignmentPart::AssignmentPart(QGroupBox* group, UserDialogs& dialogs)
         spin->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
         connect(spin, &QSpinBox::valueChanged, this, &AssignmentPart::AssignmentChange);
         m_segmentBits[segment] = spin;
+    }
+    // A mark's field also holds "not exported", its minimum and start value, so
+    // that by default the export writes what it always wrote.
+    const char* const markFields[vexil::MarkCount] = { "sed_segDPBit", "sed_segCommaBit" };
+    for (int mark = 0; mark < vexil::MarkCount; ++mark) {
+        QSpinBox* spin = Control<QSpinBox>(group, markFields[mark]);
+        spin->setRange(NoBit, 15);
+        spin->setSpecialValueText("-");
+        spin->setValue(NoBit);
+        spin->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+        connect(spin, &QSpinBox::valueChanged, this, &AssignmentPart::AssignmentChange);
+        m_markBits[static_cast<std::size_t>(mark)] = spin;
     }
 
     lab_assignmentName = Control<QLabel>(group, "lab_assignmentName");
@@ -128,6 +156,10 @@ QWidget* AssignmentPart::ChainTabOrder(QWidget* previous) const
         QWidget::setTabOrder(previous, next);
         previous = next;
     }
+    for (QSpinBox* spin : m_markBits) {
+        QWidget::setTabOrder(previous, spin);
+        previous = spin;
+    }
     return previous;
 }
 
@@ -149,6 +181,12 @@ vexil::Assignment AssignmentPart::ShownAssignment() const
         // The text, not value(): a cleared field still holds its last value.
         const auto bit = vexil::TryParseInteger(m_segmentBits[segment]->cleanText().toStdString());
         values[segment] = static_cast<std::uint8_t>(std::clamp(bit.value_or(0), 0, 15));
+    }
+    // "-", a cleared field or one below 0: the mark is not exported.
+    for (std::size_t mark = 0; mark < m_markBits.size(); ++mark) {
+        const auto bit = vexil::TryParseInteger(m_markBits[mark]->cleanText().toStdString());
+        values.mark(mark)
+            = bit && *bit >= 0 ? static_cast<std::uint8_t>(std::min(*bit, 15)) : vexil::NotExported;
     }
     return values;
 }
@@ -222,6 +260,8 @@ void AssignmentPart::LoadAssignment(const QString& fileName)
     // Lines before a failing one stay applied.
     for (std::size_t segment = 0; segment < m_segmentBits.size(); ++segment)
         m_segmentBits[segment]->setValue(values[segment]);
+    for (std::size_t mark = 0; mark < m_markBits.size(); ++mark)
+        m_markBits[mark]->setValue(MarkFieldValue(values.mark(mark)));
 
     if (loaded)
         lab_assignmentName->setText(QFileInfo(fileName).fileName());

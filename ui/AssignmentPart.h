@@ -32,7 +32,8 @@ public:
     AssignmentPart(QGroupBox* group, UserDialogs& dialogs);
 
     // Takes the fields' present values into Assignment and returns it. A text
-    // that is not an integer, an empty one included, counts as bit 0.
+    // that is not an integer, an empty one included, counts as bit 0 for a
+    // segment and as not exported for the point and the comma.
     const vexil::Assignment& ReadAssignment();
     // The values the fields show now.
     vexil::Assignment ShownAssignment() const;
@@ -42,8 +43,8 @@ public:
 
     // The steps Save writes its file with; nullptr means the system's.
     void setFileOps(vexil::FileOps* ops) { m_fileOps = ops; }
-    // Puts the fields, Save and Load after previous in the keyboard order;
-    // returns the last of them.
+    // Puts the segments' fields, Save, Load and the marks' fields after previous
+    // in the keyboard order; returns the last of them.
     QWidget* ChainTabOrder(QWidget* previous) const;
 
 private:
@@ -64,6 +65,8 @@ private:
     QGroupBox* grbx_assignment;
     // sed_segABit .. sed_segRBit, in the order of SegmentLetters.
     std::array<QSpinBox*, vexil::SegmentCount> m_segmentBits {};
+    // sed_segDPBit and sed_segCommaBit, in the order of MarkMasks.
+    std::array<QSpinBox*, vexil::MarkCount> m_markBits {};
     QLabel* lab_assignmentName = nullptr;
     QPushButton* bbtn_assignmentSave = nullptr;
     QPushButton* bbtn_assignmentLoad = nullptr;

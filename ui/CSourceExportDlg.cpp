@@ -12,6 +12,7 @@
 #include "UserDialogs.h"
 #include "Utilities.h"
 #include "file/FileAccess.h"
+#include "formats/UnexportedMarks.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -53,12 +54,14 @@ const ControlPlace ExportControls[] = {
     { C::CodeMemo, "memo_succeeding", "dlg_cSourceFileExport", { 8, 276, 241, 55 }, "",
         "Code that is placed after the table definition (e.g. __text to change back into text "
         "segment)" },
-    { C::GroupBox, "grbx_assignment", "dlg_cSourceFileExport", { 256, 8, 249, 329 }, "Assignment",
+    // One row taller than at first, for the point and the comma; the row below it
+    // moves down by as much.
+    { C::GroupBox, "grbx_assignment", "dlg_cSourceFileExport", { 256, 8, 249, 358 }, "Assignment",
         "Assignment of segments to bit in output data." },
     // The fifth layout and the firmware options, in a strip below the dialog's
     // first layout, which keeps every place; off and empty by default, so that
     // the export writes what it always wrote.
-    { C::GroupBox, "grbx_firmware", "dlg_cSourceFileExport", { 8, 376, 497, 62 }, "Firmware", "" },
+    { C::GroupBox, "grbx_firmware", "dlg_cSourceFileExport", { 8, 405, 497, 62 }, "Firmware", "" },
     { C::RadioButton, "rbtn_indexedWordArray", "grbx_firmware", { 8, 16, 217, 17 }, "",
         "One word for each code from the lowest to the highest of the charset, 0 for a code "
         "without an entry." },
@@ -73,13 +76,13 @@ const ControlPlace ExportControls[] = {
 };
 // After the assignment's controls, which come in between in the keyboard order.
 const ControlPlace ExportButtons[] = {
-    { C::Button, "bbtn_startExport", "dlg_cSourceFileExport", { 8, 344, 97, 25 }, "Start Export",
+    { C::Button, "bbtn_startExport", "dlg_cSourceFileExport", { 8, 373, 97, 25 }, "Start Export",
         "Start exporting charset to file." },
     // Off by default: the export then writes what it always wrote.
-    { C::CheckBox, "chbx_header", "dlg_cSourceFileExport", { 113, 348, 161, 17 }, "Header file",
+    { C::CheckBox, "chbx_header", "dlg_cSourceFileExport", { 113, 377, 161, 17 }, "Header file",
         "Also write a header of the same name ending in .h beside the C file: it declares the "
         "table and its number of entries, and the C file includes it." },
-    { C::Button, "OKBtn", "dlg_cSourceFileExport", { 431, 344, 75, 25 }, "Close",
+    { C::Button, "OKBtn", "dlg_cSourceFileExport", { 431, 373, 75, 25 }, "Close",
         "Close this dialog." },
 };
 
@@ -93,7 +96,7 @@ Tdlg_cSourceFileExport::Tdlg_cSourceFileExport(
 {
     setObjectName("dlg_cSourceFileExport");
     setWindowTitle("C Source-File export");
-    setFixedSize(513, 446);
+    setFixedSize(513, 475);
     UseDialogLook(*this);
 
     BuildControls(this, ExportControls);
@@ -268,13 +271,17 @@ void Tdlg_cSourceFileExport::bbtn_startExportClick()
         const std::filesystem::path source = LocalPath(fileName);
         if (!withHeader) {
             vexil::WriteCSourceFile(source, m_charset, settings, ops);
-            return;
+        } else {
+            const auto header = HeaderBeside(source);
+            if (!header)
+                return;
+            settings.headerName = vexil::HeaderIncludeName(*header);
+            vexil::WriteCSourceFiles(source, *header, m_charset, settings, ops);
         }
-        const auto header = HeaderBeside(source);
-        if (!header)
-            return;
-        settings.headerName = vexil::HeaderIncludeName(*header);
-        vexil::WriteCSourceFiles(source, *header, m_charset, settings, ops);
+        // Once the file is written: the firmware would miss what the table left out.
+        if (const auto dropped = vexil::UnexportedMarksMessage(m_charset, settings.assignment);
+            !dropped.empty())
+            m_dialogs.showNotice(this, ErrorMessageText(vexil::UserMessage(dropped)));
     } catch (const vexil::ConversionError& error) {
         ShowErrorMessage(m_dialogs, this, ErrorMessageText(vexil::SentenceStart(error.what())));
     } catch (const std::exception& error) {

@@ -196,7 +196,7 @@ void CharsetDelegate::paint(
             painter->setPen(colour);
             painter->setClipRect(cell);
             DrawSegments(*painter, static_cast<vexil::SegmentWord>(word.toUInt()),
-                cell.left() + TextMargin, cell.top() + TextMargin, PreviewFactor);
+                cell.left() + TextMargin, cell.top() + TextMargin, PreviewFactor, m_marksShown);
         }
     } else {
         drawCellText(*painter, cell, index.data(Qt::DisplayRole).toString());

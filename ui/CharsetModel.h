@@ -50,15 +50,21 @@ private:
 
 // Paints one cell: the text at (left + 2, top + 2) over the cell's background,
 // and in the preview column the entry's segments at a fifth of their size, black,
-// or silver in the selected row.
+// or silver in the selected row; with the marks shown, the point and the comma
+// too.
 class CharsetDelegate : public QAbstractItemDelegate {
     Q_OBJECT
 public:
     using QAbstractItemDelegate::QAbstractItemDelegate;
 
+    void setMarksShown(bool shown) { m_marksShown = shown; }
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
         const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    bool m_marksShown = false;
 };
 
 // The header row, drawn like the index column: button face, text at (left + 2,

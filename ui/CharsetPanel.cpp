@@ -79,7 +79,8 @@ CharsetPanel::CharsetPanel(QWidget* surface, CharsetDocument& document, UserDial
     header->setObjectName(QStringLiteral("DrawGrid_header"));
     DrawGrid->setHorizontalHeader(header);
     DrawGrid->setModel(m_document.model());
-    DrawGrid->setItemDelegate(new CharsetDelegate(DrawGrid));
+    m_delegate = new CharsetDelegate(DrawGrid);
+    DrawGrid->setItemDelegate(m_delegate);
     // Fixed sizes everywhere, so the view never measures its rows.
     header->setMinimumSectionSize(1);
     header->setDefaultSectionSize(GridColumnWidth);
@@ -172,6 +173,12 @@ int CharsetPanel::SelectedRow() const
 {
     const QModelIndex current = DrawGrid->currentIndex();
     return current.isValid() ? current.row() + 1 : 1;
+}
+
+void CharsetPanel::SetMarksShown(bool shown)
+{
+    m_delegate->setMarksShown(shown);
+    DrawGrid->viewport()->update();
 }
 
 void CharsetPanel::SelectRow(int row)

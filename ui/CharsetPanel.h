@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QRect>
 
+class CharsetDelegate;
 class CharsetDocument;
 class QLabel;
 class QTableView;
@@ -26,6 +27,9 @@ public:
     // The grid row the commands act on; row 1 shows the first entry.
     int SelectedRow() const;
     void SelectRow(int row);
+
+    // The previews draw the point and the comma, or leave bits 14 and 15 out.
+    void SetMarksShown(bool shown);
 
     // The list commands; the new entry is the code text and the segment word.
     void Add(const QString& codeText, vexil::SegmentWord data);
@@ -51,6 +55,7 @@ private:
     CharsetDocument& m_document;
     UserDialogs& m_dialogs;
     QTableView* DrawGrid;
+    CharsetDelegate* m_delegate;
     QLabel* lab_characterCount;
     QLabel* lab_saved;
     int m_rowBeforeReset = 1;

@@ -24,6 +24,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
+#include <span>
 #include <utility>
 
 namespace {
@@ -119,6 +121,17 @@ void FitText(QLineEdit* edit, const QString& longest)
     }));
 }
 
+// The region of an outline at full size and without offset.
+QRegion HitRegion(std::span<const std::int32_t> outline)
+{
+    const vexil::TPointArray points = vexil::ScalePolygon(outline, 1.0);
+    QPolygon polygon;
+    polygon.reserve(static_cast<qsizetype>(points.size()));
+    for (const vexil::TPoint& point : points)
+        polygon.append(QPoint(point.X, point.Y));
+    return QRegion(polygon, Qt::OddEvenFill);
+}
+
 } // namespace
 
 EditorPanel::EditorPanel(QWidget* surface, CharsetDocument& document)
@@ -180,14 +193,10 @@ EditorPanel::EditorPanel(QWidget* surface, CharsetDocument& document)
     PaintPanel->resize(vexil::ReferenceWidth + bevel, vexil::ReferenceHeight + bevel);
     PaintBox->setGeometry(PaintPanel->contentsRect());
     // The hit-test regions, at full size and without offset.
-    for (int i = 0; i < vexil::SegmentCount; ++i) {
-        const vexil::TPointArray points = vexil::ScalePolygon(vexil::SegmentPolygons[i], 1.0);
-        QPolygon polygon;
-        polygon.reserve(static_cast<qsizetype>(points.size()));
-        for (const vexil::TPoint& point : points)
-            polygon.append(QPoint(point.X, point.Y));
-        SegmentRegions[i] = QRegion(polygon, Qt::OddEvenFill);
-    }
+    for (int i = 0; i < vexil::SegmentCount; ++i)
+        SegmentRegions[i] = HitRegion(vexil::SegmentPolygons[i]);
+    for (int m = 0; m < vexil::MarkCount; ++m)
+        MarkRegions[m] = HitRegion(vexil::MarkPolygons[m]);
 }
 
 QString EditorPanel::CodeText() const
@@ -221,7 +230,7 @@ void EditorPanel::PaintBoxPaint(QPainter& painter)
     painter.setBrush(QBrush(Qt::black, Qt::SolidPattern));
     // The canvas's default pen: solid, black, one pixel.
     painter.setPen(QPen(Qt::black, 1));
-    DrawSegments(painter, m_currentData, 0, 0, 1.0);
+    DrawSegments(painter, m_currentData, 0, 0, 1.0, m_marksShown);
     if (PaintBox->hasFocus()) {
         // The keyboard's frame along the edges, which show only the picture's
         // background; filled pixels, so that it lies inside the box at any scale.
@@ -241,6 +250,10 @@ void EditorPanel::PaintBoxClick(QPoint position)
         if (SegmentRegions[i].contains(position))
             data = vexil::ToggleSegment(data, i);
     }
+    for (int m = 0; m < vexil::MarkCount && m_marksShown; ++m) {
+        if (MarkRegions[m].contains(position))
+            data = static_cast<vexil::SegmentWord>(data ^ vexil::MarkMasks[m]);
+    }
     ChangeData(data, QStringLiteral("Segment"));
 }
 
@@ -249,8 +262,10 @@ bool EditorPanel::PaintBoxKey(const QKeyEvent& key)
     if (key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))
         return false;
     const PartKey* part = FindPartKey(key.text());
-    if (!part || (part->mark && !m_marksShown))
+    if (!part)
         return false;
+    if (part->mark)
+        return ToggleMark(part->bit - vexil::SegmentCount);
     // The step a click on that part makes.
     ChangeData(vexil::ToggleSegment(m_currentData, part->bit), QStringLiteral("Segment"));
     return true;
@@ -296,6 +311,23 @@ bool EditorPanel::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+bool EditorPanel::ToggleMark(int mark)
+{
+    if (!m_marksShown || mark < 0 || mark >= vexil::MarkCount)
+        return false;
+    ChangeData(static_cast<vexil::SegmentWord>(m_currentData ^ vexil::MarkMasks[mark]),
+        QStringLiteral("Segment"));
+    return true;
+}
+
+void EditorPanel::SetMarksShown(bool shown)
+{
+    m_marksShown = shown;
+    Image->SetWithMarks(shown);
+    PaintBox->update();
+    pbox_preview->update();
+}
+
 void EditorPanel::pbox_previewPaint(QPainter& painter)
 {
     // The frame's far lines lie on the second-last column and row; the last ones
@@ -310,7 +342,7 @@ void EditorPanel::pbox_previewPaint(QPainter& painter)
         painter.fillRect(line, Qt::black);
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(QBrush(Qt::black, Qt::SolidPattern));
-    DrawSegments(painter, m_currentData, 0, 0, m_previewZoom / 100.0);
+    DrawSegments(painter, m_currentData, 0, 0, m_previewZoom / 100.0, m_marksShown);
 }
 
 void EditorPanel::bbtn_decZoomClick()

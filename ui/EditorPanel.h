@@ -42,10 +42,15 @@ public:
     // whether or not the word changed.
     void SetCurrentData(vexil::SegmentWord data);
 
-    // Whether the decimal point and the comma are on: only then do their keys
-    // toggle them on the picture. Off until told.
-    void setMarksShown(bool shown) { m_marksShown = shown; }
-    bool marksShown() const { return m_marksShown; }
+    // The point and the comma shown: drawn on the picture (the one that labels
+    // them) and in the preview, and toggled by a click on them. Hidden, bits 14
+    // and 15 are shown in the data fields only, as they always were.
+    void SetMarksShown(bool shown);
+    bool MarksShown() const { return m_marksShown; }
+    // Toggles mark (0 the point, 1 the comma, as vexil::MarkKeys) as one step of
+    // the history, the way a click on it does; while the marks are hidden it does
+    // nothing. Returns whether it toggled. The keys '.' and ',' call this.
+    bool ToggleMark(int mark);
 
     EditorFields editorFields() const override;
     void showEditorFields(const EditorFields& fields) override;
@@ -81,7 +86,8 @@ private:
     CodeFields* m_codeFields;
 
     std::array<QRegion, vexil::SegmentCount> SegmentRegions;
+    std::array<QRegion, vexil::MarkCount> MarkRegions;
+    bool m_marksShown = false;
     vexil::SegmentWord m_currentData = 0;
     int m_previewZoom = 100;
-    bool m_marksShown = false;
 };

@@ -197,11 +197,12 @@ QIcon PrerenderedIcon(const QString& name)
     return QIcon(new PrerenderedIconEngine(name));
 }
 
-QPixmap ReferencePixmap(qreal devicePixelRatio)
+QPixmap ReferencePixmap(qreal devicePixelRatio, bool withMarks)
 {
     const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
-    QPixmap picture
-        = PixmapFor(PicturesOf(QStringLiteral("reference")), ReferencePixelSize(ratio), false);
+    const QString name
+        = withMarks ? QStringLiteral("reference-marks") : QStringLiteral("reference");
+    QPixmap picture = PixmapFor(PicturesOf(name), ReferencePixelSize(ratio), false);
     // Beyond the densest picture it is drawn enlarged, at its own density.
     picture.setDevicePixelRatio(picture.size() == ReferencePixelSize(ratio)
             ? ratio

@@ -18,5 +18,6 @@ QIcon WindowIcon();
 // engine draws it.
 QIcon PrerenderedIcon(const QString& name);
 
-// The reference picture at the device pixel ratio.
-QPixmap ReferencePixmap(qreal devicePixelRatio);
+// The reference picture at the device pixel ratio; withMarks the one that also
+// draws and labels the point and the comma.
+QPixmap ReferencePixmap(qreal devicePixelRatio, bool withMarks = false);

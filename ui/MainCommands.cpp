@@ -121,6 +121,10 @@ void TForm1::CreateCommands()
         { &act_charPreviewText, "act_charPreviewText", "Character", "Preview &text...",
             "Preview text|Show a text as the display shows it with this charset", -1,
             &TForm1::act_charPreviewTextExecute },
+        { &act_charDecimalPoint, "act_charDecimalPoint", "Character", "Decimal &point and comma",
+            "Decimal point and comma|Show the decimal point and the comma beside the digit, "
+            "bits 14 and 15, and edit them with a click",
+            -1, nullptr },
     };
     for (const Command& command : commands) {
         auto* action = new QAction(command.icon < 0 ? QIcon() : CommandIcon(command.icon),
@@ -139,6 +143,9 @@ void TForm1::CreateCommands()
         // Reachable from anywhere in the window, not only through the menu.
         addAction(action);
     }
+    // Unchecked at every start; its state follows the user's toggle.
+    act_charDecimalPoint->setCheckable(true);
+    connect(act_charDecimalPoint, &QAction::toggled, this, &TForm1::act_charDecimalPointExecute);
     // The standard exit command closes the window like its close button.
     connect(act_FileExit, &QAction::triggered, this, &QWidget::close);
     act_FileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -179,7 +186,8 @@ void TForm1::CreateMenu()
             { { E::Command, "act_charAdd", "" }, { E::Command, "act_charChange", "" },
                 { E::Command, "act_charDelete", "" }, { E::Separator, "N2", "" },
                 { E::Command, "act_charMoveUp", "" }, { E::Command, "act_charMoveDown", "" },
-                { E::Separator, "N4", "" }, { E::Command, "act_charPreviewText", "" } } },
+                { E::Separator, "N4", "" }, { E::Command, "act_charPreviewText", "" },
+                { E::Command, "act_charDecimalPoint", "" } } },
         { "N3", "?", { { E::Item, "mi_about", "About" } } },
     };
     QMenuBar* MainMenu = menuBar();

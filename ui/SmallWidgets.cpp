@@ -41,8 +41,17 @@ void TPaintBox::mouseReleaseEvent(QMouseEvent* event)
 QPixmap ReferencePicture::PictureAt(qreal devicePixelRatio)
 {
     if (pixmap().isNull() || pixmap().devicePixelRatio() != devicePixelRatio)
-        setPixmap(ReferencePixmap(devicePixelRatio));
+        setPixmap(ReferencePixmap(devicePixelRatio, m_withMarks));
     return pixmap();
+}
+
+void ReferencePicture::SetWithMarks(bool withMarks)
+{
+    if (withMarks == m_withMarks)
+        return;
+    m_withMarks = withMarks;
+    // Read again at the next paint, for the screen it is then shown on.
+    setPixmap(QPixmap());
 }
 
 void ReferencePicture::paintEvent(QPaintEvent* event)
@@ -53,6 +62,8 @@ void ReferencePicture::paintEvent(QPaintEvent* event)
 
 QValidator::State BitSpinBox::validate(QString& text, int&) const
 {
+    if (isSpecialText(text))
+        return QValidator::Acceptable;
     const std::string typed = text.toStdString();
     if (const auto value = vexil::TryParseInteger(typed))
         return *value >= minimum() && *value <= maximum() ? QValidator::Acceptable
@@ -62,7 +73,10 @@ QValidator::State BitSpinBox::validate(QString& text, int&) const
 
 int BitSpinBox::valueFromText(const QString& text) const
 {
-    return std::clamp(vexil::TryParseInteger(text.toStdString()).value_or(0), minimum(), maximum());
+    if (isSpecialText(text))
+        return minimum();
+    return std::clamp(
+        vexil::TryParseInteger(text.toStdString()).value_or(minimum()), minimum(), maximum());
 }
 
 void BitSpinBox::fixup(QString& input) const
@@ -75,6 +89,9 @@ void BitSpinBox::focusOutEvent(QFocusEvent* event)
 {
     if (const auto value = vexil::TryParseInteger(cleanText().toStdString()))
         setValue(std::clamp(*value, minimum(), maximum()));
+    else if (cleanText().isEmpty())
+        setValue(minimum()); // a cleared field reads as its minimum, and then shows it
+
     QSpinBox::focusOutEvent(event);
 }
 

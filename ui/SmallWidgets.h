@@ -42,22 +42,35 @@ private:
 class ReferencePicture : public QLabel {
 public:
     using QLabel::QLabel;
-    // The picture for this density, rendered again when the density changed.
+    // The picture for this density, rendered again when the density or the
+    // choice of picture changed.
     QPixmap PictureAt(qreal devicePixelRatio);
+    // The picture that also draws and labels the point and the comma, or the
+    // plain one.
+    void SetWithMarks(bool withMarks);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_withMarks = false;
 };
 
 // A bit field takes every form of the integer syntax while it is typed (decimal,
 // "$" and "0x" hex), so that no keystroke is lost; leaving the field puts a
 // number past either bound on the nearer bound, and the field then shows what
-// the export uses.
+// the export uses. A text that is no number reads as the minimum; a field with a
+// special value text (the "-" of a mark that is not exported) shows that text
+// for its minimum.
 class BitSpinBox : public QSpinBox {
 public:
     using QSpinBox::QSpinBox;
 
 protected:
+    bool isSpecialText(const QString& text) const
+    {
+        return !specialValueText().isEmpty() && text == specialValueText();
+    }
     QValidator::State validate(QString& text, int&) const override;
     int valueFromText(const QString& text) const override;
     void fixup(QString& input) const override;

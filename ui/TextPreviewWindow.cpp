@@ -4,6 +4,7 @@
 #include "ExportWindow.h"
 #include "SegmentPainter.h"
 
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -66,11 +67,26 @@ void TDigitRow::CharsetChanged()
     update();
 }
 
+void TDigitRow::SetMarksShown(bool shown)
+{
+    m_marksShown = shown;
+    update();
+}
+
+void TDigitRow::SetJoinDots(bool join)
+{
+    m_joinDots = join;
+    UpdateDigits();
+    updateGeometry();
+    update();
+}
+
 void TDigitRow::UpdateDigits()
 {
     if (std::exchange(m_entriesOld, false))
         m_entries = vexil::FirstEntryOfEachCode(m_charset);
-    m_digits = vexil::TextDigits(m_entries, m_text);
+    m_digits = vexil::TextDigits(m_entries, m_text,
+        m_joinDots ? vexil::DotPlacement::JoinPrevious : vexil::DotPlacement::OwnDigit);
 }
 
 void TDigitRow::paintEvent(QPaintEvent* event)
@@ -89,8 +105,10 @@ void TDigitRow::paintEvent(QPaintEvent* event)
     for (int i = first; i <= last; ++i) {
         const auto& entry = m_digits[static_cast<std::size_t>(i)];
         const QPoint origin = DigitOrigin(i);
+        // A joined dot is a mark, which only a digit drawn with its marks shows.
         DrawDisplayDigit(painter, entry ? std::optional(entry->Data) : std::nullopt, origin.x(),
-            origin.y(), DigitFactor);
+            origin.y(), DigitFactor,
+            m_marksShown || m_joinDots ? DigitMarks::All : DigitMarks::None);
     }
 }
 
@@ -105,6 +123,10 @@ TTextPreviewWindow::TTextPreviewWindow(CharsetDocument& document, QWidget* paren
     labed_previewText = new QLineEdit(this);
     labed_previewText->setObjectName(QStringLiteral("labed_previewText"));
     label->setBuddy(labed_previewText);
+    // Off at first: each character takes a digit, its dots too. The window lives
+    // for the run, and the choice with it.
+    chbx_joinDots = new QCheckBox(QStringLiteral("&Dots join the previous digit"), this);
+    chbx_joinDots->setObjectName(QStringLiteral("chbx_joinDots"));
 
     pbox_previewDigits = new TDigitRow(document.charset());
     pbox_previewDigits->setObjectName(QStringLiteral("pbox_previewDigits"));
@@ -124,6 +146,7 @@ TTextPreviewWindow::TTextPreviewWindow(CharsetDocument& document, QWidget* paren
     auto* textLine = new QHBoxLayout;
     textLine->addWidget(label);
     textLine->addWidget(labed_previewText, 1);
+    textLine->addWidget(chbx_joinDots);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(textLine);
     layout->addWidget(ScrollBox1);
@@ -132,6 +155,7 @@ TTextPreviewWindow::TTextPreviewWindow(CharsetDocument& document, QWidget* paren
         sizeHint().height());
 
     connect(labed_previewText, &QLineEdit::textChanged, pbox_previewDigits, &TDigitRow::SetText);
+    connect(chbx_joinDots, &QCheckBox::toggled, pbox_previewDigits, &TDigitRow::SetJoinDots);
     // Any edit, undo or redo, Open, Import or New: the rows the grid's model reports.
     QAbstractItemModel* model = document.model();
     const auto changed = [this] { pbox_previewDigits->CharsetChanged(); };
@@ -151,6 +175,11 @@ void TTextPreviewWindow::ShowBeside(const QWidget& mainWindow)
     raise();
     activateWindow();
     labed_previewText->setFocus();
+}
+
+void TTextPreviewWindow::SetMarksShown(bool shown)
+{
+    pbox_previewDigits->SetMarksShown(shown);
 }
 
 QRect BesidePlace(const QRect& anchor, QSize outer, int minimumWidth, const QRect& available)

@@ -16,6 +16,7 @@
 #include <vector>
 
 class CharsetDocument;
+class QCheckBox;
 class QLineEdit;
 class QScrollArea;
 
@@ -32,6 +33,11 @@ public:
 
     void SetText(const QString& text);
     void CharsetChanged();
+    // The point and the comma drawn in every digit, as the editor shows them.
+    void SetMarksShown(bool shown);
+    // A '.' or ',' right after a character lights that digit's point or comma
+    // instead of taking a digit of its own; the marks are then drawn.
+    void SetJoinDots(bool join);
     int DigitCount() const { return static_cast<int>(m_digits.size()); }
     // Where digit index places the origin of its reference picture.
     static QPoint DigitOrigin(int index);
@@ -50,6 +56,8 @@ private:
     vexil::EntryOfCode m_entries;
     bool m_entriesOld = true;
     std::vector<std::optional<vexil::TCharEntry>> m_digits;
+    bool m_marksShown = false;
+    bool m_joinDots = false;
 };
 
 // Where a window whose frame has the size outer goes beside the frame anchor,
@@ -70,6 +78,8 @@ public:
     // front. The first time it opens beside mainWindow, on the side where it fits;
     // later it opens where it was left.
     void ShowBeside(const QWidget& mainWindow);
+    // The editor's choice to show the point and the comma.
+    void SetMarksShown(bool shown);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -78,6 +88,7 @@ private:
     void PlaceBeside(const QWidget& mainWindow);
 
     QLineEdit* labed_previewText = nullptr;
+    QCheckBox* chbx_joinDots = nullptr;
     QScrollArea* ScrollBox1 = nullptr;
     TDigitRow* pbox_previewDigits = nullptr;
     bool m_placed = false;

@@ -135,8 +135,10 @@ Tdlg_About* TForm1::aboutDialog()
 
 TTextPreviewWindow* TForm1::textPreview()
 {
-    if (!m_textPreview)
+    if (!m_textPreview) {
         m_textPreview = new TTextPreviewWindow(*m_document, this);
+        m_textPreview->SetMarksShown(act_charDecimalPoint->isChecked());
+    }
     return m_textPreview;
 }
 
@@ -341,6 +343,17 @@ void TForm1::act_FileExportExecute()
 void TForm1::act_charPreviewTextExecute()
 {
     textPreview()->ShowBeside(*this);
+}
+
+// The point and the comma, shown or not in every picture of the window; part of
+// no file, so each run starts without them.
+void TForm1::act_charDecimalPointExecute()
+{
+    const bool shown = act_charDecimalPoint->isChecked();
+    m_editor->SetMarksShown(shown);
+    m_charsetPanel->SetMarksShown(shown);
+    if (m_textPreview)
+        m_textPreview->SetMarksShown(shown);
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)

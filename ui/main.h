@@ -112,6 +112,7 @@ private:
     void act_FileImportExecute();
     void act_FileExportExecute();
     void act_charPreviewTextExecute();
+    void act_charDecimalPointExecute();
 
     vexil::Charset& m_charset;
     UserDialogs& m_dialogs;
@@ -134,6 +135,7 @@ private:
     QAction* act_charMoveUp = nullptr;
     QAction* act_charMoveDown = nullptr;
     QAction* act_charPreviewText = nullptr;
+    QAction* act_charDecimalPoint = nullptr;
     QAction* act_FileExport = nullptr;
     QAction* act_FileNew = nullptr;
     QAction* act_EditUndo = nullptr;

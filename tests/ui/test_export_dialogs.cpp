@@ -433,7 +433,7 @@ TEST_F(ExportDialogTest, TabRunsThroughTheSpinEditsInSegmentOrderThenSaveAndLoad
 {
     Click("rbtn_structArray");
     QStringList order { QApplication::focusWidget()->objectName() };
-    for (int step = 0; step < 27; ++step) {
+    for (int step = 0; step < 29; ++step) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         order << QApplication::focusWidget()->objectName();
     }
@@ -443,6 +443,8 @@ TEST_F(ExportDialogTest, TabRunsThroughTheSpinEditsInSegmentOrderThenSaveAndLoad
         expected << spin;
     expected << "bbtn_assignmentSave"
              << "bbtn_assignmentLoad"
+             << "sed_segDPBit"
+             << "sed_segCommaBit"
              << "bbtn_startExport"
              << "chbx_header"
              << "OKBtn"

@@ -299,7 +299,7 @@ TEST_F(Frame, MainMenu)
     EXPECT_EQ(menus[2]->menu()->objectName(), "mi_character");
     EXPECT_EQ(names(menus[2]->menu()),
         QStringList({ "act_charAdd", "act_charChange", "act_charDelete", "N2", "act_charMoveUp",
-            "act_charMoveDown", "N4", "act_charPreviewText" }));
+            "act_charMoveDown", "N4", "act_charPreviewText", "act_charDecimalPoint" }));
     EXPECT_EQ(menus[3]->text(), "?");
     EXPECT_EQ(names(menus[3]->menu()), QStringList({ "mi_about" }));
     QAction* about = action("mi_about");

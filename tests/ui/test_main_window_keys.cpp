@@ -86,11 +86,11 @@ TEST_F(KeysTest, SegmentLettersToggleTheirSegmentsOneStepEach)
 TEST_F(KeysTest, MarkKeysToggleTheMarksOnlyWhenTheyAreShown)
 {
     ASSERT_NE(editor(), nullptr);
-    EXPECT_FALSE(editor()->marksShown());
+    EXPECT_FALSE(editor()->MarksShown());
     focusPicture();
     typed(".,");
     EXPECT_EQ(window->CurrentData(), 0);
-    editor()->setMarksShown(true);
+    editor()->SetMarksShown(true);
     typed(".");
     EXPECT_EQ(window->CurrentData(), vexil::MarkMasks[0]);
     typed(",");

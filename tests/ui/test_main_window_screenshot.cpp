@@ -17,3 +17,18 @@ TEST_F(Screenshot, DISABLED_MainWindow)
     clickCell(1, 1);
     SaveScreenshot(*window, "main-window");
 }
+
+// With Character > Decimal point and comma: a digit with its point being composed.
+TEST_F(Screenshot, DISABLED_MainWindowMarks)
+{
+    open(writeFile("digits.chs",
+        "VexilCharsetFile_V1.0\r\n[START]\r\n0x30, 0x223F\r\n0x31, 0x0206\r\n0x32, 0x045B\r\n"
+        "0x33, 0x040F\r\n0x2E, 0x4000\r\n0x2C, 0x8000\r\n[END]\r\n"));
+    ASSERT_TRUE(dialogs.errors.isEmpty());
+    action("act_charDecimalPoint")->trigger();
+    // 3 with its point: a, b, c, d, g and m, and bit 14.
+    addCharacter("0x33", 0x044F);
+    clickPicture({ 81, 127 });
+    clickCell(2, 1);
+    SaveScreenshot(*window, "main-window-marks");
+}

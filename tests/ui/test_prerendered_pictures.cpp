@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QIcon>
 #include <QImage>
+#include <QPainter>
+#include <QPen>
 #include <QPixmap>
 #include <gtest/gtest.h>
 
@@ -161,6 +163,42 @@ TEST(PrerenderedPictures, BetweenDensitiesTheDenserPictureIsScaledDownBeyondThem
             EXPECT_EQ(Pixels(icon.pixmap(asked)), expected.convertToFormat(QImage::Format_ARGB32));
         }
     }
+}
+
+// The picture with the marks is the plain one with their outlines, which a lit
+// mark hides completely, and their labels right of them; it is prerendered too.
+TEST(PrerenderedPictures, MarksPictureAddsOutlinesThatLitMarksHideAndTheirLabels)
+{
+    ASSERT_TRUE(QFile::exists(QStringLiteral(":/prerendered/reference-marks-97x141.grey")));
+    for (const qreal density : Densities) {
+        const QPixmap shown = ReferencePixmap(density, true);
+        EXPECT_EQ(shown.size(), ReferencePixelSize(density)) << density;
+        EXPECT_EQ(Grey(shown.toImage()), ReferenceImage(density, true)) << density;
+    }
+    const auto withLitMarks = [](bool marksPicture) {
+        QImage image = ReferenceImage(1.0, marksPicture).convertToFormat(QImage::Format_RGB32);
+        QPainter painter(&image);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(Qt::black);
+        DrawSegments(painter, vexil::AllMarks, 0, 0, 1.0, true);
+        return Grey(image);
+    };
+    const QImage marks = withLitMarks(true);
+    const QImage plain = withLitMarks(false);
+    const QRect labels(86, 122, 11, 19);
+    int labelPixels = 0;
+    for (int y = 0; y < marks.height(); ++y) {
+        for (int x = 0; x < marks.width(); ++x) {
+            if (labels.contains(x, y))
+                labelPixels += qGray(marks.pixel(x, y)) == 0 && qGray(plain.pixel(x, y)) == 255;
+            else
+                ASSERT_EQ(marks.pixel(x, y), plain.pixel(x, y)) << x << "," << y;
+        }
+    }
+    EXPECT_GT(labelPixels, 20);
+    // Unlit, the outlines are there.
+    EXPECT_EQ(qGray(ReferenceImage(1.0, true).pixel(78, 124)), 0);
+    EXPECT_EQ(qGray(ReferenceImage(1.0).pixel(78, 124)), 255);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "TextPreviewWindow.h"
 #include "test_main_window.h"
 
+#include <QCheckBox>
 #include <QMenu>
 #include <QScreen>
 #include <QScrollArea>
@@ -344,4 +345,46 @@ TEST_F(TextPreview, ShowsItsScrollBarOnlyWhenTheTextIsLongerThanTheRow)
         EXPECT_EQ(scroll->height(), height);
     }
     EXPECT_TRUE(scrolled);
+}
+
+// "3.14" on three digits: the dot lights the point of the 3, whatever the
+// charset's own '.' holds; the choice lasts while the window is closed.
+TEST_F(TextPreview, DotsJoinThePreviousDigitWhenChecked)
+{
+    open(writeFile("digits.chs",
+        Signature + "0x33, 0x0001\r\n0x31, 0x0008\r\n0x34, 0x0001\r\n0x2E, 0x0008\r\n[END]\r\n"));
+    TTextPreviewWindow* preview = openPreview();
+    ASSERT_NE(preview, nullptr);
+    auto* join = preview->findChild<QCheckBox*>("chbx_joinDots");
+    ASSERT_NE(join, nullptr);
+    EXPECT_EQ(join->text(), "&Dots join the previous digit");
+    EXPECT_FALSE(join->isChecked());
+    type(preview, QStringLiteral("3.14"));
+    // The point of digit index, as the row shows it.
+    const auto point = [&](int index) {
+        const QPoint inside = QPoint(81, 127) * TDigitRow::DigitFactor;
+        return row(preview)->grab().toImage().pixelColor(TDigitRow::DigitOrigin(index) + inside);
+    };
+    expectDigits(preview, { { true, false }, { false, true }, { false, true }, { true, false } });
+    EXPECT_EQ(point(0), QColor(Qt::white)) << "no marks are drawn";
+
+    QTest::mouseClick(join, Qt::LeftButton, Qt::NoModifier, QPoint(8, join->height() / 2));
+    ASSERT_TRUE(join->isChecked());
+    QApplication::processEvents();
+    expectDigits(preview, { { true, false }, { false, true }, { true, false } });
+    EXPECT_EQ(point(0), QColor(Qt::black));
+    EXPECT_EQ(point(1), UnlitFill);
+
+    QTest::keyClick(field(preview), Qt::Key_Escape);
+    EXPECT_EQ(openPreview(), preview);
+    EXPECT_TRUE(join->isChecked());
+    EXPECT_EQ(row(preview)->DigitCount(), 3);
+
+    // Not joined, the menu item alone draws the marks, the charset's '.' its own digit.
+    QTest::mouseClick(join, Qt::LeftButton, Qt::NoModifier, QPoint(8, join->height() / 2));
+    ASSERT_FALSE(join->isChecked());
+    action("act_charDecimalPoint")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(row(preview)->DigitCount(), 4);
+    EXPECT_EQ(point(0), UnlitFill);
 }
