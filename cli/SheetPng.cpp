@@ -36,8 +36,8 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
         PrintMessage(message.toLocal8Bit().toStdString());
     if (type != QtFatalMsg)
         return;
-    // Qt would abort next, which on Windows may ask the user in a box; this is
-    // a build tool. Nothing is written yet: draw() comes before the file.
+    // Qt would abort next, which on Windows may wait for a box's OK, in a
+    // build. One line and status 1; no file is open yet, draw() comes first.
     const QString line = message.section(QLatin1Char('\n'), 0, 0);
     if (QGuiApplication::platformName().isEmpty())
         ReportFailure("Cannot draw the picture: Qt could not start its platform "
@@ -48,10 +48,11 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
     std::_Exit(1);
 }
 
-// The captions need fonts, and fonts a GUI application, but no display. Where
-// Qt's headless platform has the system's fonts it is that; Windows has its
-// fonts in the windows platform alone, which draws offscreen without a desktop
-// too, and the minimal platform stands in where that cannot start.
+// The captions need fonts, and fonts a GUI application, but no display. Qt's
+// headless platform has the system's fonts except on Windows, where the
+// windows platform has them and draws into images without a desktop too; the
+// minimal one, given the system's fonts, stands in where that cannot start.
+// A user's QT_QPA_PLATFORM is taken there as by any Qt program.
 QByteArray WantedPlatforms()
 {
 #ifdef _WIN32
