@@ -36,9 +36,20 @@ void ExecCompanion(const char* name, char**)
     std::wstring commandLine = ::GetCommandLineW();
     STARTUPINFOW startup {};
     startup.cb = sizeof startup;
+    // Started by a program without a console (an IDE, a build server), a
+    // console program would get a console window of its own: it writes into
+    // this one's standard handles instead.
+    DWORD flags = 0;
+    if (::GetConsoleCP() == 0) {
+        flags = CREATE_NO_WINDOW;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = ::GetStdHandle(STD_OUTPUT_HANDLE);
+        startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
+    }
     PROCESS_INFORMATION process {};
-    if (::CreateProcessW(companion.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-            nullptr, &startup, &process)) {
+    if (::CreateProcessW(companion.c_str(), commandLine.data(), nullptr, nullptr, TRUE, flags,
+            nullptr, nullptr, &startup, &process)) {
         ::CloseHandle(process.hThread);
         ::WaitForSingleObject(process.hProcess, INFINITE);
         DWORD status = 1;

@@ -5,6 +5,7 @@
 #include "Errors.h"
 #include "Messages.h"
 #include "SegmentPainter.h"
+#include "TextForms.h"
 #include "file/FileAccess.h"
 #include "file/InterruptibleFileOps.h"
 
@@ -14,8 +15,13 @@
 #include <QIODevice>
 #include <QImage>
 #include <QImageWriter>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPainter>
+#include <QPluginLoader>
 
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <string>
@@ -26,8 +32,75 @@ namespace {
 
 void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
-    if (type == QtCriticalMsg || type == QtFatalMsg)
+    if (type == QtCriticalMsg)
         PrintMessage(message.toLocal8Bit().toStdString());
+    if (type != QtFatalMsg)
+        return;
+    // Qt would abort next, which on Windows may wait for a box's OK, in a
+    // build. One line and status 1; no file is open yet, draw() comes first.
+    const QString line = message.section(QLatin1Char('\n'), 0, 0);
+    if (QGuiApplication::platformName().isEmpty())
+        ReportFailure("Cannot draw the picture: Qt could not start its platform "
+            + QuoteText(qEnvironmentVariable("QT_QPA_PLATFORM").toStdString()));
+    else
+        ReportFailure("Cannot draw the picture: " + line.toStdString());
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+// The captions need fonts, and fonts a GUI application, but no display. Qt's
+// headless platform has the system's fonts except on Windows, where the
+// windows platform has them and draws into images without a desktop too; the
+// minimal one, given the system's fonts, stands in where that cannot start.
+// A user's QT_QPA_PLATFORM is taken there as by any Qt program.
+QByteArray WantedPlatforms()
+{
+#ifdef _WIN32
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        return qgetenv("QT_QPA_PLATFORM");
+    return "windows;minimal:enable_fonts";
+#else
+    return "offscreen";
+#endif
+}
+
+// The platforms linked into this program, lower case; none where Qt loads
+// them from files.
+QStringList LinkedPlatforms()
+{
+    QStringList keys;
+    for (const QStaticPlugin& plugin : QPluginLoader::staticPlugins()) {
+        const QJsonObject data = plugin.metaData();
+        if (!data.value(QLatin1String("IID"))
+                 .toString()
+                 .contains(QLatin1String("QPA.QPlatformIntegrationFactoryInterface")))
+            continue;
+        for (const auto key :
+            data.value(QLatin1String("MetaData")).toObject().value(QLatin1String("Keys")).toArray())
+            keys += key.toString().toLower();
+    }
+    return keys;
+}
+
+// Of the platforms wanted ("name:arguments;..."), those this program has.
+// Asked for one it lacks, Qt ends the program, and on Windows without a
+// console it first waits for the OK of a message box.
+QByteArray UsablePlatforms(const QByteArray& wanted)
+{
+    const QStringList linked = LinkedPlatforms();
+    if (linked.isEmpty())
+        return wanted;
+    QByteArrayList usable;
+    for (const QByteArray& entry : wanted.split(';')) {
+        const QString name = QString::fromUtf8(entry.split(':').front()).trimmed().toLower();
+        if (linked.contains(name))
+            usable += entry.trimmed();
+    }
+    if (usable.isEmpty())
+        throw VexilError("Cannot draw the picture: no Qt platform "
+            + QuoteText(wanted.toStdString()) + " in this program (it has "
+            + linked.join(QLatin1String(", ")).toStdString() + ")");
+    return usable.join(';');
 }
 
 // Qt's image writers hand their bytes to a QIODevice; this one passes them
@@ -106,9 +179,8 @@ public:
     void draw(
         const std::vector<SheetCell>& cells, const SheetLayout& layout, SheetExtent size) override
     {
-        // The captions need fonts, and fonts a GUI application, but no display.
         // Qt's own notices about the session would only clutter a build log.
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", UsablePlatforms(WantedPlatforms()));
         qInstallMessageHandler(QuietQtMessages);
         m_app.emplace(m_argc, m_argv);
 

@@ -24,8 +24,13 @@ install(TARGETS vexilpad-cli EXPORT VexilpadTargets COMPONENT cli
 include(${CMAKE_CURRENT_LIST_DIR}/Package.cmake)
 # vexilpad-cli's companion for render's PNG, which needs Qt; only vexilpad-cli
 # runs it. It goes with the editor, which brings the same Qt libraries.
+# On Windows it sits beside vexilpad-cli, where that looks for it.
+set(vexil_companion_dir ${CMAKE_INSTALL_LIBEXECDIR}/vexilpad)
+if(WIN32)
+    set(vexil_companion_dir ${vexil_program_dir})
+endif()
 install(TARGETS vexilpad-cli-qt COMPONENT editor
-    RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/vexilpad)
+    RUNTIME DESTINATION ${vexil_companion_dir})
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/vexilpad.desktop COMPONENT editor
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/app-icon.svg COMPONENT editor

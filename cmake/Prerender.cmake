@@ -54,9 +54,24 @@ function(_vexil_prerender out_var svg first)
     set(${out_var} ${${out_var}} ${outputs} PARENT_SCOPE)
 endfunction()
 
+# vexil_icon_source(OUT NAME WxH): the SVG that the picture resources/NAME is
+# rendered from at that size: NAME-W.svg where a square picture was drawn for
+# that many pixels (on the pixel grid, sharp where a scaled one blurs),
+# otherwise NAME.svg.
+function(vexil_icon_source out name size)
+    set(${out} ${PROJECT_SOURCE_DIR}/resources/${name}.svg PARENT_SCOPE)
+    string(REPLACE "x" ";" sides ${size})
+    list(GET sides 0 width)
+    list(GET sides 1 height)
+    set(drawn ${PROJECT_SOURCE_DIR}/resources/${name}-${width}.svg)
+    if(width EQUAL height AND EXISTS ${drawn})
+        set(${out} ${drawn} PARENT_SCOPE)
+    endif()
+endfunction()
+
 # vexil_prerender_icon(LIST NAME WxH...): resources/NAME.svg at the ordinary
-# sizes given and at each density, rounded to the nearest pixel; the files
-# (NAME-WxH.argb) are appended to LIST.
+# sizes given and at each density, rounded to the nearest pixel, each size from
+# its vexil_icon_source; the files (NAME-WxH.argb) are appended to LIST.
 function(vexil_prerender_icon out_var name)
     set(sizes ${ARGN})
     set(pairs)
@@ -72,8 +87,22 @@ function(vexil_prerender_icon out_var name)
             endif()
         endforeach()
     endforeach()
-    set(svg ${PROJECT_SOURCE_DIR}/resources/${name}.svg)
-    _vexil_prerender(${out_var} ${svg} ${svg} ${pairs})
+    # One run of the renderer for each source.
+    set(sources)
+    while(pairs)
+        list(POP_FRONT pairs size file)
+        vexil_icon_source(svg ${name} ${size})
+        if(NOT svg IN_LIST sources)
+            list(APPEND sources ${svg})
+        endif()
+        list(FIND sources ${svg} index)
+        list(APPEND pairs_${index} ${size} ${file})
+    endwhile()
+    set(index 0)
+    foreach(svg ${sources})
+        _vexil_prerender(${out_var} ${svg} ${svg} ${pairs_${index}})
+        math(EXPR index "${index} + 1")
+    endforeach()
     set(${out_var} ${${out_var}} PARENT_SCOPE)
 endfunction()
 

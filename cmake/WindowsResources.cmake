@@ -15,10 +15,22 @@ function(vexil_windows_resources target description)
     if(TARGET vexil_prerender)
         set(VEXIL_RC_ICON ${PROJECT_BINARY_DIR}/windows-resources/vexilpad.ico)
         if(NOT TARGET vexil_windows_icon)
-            # Every size Explorer and the task bar ask for, 256 for large views.
+            # Every size Explorer and the task bar ask for, 256 for large views,
+            # each from its own picture where one was drawn for it.
             set(svg ${PROJECT_SOURCE_DIR}/resources/app-icon.svg)
-            vexil_prerender_run(${svg} OUTPUT ${VEXIL_RC_ICON}
-                ARGUMENTS --ico ${svg} ${VEXIL_RC_ICON} 16 20 24 32 40 48 64 256)
+            set(svgs ${svg})
+            set(sizes)
+            foreach(size 16 20 24 32 40 48 64 256)
+                vexil_icon_source(source app-icon ${size}x${size})
+                if(source STREQUAL svg)
+                    list(APPEND sizes ${size})
+                else()
+                    list(APPEND sizes ${size}=${source})
+                    list(APPEND svgs ${source})
+                endif()
+            endforeach()
+            vexil_prerender_run("${svgs}" OUTPUT ${VEXIL_RC_ICON}
+                ARGUMENTS --ico ${svg} ${VEXIL_RC_ICON} ${sizes})
             add_custom_target(vexil_windows_icon DEPENDS ${VEXIL_RC_ICON})
         endif()
         add_dependencies(${target} vexil_windows_icon)

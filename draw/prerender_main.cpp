@@ -9,7 +9,8 @@
 //   vexil_prerender IN.svg WIDTHxHEIGHT OUT [WIDTHxHEIGHT OUT]...
 //   vexil_prerender --reference PERCENT OUT [PERCENT OUT]...
 //   vexil_prerender --reference-marks PERCENT OUT [PERCENT OUT]...
-//   vexil_prerender --ico IN.svg OUT.ico SIZE...   (a Windows icon file)
+//   vexil_prerender --ico IN.svg OUT.ico SIZE[=SIZED.svg]...   (a Windows icon
+//   file; a size given with a picture of its own is rendered from that)
 
 #include "IconFile.h"
 #include "SvgPictures.h"
@@ -21,6 +22,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -59,11 +61,13 @@ int WriteIcon(int argc, char** argv)
     QList<QImage> pictures;
     for (int i = 4; i < argc; ++i) {
         const int size = std::atoi(argv[i]);
-        const QImage picture = size > 0 && size <= 256
-            ? SvgIconImage(QString::fromLocal8Bit(argv[2]), QSize(size, size))
-            : QImage();
+        const char* sized = std::strchr(argv[i], '=');
+        const QString source = QString::fromLocal8Bit(sized ? sized + 1 : argv[2]);
+        const QImage picture
+            = size > 0 && size <= 256 ? SvgIconImage(source, QSize(size, size)) : QImage();
         if (picture.isNull()) {
-            std::fprintf(stderr, "vexil_prerender: cannot render %s at %s\n", argv[2], argv[i]);
+            std::fprintf(stderr, "vexil_prerender: cannot render %s at %d\n",
+                source.toLocal8Bit().constData(), size);
             return 1;
         }
         QImage square(size, size, QImage::Format_ARGB32_Premultiplied);

@@ -411,6 +411,29 @@ TEST_F(CliRenderTest, CopiedAloneOnlyRenderNeedsItsCompanion)
         QDir(folder).entryList(QDir::Files), QStringList({ "one.c", "one.chs", "vexilpad-cli" }));
 }
 
+// Where Qt cannot start its platform (here a qt.conf beside the programs
+// points Qt at no plugins), render's PNG is one line and status 1 with nothing
+// written, not Qt's abort after its advice to reinstall.
+TEST_F(CliRenderTest, APlatformQtCannotStartIsOneLineAndStatusOne)
+{
+    const QDir folder(Path("no-plugins"));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    const QDir built = QFileInfo(QStringLiteral(VEXIL_CLI_PATH)).dir();
+    for (const char* program : { "vexilpad-cli", "vexilpad-cli-qt" })
+        ASSERT_TRUE(QFile::copy(
+            built.filePath(QLatin1String(program)), folder.filePath(QLatin1String(program))));
+    WriteBytes(folder.filePath(QStringLiteral("qt.conf")),
+        "[Paths]\nPrefix=/nonexistent\nPlugins=/nonexistent/plugins\n");
+    WriteBytes(folder.filePath(QStringLiteral("one.chs")), CharsetFileBytes({ { 0x41, 0x0477 } }));
+
+    const CliResult result = RunCli({ "render", "one.chs", "-o", "one.png" }, {}, folder.path(),
+        folder.filePath(QStringLiteral("vexilpad-cli")));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err,
+        "vexilpad-cli: Cannot draw the picture: Qt could not start its platform 'offscreen'\n");
+    EXPECT_FALSE(folder.exists(QStringLiteral("one.png")));
+}
+
 } // namespace
 
 namespace {

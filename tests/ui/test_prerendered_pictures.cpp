@@ -42,20 +42,48 @@ double MeanDifference(const QImage& a, const QImage& b)
     return sum / (a.width() * a.height());
 }
 
+// The window icon at a size in pixels: the picture drawn for that size where
+// there is one, else the scaled one.
+QIcon WindowIconSvg(int pixels)
+{
+    const QString drawn = QStringLiteral(":/app-icon-%1.svg").arg(pixels);
+    return QIcon(QFile::exists(drawn) ? drawn : QStringLiteral(":/app-icon.svg"));
+}
+
 TEST(PrerenderedPictures, WindowIconIsTheSvgAtEachSizeOfAWindowManagerAndEachDensity)
 {
     const QIcon icon = WindowIcon();
-    const QIcon svg(QStringLiteral(":/app-icon.svg"));
     QList<int> sides;
     for (const QSize size : icon.availableSizes()) {
         EXPECT_EQ(size.width(), size.height());
         sides.append(size.width());
-        for (const qreal density : Densities)
+        for (const qreal density : Densities) {
+            const QIcon svg = WindowIconSvg(qRound(size.width() * density));
             EXPECT_EQ(Pixels(icon.pixmap(size, density)), Pixels(svg.pixmap(size, density)))
                 << size.width() << " at " << density;
+        }
     }
     std::sort(sides.begin(), sides.end());
     EXPECT_EQ(sides, QList<int>({ 16, 24, 32, 48, 64, 128 }));
+}
+
+// The small sizes of a title bar and a task bar are drawn on the pixel grid:
+// every pixel wholly ink or wholly clear, none of the grey of a scaled picture.
+TEST(PrerenderedPictures, WindowIconIsSharpAtSixteenAndThirtyTwoPixels)
+{
+    for (const int side : { 16, 32 }) {
+        const QImage image = Pixels(WindowIcon().pixmap(QSize(side, side), 1.0));
+        ASSERT_EQ(image.size(), QSize(side, side));
+        int ink = 0;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const int alpha = qAlpha(image.pixel(x, y));
+                EXPECT_TRUE(alpha == 0 || alpha == 255) << side << ": " << x << "," << y;
+                ink += alpha == 255;
+            }
+        // A digit, not an empty square.
+        EXPECT_GT(ink, side * side / 8) << side;
+    }
 }
 
 TEST(PrerenderedPictures, IconsAreTheSvgInEveryModeAtEachDensity)
