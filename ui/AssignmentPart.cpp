@@ -174,7 +174,7 @@ void AssignmentPart::bbtn_assignmentSaveClick()
         ShowErrorMessage(m_dialogs, dialog(), ErrorMessageText(error.what()));
         return;
     }
-    lab_assignmentName->setText(QFileInfo(fileName).fileName());
+    ShowName(fileName);
 }
 
 void AssignmentPart::FillLoadMenu()
@@ -218,13 +218,13 @@ void AssignmentPart::LoadAssignment(const QString& fileName)
     } catch (const std::exception& error) {
         failure = ErrorMessageText(error.what());
     }
-    lab_assignmentName->setText("-");
+    AssignmentChange();
     // Lines before a failing one stay applied.
     for (std::size_t segment = 0; segment < m_segmentBits.size(); ++segment)
         m_segmentBits[segment]->setValue(values[segment]);
 
     if (loaded)
-        lab_assignmentName->setText(QFileInfo(fileName).fileName());
+        ShowName(fileName);
     else
         ShowErrorMessage(m_dialogs, dialog(), failure);
 }
@@ -232,4 +232,21 @@ void AssignmentPart::LoadAssignment(const QString& fileName)
 void AssignmentPart::AssignmentChange()
 {
     lab_assignmentName->setText("-");
+    m_file.clear();
+}
+
+void AssignmentPart::ShowName(const QString& fileName)
+{
+    lab_assignmentName->setText(QFileInfo(fileName).fileName());
+    m_file = fileName;
+}
+
+void AssignmentPart::ShowAssignment(const vexil::Assignment& values, const QString& fileName)
+{
+    for (std::size_t segment = 0; segment < m_segmentBits.size(); ++segment)
+        m_segmentBits[segment]->setValue(values[segment]);
+    if (fileName.isEmpty())
+        AssignmentChange();
+    else
+        ShowName(fileName);
 }

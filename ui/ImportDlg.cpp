@@ -292,7 +292,20 @@ void Tdlg_import::stopListing()
 
 void Tdlg_import::done(int result)
 {
-    // The import reads the file itself; this one is closed.
+    if (result == QDialog::Accepted && m_importStep) {
+        // The import reads the file itself; the listing waits meanwhile.
+        m_readTimer.stop();
+        try {
+            m_importStep();
+        } catch (const vexil::cimport::ImportCancelled&) {
+            // The user ended it: nothing more to say.
+        } catch (const std::exception& error) {
+            ShowErrorMessage(m_dialogs, this, ErrorMessageText(error.what()));
+            if (isListing())
+                m_readTimer.start();
+            return;
+        }
+    }
     stopListing();
     QDialog::done(result);
 }
@@ -329,6 +342,14 @@ bool Tdlg_import::AddsToCharset() const
     return chbx_addToCharset->isChecked();
 }
 
+QString Tdlg_import::AssignmentFile() const
+{
+    const QString preset = cbx_importAssignment->currentData().toString();
+    if (!preset.isEmpty())
+        return preset;
+    return m_exportAssignment ? m_exportAssignment->AssignmentFile() : QString();
+}
+
 void Tdlg_import::cbx_importArrayChange()
 {
     m_arrayList->arrayChanged();
@@ -342,6 +363,12 @@ void Tdlg_import::btn_importIncludeAddClick()
         QStringLiteral("Add header file"), ImportFileFilter(), QString(), m_lastHeader);
     if (fileName.isEmpty())
         return;
+    try {
+        vexil::RefuseFifo(LocalPath(fileName), vexil::FileUse::Read);
+    } catch (const std::exception& error) {
+        ShowErrorMessage(m_dialogs, this, ErrorMessageText(error.what()));
+        return;
+    }
     const QString shown = QDir::toNativeSeparators(fileName);
     const QList<QListWidgetItem*> present = lbx_importIncludes->findItems(shown, Qt::MatchExactly);
     QListWidgetItem* item = present.isEmpty() ? nullptr : present.first();
@@ -369,6 +396,9 @@ std::vector<std::filesystem::path> Tdlg_import::Includes() const
     std::vector<std::filesystem::path> includes;
     for (int i = 0; i < lbx_importIncludes->count(); ++i)
         includes.push_back(LocalPath(lbx_importIncludes->item(i)->data(Qt::UserRole).toString()));
+    // One may have become a FIFO since it was added; reading it would wait.
+    for (const std::filesystem::path& include : includes)
+        vexil::RefuseFifo(include, vexil::FileUse::Read);
     return includes;
 }
 

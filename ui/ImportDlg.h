@@ -18,7 +18,9 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class AssignmentPart;
@@ -59,9 +61,16 @@ public:
 
     // Whether the entries are added to the charset rather than replacing it.
     bool AddsToCharset() const;
+    // The full name of the file the chosen assignment comes from: a preset's,
+    // or the export's own while it shows one; empty otherwise.
+    QString AssignmentFile() const;
 
     // Whether the arrays of the file are still being listed.
     bool isListing() const { return m_reader != nullptr; }
+
+    // Runs when the user accepts; an error it throws is shown and the dialog
+    // stays open with everything chosen, while ImportCancelled closes it.
+    void setImport(std::function<void()> import) { m_importStep = std::move(import); }
 
     void done(int result) override;
 
@@ -77,6 +86,7 @@ private:
     void labed_definesExit();
     // Lists the arrays of the file again from its start, with the defines.
     void startListing();
+    // Throws for a header that is a FIFO.
     std::vector<std::filesystem::path> Includes() const;
     // Lists the arrays of one slice of the file.
     void readSlice();
@@ -85,6 +95,7 @@ private:
     vexil::TExportFormat Layout() const;
 
     UserDialogs& m_dialogs;
+    std::function<void()> m_importStep;
     const AssignmentPart* m_exportAssignment = nullptr;
     std::filesystem::path m_path;
     std::unique_ptr<vexil::FileReader> m_file;

@@ -91,6 +91,8 @@ private:
     void CreateMenu();
     void JoinPanels();
     void KeepOnScreen();
+    // Unsaved changes that the user has not yet agreed to lose.
+    bool HasChangesToLose() const;
     bool FormCloseQuery();
 #if QT_CONFIG(sessionmanager)
     void commitDataRequest(QSessionManager& manager);

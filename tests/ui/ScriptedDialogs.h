@@ -20,6 +20,7 @@ public:
     QStringList errors;
     QStringList notices;
     QStringList questions;
+    QList<DefaultAnswer> questionDefaults;
     QList<QUrl> openedUrls;
 
     QString askFileName(QWidget*, const FileRequest& request) override
@@ -33,9 +34,10 @@ public:
     }
     void showError(QWidget*, const QString& message) override { errors.append(message); }
     void showNotice(QWidget*, const QString& message) override { notices.append(message); }
-    bool askYesCancel(QWidget*, const QString& message) override
+    bool askYesCancel(QWidget*, const QString& message, DefaultAnswer defaultAnswer) override
     {
         questions.append(message);
+        questionDefaults.append(defaultAnswer);
         if (questionAnswers.empty())
             return false;
         bool answer = questionAnswers.front();

@@ -86,13 +86,21 @@ protected:
         if (window->CharsetChanged())
             dialogs.questionAnswers.push_back(true);
         dialogs.fileAnswers.push_back(path);
+        keptOpen = false;
         whenModal(QStringLiteral("dlg_import"), [this, settings] {
             if (settings)
                 settings();
             QTest::mouseClick(inImport<QPushButton>("OKBtn"), Qt::LeftButton);
+            // An error keeps the dialog open with everything chosen; the
+            // user then gives up.
+            keptOpen = importDialog()->isVisible();
+            if (keptOpen)
+                QTest::mouseClick(inImport<QPushButton>("CancelBtn"), Qt::LeftButton);
         });
         action("act_FileImport")->trigger();
     }
+    // The last import's dialog stayed open after OK.
+    bool keptOpen = false;
     void importWords(const QString& path, const QString& firstCode)
     {
         import(path, [this, firstCode] {
