@@ -26,6 +26,7 @@
 #include <QStyleFactory>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -199,6 +200,7 @@ void Tdlg_import::setExportAssignment(const AssignmentPart* assignment)
 void Tdlg_import::Prepare(const std::filesystem::path& path)
 {
     m_path = path;
+    m_chooseLayout = true;
     startListing();
 
     // The choice stays on the same preset while it is there.
@@ -263,14 +265,37 @@ void Tdlg_import::readSlice()
         stopListing();
         throw vexil::VexilError(vexil::LocatedMessage(vexil::DisplayPath(m_path), error));
     }
-    if (!more)
+    if (!more) {
+        if (const vexil::VexilError* error = m_reader->error()) {
+            const std::string name = vexil::DisplayPath(m_path.filename());
+            m_choices->setReadError(
+                ErrorMessageText(vexil::UserMessage(vexil::LocatedMessage(name, *error))));
+        }
         stopListing();
-    else if (!m_readTimer.isActive())
+    } else if (!m_readTimer.isActive()) {
         m_readTimer.start();
+    }
     // The first fitting array is chosen once it turns up.
     if (m_choices->update(more))
         cbx_importArray->setCurrentIndex(0);
     cbx_importArrayChange();
+    if (!more)
+        chooseFittingLayout();
+}
+
+// A file of which no array fits the layout of the last import opens on the
+// first layout that one fits; a choice the user made meanwhile stays.
+void Tdlg_import::chooseFittingLayout()
+{
+    if (!std::exchange(m_chooseLayout, false) || !m_arrays.sawBrace
+        || m_arrays.choiceCount(Layout()) > 0)
+        return;
+    for (std::size_t layout = 0; layout < vexil::Layouts.size(); ++layout) {
+        if (m_arrays.choiceCount(static_cast<vexil::TExportFormat>(layout)) > 0) {
+            cbx_importLayout->setCurrentIndex(static_cast<int>(layout));
+            return;
+        }
+    }
 }
 
 void Tdlg_import::readSliceOrFail()
@@ -312,6 +337,7 @@ void Tdlg_import::done(int result)
 
 void Tdlg_import::cbx_importLayoutChange()
 {
+    m_chooseLayout = false;
     const vexil::TExportFormat layout = Layout();
     led_importFirstCode->setEnabled(layout == vexil::efByteArray || layout == vexil::efWordArray);
     // The choice stays on the same name while the layout offers it.
@@ -410,6 +436,7 @@ vexil::CTableSettings Tdlg_import::Settings() const
     settings.arrays = m_arrayList->arrays();
     settings.macros = ParseDefines(labed_defines->text());
     settings.includes = Includes();
+    settings.undefinedNameHint = "add the header that defines it to Header files";
     const QString preset = cbx_importAssignment->currentData().toString();
     if (preset.isEmpty()) {
         settings.assignment

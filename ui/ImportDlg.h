@@ -92,6 +92,7 @@ private:
     void readSlice();
     void readSliceOrFail();
     void stopListing();
+    void chooseFittingLayout();
     vexil::TExportFormat Layout() const;
 
     UserDialogs& m_dialogs;
@@ -107,6 +108,8 @@ private:
     ImportArrayList* m_arrayList = nullptr;
     // The defines the list was read with.
     QString m_listedDefines;
+    // The layout is still the last import's, to be changed when no array fits it.
+    bool m_chooseLayout = false;
 
     QComboBox* cbx_importLayout = nullptr;
     QCheckBox* chbx_importHighByteFirst = nullptr;
