@@ -227,13 +227,17 @@ void Tdlg_import::startListing()
     stopListing();
     m_arrays = vexil::CArrayList();
     m_choices->restart(false);
-    // The header files count when the table is read: one that never ends
-    // (a FIFO) must not keep the list from the file's arrays.
+    // The file as the import will read it: after the header files, with the
+    // defines. Those that cannot be taken the import names; the list goes on
+    // without them.
     vexil::cimport::PreprocessorSettings preprocessor;
     try {
         preprocessor.macros = ParseDefines(labed_defines->text());
     } catch (const vexil::VexilError&) {
-        // The import says so; the list goes on without them.
+    }
+    try {
+        preprocessor.forcedIncludes = Includes();
+    } catch (const vexil::VexilError&) {
     }
     m_listedDefines = labed_defines->text();
     try {
@@ -353,7 +357,14 @@ void Tdlg_import::cbx_importLayoutChange()
 // The branches the defines take decide which arrays there are.
 void Tdlg_import::labed_definesExit()
 {
-    if (labed_defines->text() == m_listedDefines || m_path.empty())
+    if (labed_defines->text() != m_listedDefines)
+        relist();
+}
+
+// So do the headers, with their macros and types.
+void Tdlg_import::relist()
+{
+    if (m_path.empty())
         return;
     try {
         startListing();
@@ -398,18 +409,25 @@ void Tdlg_import::btn_importIncludeAddClick()
     const QString shown = QDir::toNativeSeparators(fileName);
     const QList<QListWidgetItem*> present = lbx_importIncludes->findItems(shown, Qt::MatchExactly);
     QListWidgetItem* item = present.isEmpty() ? nullptr : present.first();
-    if (!item) {
+    const bool added = !item;
+    if (added) {
         item = new QListWidgetItem(shown, lbx_importIncludes);
         item->setData(Qt::UserRole, fileName);
         item->setToolTip(shown);
     }
     lbx_importIncludes->setCurrentItem(item);
+    if (added)
+        relist();
 }
 
 void Tdlg_import::btn_importIncludeRemoveClick()
 {
-    delete lbx_importIncludes->currentItem();
+    QListWidgetItem* item = lbx_importIncludes->currentItem();
+    if (!item)
+        return;
+    delete item;
     lbx_importIncludesChange();
+    relist();
 }
 
 void Tdlg_import::lbx_importIncludesChange()

@@ -84,6 +84,7 @@ private:
     void btn_importIncludeRemoveClick();
     void lbx_importIncludesChange();
     void labed_definesExit();
+    void relist();
     // Lists the arrays of the file again from its start, with the defines.
     void startListing();
     // Throws for a header that is a FIFO.

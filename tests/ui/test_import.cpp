@@ -843,4 +843,32 @@ bool stayed = false;
     EXPECT_EQ(ReadBytes(table), before);
     }
 
+    // The array list reads the file after its Header files, as the import does:
+    // an array behind a header's macro is offered once the header is added, and
+    // no more once it is removed.
+    TEST_F(ImportTest, ArrayListReadsTheHeaderFiles)
+    {
+        const QString table = writeFile("guarded.h",
+            "const char* names[] = { \"A\", \"B\" };\n"
+            "#ifdef FONT_WANTED\nconst uint16_t font[] = { 0x0477, 0x0006 };\n#endif\n");
+        const QString header = writeFile("config.h", "#define FONT_WANTED 1\n");
+        QStringList before, withHeader, removed;
+    import(table, [&] {
+        choose(inImport<QComboBox>("cbx_importLayout"), WordLayout);
+    before = items(inImport<QComboBox>("cbx_importArray"));
+    dialogs.fileAnswers.push_back(header);
+    QTest::mouseClick(inImport<QPushButton>("btn_importIncludeAdd"), Qt::LeftButton);
+    withHeader = items(inImport<QComboBox>("cbx_importArray"));
+    QTest::mouseClick(inImport<QPushButton>("btn_importIncludeRemove"), Qt::LeftButton);
+    removed = items(inImport<QComboBox>("cbx_importArray"));
+    dialogs.fileAnswers.push_back(header);
+    QTest::mouseClick(inImport<QPushButton>("btn_importIncludeAdd"), Qt::LeftButton);
+    });
+    EXPECT_EQ(before, QStringList { "no array fits this layout" });
+    EXPECT_EQ(withHeader, QStringList { "font" });
+    EXPECT_EQ(removed, before);
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << errors().toStdString();
+    EXPECT_EQ(charset.entries(), (Entries { { 0x00, 0x0477 }, { 0x01, 0x0006 } }));
+    }
+
     } // namespace

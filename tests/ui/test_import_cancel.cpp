@@ -29,7 +29,7 @@ protected:
     // within the cap on header bytes.
     QString slowHeader()
     {
-        return writeFile("slow.h", QByteArray("#undef X\n").repeated(6'000'000));
+        return writeFile("slow.h", QByteArray("#undef X\n").repeated(2'000'000));
     }
 };
 
@@ -60,7 +60,10 @@ TEST_F(ImportCancelTest, CancelDuringALongHeaderLeavesEverythingAsItWas)
             // Added once; the list lasts to the next import.
             dialogs.fileAnswers.push_back(header);
             QTest::mouseClick(inImport<QPushButton>("btn_importIncludeAdd"), Qt::LeftButton);
-            QTest::mouseClick(inImport<QPushButton>("OKBtn"), Qt::LeftButton);
+            // The list reads the header too before the table's array comes.
+            auto* ok = inImport<QPushButton>("OKBtn");
+            QTRY_VERIFY_WITH_TIMEOUT(ok->isEnabled(), 60000);
+            QTest::mouseClick(ok, Qt::LeftButton);
         });
         QString shownText;
         bool windowModal = false;
