@@ -5,6 +5,8 @@
 #include "FileFlows.h"
 #include "test_main_window.h"
 
+#include <QComboBox>
+
 #include <functional>
 #include <vector>
 
@@ -161,6 +163,31 @@ TEST_F(UnsavedWork, NewOpenAndDropAskFirstAndCancelChangesNothing)
     action("act_FileNew")->trigger();
     EXPECT_TRUE(dialogs.questions.isEmpty());
     EXPECT_TRUE(charset.empty());
+}
+
+// A table that cannot be imported leaves the charset too; the import dialog
+// stays open for another try, and its Cancel then ends it.
+TEST_F(UnsavedWork, AFailedImportLeavesEverythingAsItWas)
+{
+    const QString table = writeFile("bad.c", "const uint16_t font[] = { 0x0477, oops };\n");
+    bool keptOpen = false;
+    dialogs.questionAnswers.push_back(true);
+    dialogs.fileAnswers.push_back(table);
+    whenModal(QStringLiteral("dlg_import"), [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        auto* layout = dialog->findChild<QComboBox*>("cbx_importLayout");
+        layout->setCurrentIndex(layout->findText("Word array without code"));
+        QTest::mouseClick(dialog->findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
+        keptOpen = dialog->isVisible();
+        QTest::mouseClick(dialog->findChild<QPushButton*>("CancelBtn"), Qt::LeftButton);
+    });
+    action("act_FileImport")->trigger();
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors.front().startsWith(table + ":1:35: 'oops' is not defined"))
+        << dialogs.errors.front().toStdString();
+    EXPECT_TRUE(keptOpen);
+    EXPECT_EQ(kept(), before);
+    expectSaveWritesTheOpenedFile();
 }
 
 // The question closing asks keeps its text and its default.
