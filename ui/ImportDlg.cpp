@@ -307,9 +307,17 @@ void Tdlg_import::readSliceOrFail()
     try {
         readSlice();
     } catch (const std::exception& error) {
-        ShowErrorMessage(m_dialogs, this, ErrorMessageText(error.what()));
-        reject();
+        listingFailed(error);
     }
+}
+
+// The dialog stays with everything chosen: the user may mend the cause (a
+// header, the defines) and have the file listed again.
+void Tdlg_import::listingFailed(const std::exception& error)
+{
+    ShowErrorMessage(m_dialogs, this, ErrorMessageText(error.what()));
+    m_choices->update(false);
+    cbx_importArrayChange();
 }
 
 void Tdlg_import::stopListing()
@@ -369,8 +377,7 @@ void Tdlg_import::relist()
     try {
         startListing();
     } catch (const std::exception& error) {
-        ShowErrorMessage(m_dialogs, this, ErrorMessageText(error.what()));
-        reject();
+        listingFailed(error);
     }
 }
 

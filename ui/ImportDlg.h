@@ -17,6 +17,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -92,6 +93,7 @@ private:
     // Lists the arrays of one slice of the file.
     void readSlice();
     void readSliceOrFail();
+    void listingFailed(const std::exception& error);
     void stopListing();
     void chooseFittingLayout();
     vexil::TExportFormat Layout() const;

@@ -871,4 +871,30 @@ bool stayed = false;
     EXPECT_EQ(charset.entries(), (Entries { { 0x00, 0x0477 }, { 0x01, 0x0006 } }));
     }
 
+    // A header that cannot be read is said in a box while the dialog stays with
+    // everything chosen; removed, the file is listed again without it.
+    TEST_F(ImportTest, HeaderThatCannotBeReadKeepsTheDialogOpen)
+    {
+        const QString table = writeFile("font.h", WordTable);
+        const QString gone = folder.filePath("gone.h");
+        QStringList errorsAtAdd, arraysAfterRemove;
+        bool openAfterError = false;
+    import(table, [&] {
+        choose(inImport<QComboBox>("cbx_importLayout"), WordLayout);
+    dialogs.fileAnswers.push_back(gone);
+    QTest::mouseClick(inImport<QPushButton>("btn_importIncludeAdd"), Qt::LeftButton);
+    errorsAtAdd = dialogs.errors;
+    openAfterError = importDialog()->isVisible();
+    QTest::mouseClick(inImport<QPushButton>("btn_importIncludeRemove"), Qt::LeftButton);
+    arraysAfterRemove = items(inImport<QComboBox>("cbx_importArray"));
+    TypeInto(inImport<QLineEdit>("led_importFirstCode"), "0x41");
+    });
+    ASSERT_EQ(errorsAtAdd.size(), 1);
+    EXPECT_TRUE(errorsAtAdd.front().contains("gone.h")) << errorsAtAdd.front().toStdString();
+    EXPECT_TRUE(openAfterError);
+    EXPECT_EQ(arraysAfterRemove, QStringList { "font" });
+    EXPECT_EQ(dialogs.errors.size(), 1);
+    EXPECT_EQ(charset.entries(), WordTableEntries);
+    }
+
     } // namespace
