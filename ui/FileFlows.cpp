@@ -14,8 +14,10 @@
 
 #include <QDialog>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +31,9 @@ const QString NewAction = QStringLiteral("start a new charset");
 const QString OpenAction = QStringLiteral("open another charset");
 // A box shows this many notes of an import at most, then how many more there are.
 constexpr std::size_t ShownNotes = 20;
+// The names a C table or a text has: the file dialogs offer them, and a drop
+// of one opens the import.
+constexpr const char* TableSuffixes[] = { "h", "c", "hpp", "cpp", "ino", "txt" };
 
 } // namespace
 
@@ -37,14 +42,21 @@ bool IsCharsetFileName(const QString& fileName)
     return QFileInfo(fileName).suffix().compare(CharsetSuffix, Qt::CaseInsensitive) == 0;
 }
 
+QString ImportFileFilter()
+{
+    QStringList patterns;
+    for (const char* suffix : TableSuffixes)
+        patterns << QStringLiteral("*.") + QLatin1String(suffix);
+    return QStringLiteral("C sources and text [%1] (%2);;All files [*.*] (*)")
+        .arg(patterns.join("; "), patterns.join(' '));
+}
+
 bool IsTableFileName(const QString& fileName)
 {
-    const QString suffix = QFileInfo(fileName).suffix().toLower();
-    for (const char* table : { "h", "c", "hpp", "cpp", "ino", "txt" }) {
-        if (suffix == QLatin1String(table))
-            return true;
-    }
-    return false;
+    const QString suffix = QFileInfo(fileName).suffix();
+    return std::any_of(std::begin(TableSuffixes), std::end(TableSuffixes), [&](const char* table) {
+        return suffix.compare(QLatin1String(table), Qt::CaseInsensitive) == 0;
+    });
 }
 
 QString LoseChangesQuestion(const QString& action)

@@ -22,8 +22,10 @@ class UserDialogs;
 
 // Whether a file's name ends as a charset file's does, in any case.
 bool IsCharsetFileName(const QString& fileName);
-// Whether a file's name ends as a C table's or a text's does (.h, .c, .hpp,
-// .cpp, .ino, .txt), in any case: the import reads it.
+// The files a table or its headers come in, for the file dialogs.
+QString ImportFileFilter();
+// Whether a file's name ends as those do (.h, .c, .hpp, .cpp, .ino, .txt), in
+// any case: a drop of one opens the import.
 bool IsTableFileName(const QString& fileName);
 
 // The question before unsaved changes are lost to action ("exit", "import a

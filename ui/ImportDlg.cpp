@@ -7,6 +7,7 @@
 #include "Errors.h"
 #include "ExportText.h"
 #include "ExportWindow.h"
+#include "FileFlows.h"
 #include "ImportArrayList.h"
 #include "ImportDefines.h"
 #include "LocalPath.h"
@@ -96,12 +97,6 @@ const ControlPlace ImportControls[] = {
 };
 
 } // namespace
-
-QString ImportFileFilter()
-{
-    return QStringLiteral("C sources and text [*.h; *.c; *.hpp; *.cpp; *.ino; *.txt] "
-                          "(*.h *.c *.hpp *.cpp *.ino *.txt);;All files [*.*] (*)");
-}
 
 Tdlg_import::Tdlg_import(UserDialogs& dialogs, QWidget* parent)
     : QDialog(parent)

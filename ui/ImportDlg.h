@@ -38,9 +38,6 @@ namespace import_detail {
 class ArrayChoiceModel;
 }
 
-// The files a table or its headers come in, for the file dialogs.
-QString ImportFileFilter();
-
 class Tdlg_import : public QDialog {
     Q_OBJECT
 public:
