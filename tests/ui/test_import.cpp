@@ -209,6 +209,8 @@ TEST_F(ImportTest, CancelAtEachStepLeavesTheCharset)
         action("act_FileImport")->trigger();
 
         EXPECT_EQ(dialogs.questions, QStringList { question });
+        // Enter keeps the changes, as for New and Open.
+        EXPECT_EQ(dialogs.questionDefaults.last(), DefaultAnswer::Cancel);
         EXPECT_EQ(dialogs.fileRequests.size(), step.discard ? 1 : 0);
         const auto* shown = window->findChild<QDialog*>(QStringLiteral("dlg_import"));
         EXPECT_TRUE(!shown || !shown->isVisible());
