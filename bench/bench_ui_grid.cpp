@@ -26,7 +26,7 @@ public:
     QString askFileName(QWidget*, const FileRequest&) override { return {}; }
     void showError(QWidget*, const QString&) override { }
     void showNotice(QWidget*, const QString&) override { }
-    bool askYesCancel(QWidget*, const QString&) override { return false; }
+    bool askYesCancel(QWidget*, const QString&, DefaultAnswer) override { return false; }
     bool askYesNo(QWidget*, const QString&) override { return false; }
     void openUrl(const QUrl&) override { }
 };

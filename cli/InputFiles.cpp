@@ -36,13 +36,10 @@ void RefuseOutputOverInputs(const std::string& output, const std::vector<InputFi
         const bool toStandardOutput = output == "-";
         if (!OutputIsInput(output, input.path))
             continue;
-        std::string message = toStandardOutput
-            ? std::string("Cannot write to standard output")
-            : "Cannot write file \"" + DisplayPath(PathFromUtf8(output)) + '"';
-        message += ": it is the ";
-        message += input.role;
-        message += " \"" + InputName(input.path) + "\".";
-        throw IoError(message);
+        throw OutputIsInputError(toStandardOutput
+                ? std::string("to standard output")
+                : "file \"" + DisplayPath(PathFromUtf8(output)) + '"',
+            input.role, InputName(input.path));
     }
 }
 

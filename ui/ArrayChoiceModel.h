@@ -55,9 +55,14 @@ public:
         return false;
     }
 
+    // The located error that ended the reading early; empty for none.
+    // The rows show it once update() or setFormat() brings them up to date.
+    void setReadError(const QString& error) { m_readError = error; }
+
     void restart(bool listing)
     {
         beginResetModel();
+        m_readError.clear();
         m_shown = m_arrays.choiceCount(m_format);
         m_listing = listing;
         endResetModel();
@@ -116,6 +121,7 @@ private:
     vexil::TExportFormat m_format = vexil::DefaultExportFormat;
     std::size_t m_shown = 0;
     bool m_listing = false;
+    QString m_readError;
 };
 
 } // namespace import_detail

@@ -212,7 +212,7 @@ void AssignmentPart::bbtn_assignmentSaveClick()
         ShowErrorMessage(m_dialogs, dialog(), ErrorMessageText(error.what()));
         return;
     }
-    lab_assignmentName->setText(QFileInfo(fileName).fileName());
+    ShowName(fileName);
 }
 
 void AssignmentPart::FillLoadMenu()
@@ -256,15 +256,12 @@ void AssignmentPart::LoadAssignment(const QString& fileName)
     } catch (const std::exception& error) {
         failure = ErrorMessageText(error.what());
     }
-    lab_assignmentName->setText("-");
+    AssignmentChange();
     // Lines before a failing one stay applied.
-    for (std::size_t segment = 0; segment < m_segmentBits.size(); ++segment)
-        m_segmentBits[segment]->setValue(values[segment]);
-    for (std::size_t mark = 0; mark < m_markBits.size(); ++mark)
-        m_markBits[mark]->setValue(MarkFieldValue(values.mark(mark)));
+    ShowValues(values);
 
     if (loaded)
-        lab_assignmentName->setText(QFileInfo(fileName).fileName());
+        ShowName(fileName);
     else
         ShowErrorMessage(m_dialogs, dialog(), failure);
 }
@@ -272,4 +269,28 @@ void AssignmentPart::LoadAssignment(const QString& fileName)
 void AssignmentPart::AssignmentChange()
 {
     lab_assignmentName->setText("-");
+    m_file.clear();
+}
+
+void AssignmentPart::ShowName(const QString& fileName)
+{
+    lab_assignmentName->setText(QFileInfo(fileName).fileName());
+    m_file = fileName;
+}
+
+void AssignmentPart::ShowValues(const vexil::Assignment& values)
+{
+    for (std::size_t segment = 0; segment < m_segmentBits.size(); ++segment)
+        m_segmentBits[segment]->setValue(values[segment]);
+    for (std::size_t mark = 0; mark < m_markBits.size(); ++mark)
+        m_markBits[mark]->setValue(MarkFieldValue(values.mark(mark)));
+}
+
+void AssignmentPart::ShowAssignment(const vexil::Assignment& values, const QString& fileName)
+{
+    ShowValues(values);
+    if (fileName.isEmpty())
+        AssignmentChange();
+    else
+        ShowName(fileName);
 }

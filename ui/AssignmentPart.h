@@ -40,6 +40,12 @@ public:
     // The name of the file the values came from or went to; "-" once a field
     // changed.
     QString AssignmentName() const;
+    // The full name of that file; empty once a field changed.
+    QString AssignmentFile() const { return m_file; }
+
+    // Shows these values, from the named file ("-" for none), as a Load
+    // would; the import hands over what it read with.
+    void ShowAssignment(const vexil::Assignment& values, const QString& fileName);
 
     // The steps Save writes its file with; nullptr means the system's.
     void setFileOps(vexil::FileOps* ops) { m_fileOps = ops; }
@@ -53,6 +59,9 @@ private:
     void LoadAssignment(const QString& fileName);
     void FillLoadMenu();
     void AssignmentChange();
+    // The values in the fields, the marks included.
+    void ShowValues(const vexil::Assignment& values);
+    void ShowName(const QString& fileName);
     QWidget* dialog() const;
 
     UserDialogs& m_dialogs;
@@ -61,6 +70,7 @@ private:
     // The full name last accepted in each file dialog.
     QString m_saveFileName;
     QString m_loadFileName;
+    QString m_file;
 
     QGroupBox* grbx_assignment;
     // sed_segABit .. sed_segRBit, in the order of SegmentLetters.

@@ -269,6 +269,7 @@ void Tdlg_cSourceFileExport::bbtn_startExportClick()
         EditorFileOps systemOps;
         vexil::FileOps& ops = m_fileOps ? *m_fileOps : systemOps;
         const std::filesystem::path source = LocalPath(fileName);
+        RefuseInputs(source);
         if (!withHeader) {
             vexil::WriteCSourceFile(source, m_charset, settings, ops);
         } else {
@@ -289,6 +290,30 @@ void Tdlg_cSourceFileExport::bbtn_startExportClick()
     }
 }
 
+void Tdlg_cSourceFileExport::StartFromImport(
+    const vexil::CTableSettings& settings, const QString& assignmentFile)
+{
+    const std::array<QRadioButton*, 5> buttons = { rbtn_byteArrayCode, rbtn_byteArrayWOCode,
+        rbtn_wordArrayWOCode, rbtn_structArray, rbtn_indexedWordArray };
+    if (static_cast<std::size_t>(settings.format) < buttons.size())
+        buttons[settings.format]->setChecked(true);
+    chbx_highByteFirst->setChecked(settings.highByteFirst);
+    // A plain list has no name, and a member's (Font::data, m.table) is none
+    // the export may write.
+    if (!settings.arrays.empty() && !vexil::ArrayNameProblem(settings.arrays.front().name))
+        labed_arrayName->setText(QString::fromStdString(settings.arrays.front().name));
+    m_assignment->ShowAssignment(settings.assignment, assignmentFile);
+}
+
+void Tdlg_cSourceFileExport::RefuseInputs(const std::filesystem::path& output) const
+{
+    for (const ExportInput& input : m_inputs)
+        vexil::RefuseOutputOverInput(output, input.role, input.path);
+    const QString assignment = m_assignment->AssignmentFile();
+    if (!assignment.isEmpty())
+        vexil::RefuseOutputOverInput(output, "assignment file", LocalPath(assignment));
+}
+
 std::optional<std::filesystem::path> Tdlg_cSourceFileExport::HeaderBeside(
     const std::filesystem::path& source)
 {
@@ -301,6 +326,9 @@ std::optional<std::filesystem::path> Tdlg_cSourceFileExport::HeaderBeside(
                 .arg(QFileInfo(PathText(source)).fileName()));
         return std::nullopt;
     }
+    RefuseInputs(header);
+    // Opening a FIFO to read its first bytes would wait for a writer.
+    vexil::RefuseFifo(header, vexil::FileUse::Write);
     // The save dialog asked about the C file only.
     QFile existing(PathText(header));
     if (!existing.exists())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CharsetUnit.h"
+#include "cimport/CTableImport.h"
 #include "formats/AssignmentFile.h"
 #include "formats/CSourceWriter.h"
 
@@ -10,6 +11,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class AssignmentPart;
 class QButtonGroup;
@@ -23,6 +26,13 @@ class UserDialogs;
 namespace vexil {
 class FileOps;
 }
+
+// A file the export must not write over, and what it is to the user
+// ("charset file"), as the refusal names it.
+struct ExportInput {
+    std::string role;
+    std::filesystem::path path;
+};
 
 // Export settings, the segment-to-bit assignment and "Start Export". The dialog
 // lives for the whole run, so every setting lasts from one opening to the next.
@@ -44,6 +54,15 @@ public:
     // import offers it too.
     const AssignmentPart& assignmentPart() const { return *m_assignment; }
 
+    // Starts from what an import read with: its layout, byte order and first
+    // array's name, and its assignment, shown as from assignmentFile (empty:
+    // none, "-").
+    void StartFromImport(const vexil::CTableSettings& settings, const QString& assignmentFile);
+
+    // The files the charset came from, which no export may replace, by
+    // whatever name it reaches them; the assignment's file is one too.
+    void setInputs(std::vector<ExportInput> inputs) { m_inputs = std::move(inputs); }
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -52,6 +71,8 @@ private:
     // The array name as the C source spells it, in Windows-1252.
     std::string ArrayName() const;
     void showError(const std::exception& error);
+    // Throws when the file is one of the inputs.
+    void RefuseInputs(const std::filesystem::path& output) const;
     // The header beside the C file, or nothing when the user keeps a header of
     // their own there or the names do not allow one (said in a box).
     std::optional<std::filesystem::path> HeaderBeside(const std::filesystem::path& source);
@@ -62,6 +83,7 @@ private:
     vexil::FileOps* m_fileOps = nullptr;
 
     AssignmentPart* m_assignment = nullptr;
+    std::vector<ExportInput> m_inputs;
     // The full name last accepted in the export's file dialog.
     QString m_exportFileName;
 

@@ -6,7 +6,6 @@
 #include "formats/CharsetFile.h"
 
 #include <algorithm>
-#include <exception>
 #include <memory>
 #include <utility>
 
@@ -273,18 +272,14 @@ void CharsetDocument::clear()
 
 void CharsetDocument::open(const std::filesystem::path& path)
 {
-    std::exception_ptr failure;
-    setFileName({});
-    try {
-        vexil::ReadCharsetFile(path, m_charset);
-        setFileName(path);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // What was read counts as saved, also the part before a failure.
+    // Read apart and taken whole: a file that breaks off costs nothing of the
+    // charset, its file, its changes or its history.
+    vexil::RefuseFifo(path, vexil::FileUse::Read);
+    vexil::Charset read;
+    vexil::ReadCharsetFile(path, read);
+    m_charset = std::move(read);
+    setFileName(path);
     startHistory();
-    if (failure)
-        std::rethrow_exception(failure);
 }
 
 void CharsetDocument::saveAs(const std::filesystem::path& path)

@@ -96,9 +96,9 @@ public:
 
     // An empty charset, saved, in no file, with a fresh history.
     void clear();
-    // Reads a charset file in place of the entries; the grid and the count show
-    // what was read also when reading failed, then the error is thrown. A fresh
-    // history either way.
+    // Reads a charset file in place of the entries, with a fresh history. On
+    // any error nothing changes: the entries, the file, "not saved" and the
+    // history stay as they were. A FIFO is refused before it is opened.
     void open(const std::filesystem::path& path);
     // Writes the charset atomically; on success this state becomes the saved one
     // and the file the document's.

@@ -7,6 +7,7 @@
 #include "Errors.h"
 #include "ExportText.h"
 #include "ExportWindow.h"
+#include "FileFlows.h"
 #include "ImportArrayList.h"
 #include "ImportDefines.h"
 #include "LocalPath.h"
@@ -26,6 +27,7 @@
 #include <QStyleFactory>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -95,12 +97,6 @@ const ControlPlace ImportControls[] = {
 };
 
 } // namespace
-
-QString ImportFileFilter()
-{
-    return QStringLiteral("C sources and text [*.h; *.c; *.hpp; *.cpp; *.ino; *.txt] "
-                          "(*.h *.c *.hpp *.cpp *.ino *.txt);;All files [*.*] (*)");
-}
 
 Tdlg_import::Tdlg_import(UserDialogs& dialogs, QWidget* parent)
     : QDialog(parent)
@@ -199,6 +195,7 @@ void Tdlg_import::setExportAssignment(const AssignmentPart* assignment)
 void Tdlg_import::Prepare(const std::filesystem::path& path)
 {
     m_path = path;
+    m_chooseLayout = true;
     startListing();
 
     // The choice stays on the same preset while it is there.
@@ -225,13 +222,17 @@ void Tdlg_import::startListing()
     stopListing();
     m_arrays = vexil::CArrayList();
     m_choices->restart(false);
-    // The header files count when the table is read: one that never ends
-    // (a FIFO) must not keep the list from the file's arrays.
+    // The file as the import will read it: after the header files, with the
+    // defines. Those that cannot be taken the import names; the list goes on
+    // without them.
     vexil::cimport::PreprocessorSettings preprocessor;
     try {
         preprocessor.macros = ParseDefines(labed_defines->text());
     } catch (const vexil::VexilError&) {
-        // The import says so; the list goes on without them.
+    }
+    try {
+        preprocessor.forcedIncludes = Includes();
+    } catch (const vexil::VexilError&) {
     }
     m_listedDefines = labed_defines->text();
     try {
@@ -263,14 +264,37 @@ void Tdlg_import::readSlice()
         stopListing();
         throw vexil::VexilError(vexil::LocatedMessage(vexil::DisplayPath(m_path), error));
     }
-    if (!more)
+    if (!more) {
+        if (const vexil::VexilError* error = m_reader->error()) {
+            const std::string name = vexil::DisplayPath(m_path.filename());
+            m_choices->setReadError(
+                ErrorMessageText(vexil::UserMessage(vexil::LocatedMessage(name, *error))));
+        }
         stopListing();
-    else if (!m_readTimer.isActive())
+    } else if (!m_readTimer.isActive()) {
         m_readTimer.start();
+    }
     // The first fitting array is chosen once it turns up.
     if (m_choices->update(more))
         cbx_importArray->setCurrentIndex(0);
     cbx_importArrayChange();
+    if (!more)
+        chooseFittingLayout();
+}
+
+// A file of which no array fits the layout of the last import opens on the
+// first layout that one fits; a choice the user made meanwhile stays.
+void Tdlg_import::chooseFittingLayout()
+{
+    if (!std::exchange(m_chooseLayout, false) || !m_arrays.sawBrace
+        || m_arrays.choiceCount(Layout()) > 0)
+        return;
+    for (std::size_t layout = 0; layout < vexil::Layouts.size(); ++layout) {
+        if (m_arrays.choiceCount(static_cast<vexil::TExportFormat>(layout)) > 0) {
+            cbx_importLayout->setCurrentIndex(static_cast<int>(layout));
+            return;
+        }
+    }
 }
 
 void Tdlg_import::readSliceOrFail()
@@ -278,9 +302,17 @@ void Tdlg_import::readSliceOrFail()
     try {
         readSlice();
     } catch (const std::exception& error) {
-        ShowErrorMessage(m_dialogs, this, ErrorMessageText(error.what()));
-        reject();
+        listingFailed(error);
     }
+}
+
+// The dialog stays with everything chosen: the user may mend the cause (a
+// header, the defines) and have the file listed again.
+void Tdlg_import::listingFailed(const std::exception& error)
+{
+    ShowErrorMessage(m_dialogs, this, ErrorMessageText(error.what()));
+    m_choices->update(false);
+    cbx_importArrayChange();
 }
 
 void Tdlg_import::stopListing()
@@ -292,13 +324,27 @@ void Tdlg_import::stopListing()
 
 void Tdlg_import::done(int result)
 {
-    // The import reads the file itself; this one is closed.
+    if (result == QDialog::Accepted && m_importStep) {
+        // The import reads the file itself; the listing waits meanwhile.
+        m_readTimer.stop();
+        try {
+            m_importStep();
+        } catch (const vexil::cimport::ImportCancelled&) {
+            // The user ended it: nothing more to say.
+        } catch (const std::exception& error) {
+            ShowErrorMessage(m_dialogs, this, ErrorMessageText(error.what()));
+            if (isListing())
+                m_readTimer.start();
+            return;
+        }
+    }
     stopListing();
     QDialog::done(result);
 }
 
 void Tdlg_import::cbx_importLayoutChange()
 {
+    m_chooseLayout = false;
     const vexil::TExportFormat layout = Layout();
     led_importFirstCode->setEnabled(layout == vexil::efByteArray || layout == vexil::efWordArray);
     // The choice stays on the same name while the layout offers it.
@@ -314,19 +360,33 @@ void Tdlg_import::cbx_importLayoutChange()
 // The branches the defines take decide which arrays there are.
 void Tdlg_import::labed_definesExit()
 {
-    if (labed_defines->text() == m_listedDefines || m_path.empty())
+    if (labed_defines->text() != m_listedDefines)
+        relist();
+}
+
+// So do the headers, with their macros and types.
+void Tdlg_import::relist()
+{
+    if (m_path.empty())
         return;
     try {
         startListing();
     } catch (const std::exception& error) {
-        ShowErrorMessage(m_dialogs, this, ErrorMessageText(error.what()));
-        reject();
+        listingFailed(error);
     }
 }
 
 bool Tdlg_import::AddsToCharset() const
 {
     return chbx_addToCharset->isChecked();
+}
+
+QString Tdlg_import::AssignmentFile() const
+{
+    const QString preset = cbx_importAssignment->currentData().toString();
+    if (!preset.isEmpty())
+        return preset;
+    return m_exportAssignment ? m_exportAssignment->AssignmentFile() : QString();
 }
 
 void Tdlg_import::cbx_importArrayChange()
@@ -342,21 +402,34 @@ void Tdlg_import::btn_importIncludeAddClick()
         QStringLiteral("Add header file"), ImportFileFilter(), QString(), m_lastHeader);
     if (fileName.isEmpty())
         return;
+    try {
+        vexil::RefuseFifo(LocalPath(fileName), vexil::FileUse::Read);
+    } catch (const std::exception& error) {
+        ShowErrorMessage(m_dialogs, this, ErrorMessageText(error.what()));
+        return;
+    }
     const QString shown = QDir::toNativeSeparators(fileName);
     const QList<QListWidgetItem*> present = lbx_importIncludes->findItems(shown, Qt::MatchExactly);
     QListWidgetItem* item = present.isEmpty() ? nullptr : present.first();
-    if (!item) {
+    const bool added = !item;
+    if (added) {
         item = new QListWidgetItem(shown, lbx_importIncludes);
         item->setData(Qt::UserRole, fileName);
         item->setToolTip(shown);
     }
     lbx_importIncludes->setCurrentItem(item);
+    if (added)
+        relist();
 }
 
 void Tdlg_import::btn_importIncludeRemoveClick()
 {
-    delete lbx_importIncludes->currentItem();
+    QListWidgetItem* item = lbx_importIncludes->currentItem();
+    if (!item)
+        return;
+    delete item;
     lbx_importIncludesChange();
+    relist();
 }
 
 void Tdlg_import::lbx_importIncludesChange()
@@ -369,6 +442,9 @@ std::vector<std::filesystem::path> Tdlg_import::Includes() const
     std::vector<std::filesystem::path> includes;
     for (int i = 0; i < lbx_importIncludes->count(); ++i)
         includes.push_back(LocalPath(lbx_importIncludes->item(i)->data(Qt::UserRole).toString()));
+    // One may have become a FIFO since it was added; reading it would wait.
+    for (const std::filesystem::path& include : includes)
+        vexil::RefuseFifo(include, vexil::FileUse::Read);
     return includes;
 }
 
@@ -380,6 +456,7 @@ vexil::CTableSettings Tdlg_import::Settings() const
     settings.arrays = m_arrayList->arrays();
     settings.macros = ParseDefines(labed_defines->text());
     settings.includes = Includes();
+    settings.undefinedNameHint = "add the header that defines it to Header files";
     const QString preset = cbx_importAssignment->currentData().toString();
     if (preset.isEmpty()) {
         settings.assignment

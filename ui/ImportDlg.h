@@ -17,8 +17,11 @@
 #include <QString>
 #include <QTimer>
 
+#include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class AssignmentPart;
@@ -34,9 +37,6 @@ class UserDialogs;
 namespace import_detail {
 class ArrayChoiceModel;
 }
-
-// The files a table or its headers come in, for the file dialogs.
-QString ImportFileFilter();
 
 class Tdlg_import : public QDialog {
     Q_OBJECT
@@ -59,9 +59,16 @@ public:
 
     // Whether the entries are added to the charset rather than replacing it.
     bool AddsToCharset() const;
+    // The full name of the file the chosen assignment comes from: a preset's,
+    // or the export's own while it shows one; empty otherwise.
+    QString AssignmentFile() const;
 
     // Whether the arrays of the file are still being listed.
     bool isListing() const { return m_reader != nullptr; }
+
+    // Runs when the user accepts; an error it throws is shown and the dialog
+    // stays open with everything chosen, while ImportCancelled closes it.
+    void setImport(std::function<void()> import) { m_importStep = std::move(import); }
 
     void done(int result) override;
 
@@ -75,16 +82,21 @@ private:
     void btn_importIncludeRemoveClick();
     void lbx_importIncludesChange();
     void labed_definesExit();
+    void relist();
     // Lists the arrays of the file again from its start, with the defines.
     void startListing();
+    // Throws for a header that is a FIFO.
     std::vector<std::filesystem::path> Includes() const;
     // Lists the arrays of one slice of the file.
     void readSlice();
     void readSliceOrFail();
+    void listingFailed(const std::exception& error);
     void stopListing();
+    void chooseFittingLayout();
     vexil::TExportFormat Layout() const;
 
     UserDialogs& m_dialogs;
+    std::function<void()> m_importStep;
     const AssignmentPart* m_exportAssignment = nullptr;
     std::filesystem::path m_path;
     std::unique_ptr<vexil::FileReader> m_file;
@@ -96,6 +108,8 @@ private:
     ImportArrayList* m_arrayList = nullptr;
     // The defines the list was read with.
     QString m_listedDefines;
+    // The layout is still the last import's, to be changed when no array fits it.
+    bool m_chooseLayout = false;
 
     QComboBox* cbx_importLayout = nullptr;
     QCheckBox* chbx_importHighByteFirst = nullptr;

@@ -87,11 +87,13 @@ void QtUserDialogs::showNotice(QWidget* parent, const QString& message)
     box.exec();
 }
 
-bool QtUserDialogs::askYesCancel(QWidget* parent, const QString& message)
+bool QtUserDialogs::askYesCancel(
+    QWidget* parent, const QString& message, DefaultAnswer defaultAnswer)
 {
     QMessageBox box(
         QMessageBox::Question, Caption, message, QMessageBox::Yes | QMessageBox::Cancel, parent);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(
+        defaultAnswer == DefaultAnswer::Yes ? QMessageBox::Yes : QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);
     return box.exec() == QMessageBox::Yes;
 }

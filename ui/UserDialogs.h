@@ -19,6 +19,9 @@ struct FileRequest {
     bool confirmOverwrite = true; // Save only
 };
 
+// The button of a question that Enter and a careless click give.
+enum class DefaultAnswer { Yes, Cancel };
+
 class UserDialogs {
 public:
     virtual ~UserDialogs() = default;
@@ -28,8 +31,10 @@ public:
     virtual void showError(QWidget* parent, const QString& message) = 0;
     // Plain box captioned "Vexilmark", no icon, one OK button.
     virtual void showNotice(QWidget* parent, const QString& message) = 0;
-    // Question box captioned "Vexilmark" with Yes (default) and Cancel; true for Yes.
-    virtual bool askYesCancel(QWidget* parent, const QString& message) = 0;
+    // Question box captioned "Vexilmark" with Yes and Cancel, the one given the
+    // default; Escape answers Cancel. True for Yes.
+    virtual bool askYesCancel(QWidget* parent, const QString& message, DefaultAnswer defaultAnswer)
+        = 0;
     // Question box captioned "Vexilmark" with Yes and No (default), for a Yes that
     // destroys what the program did not make; true for Yes.
     virtual bool askYesNo(QWidget* parent, const QString& message) = 0;
@@ -44,7 +49,8 @@ public:
     QString askFileName(QWidget* parent, const FileRequest& request) override;
     void showError(QWidget* parent, const QString& message) override;
     void showNotice(QWidget* parent, const QString& message) override;
-    bool askYesCancel(QWidget* parent, const QString& message) override;
+    bool askYesCancel(
+        QWidget* parent, const QString& message, DefaultAnswer defaultAnswer) override;
     bool askYesNo(QWidget* parent, const QString& message) override;
     void openUrl(const QUrl& url) override;
 

@@ -30,22 +30,19 @@
 namespace {
 
 const QString ApplicationTitle = QStringLiteral("Vexilmark");
-const QString CloseQuestion = QStringLiteral(
-    "Your charset has been changed and not yet saved.\n\nDo you really want to exit and lose "
-    "changes?");
 
 constexpr int ClientWidth = 489;
 constexpr int ClientHeight = 480;
 const QPoint StartPosition(476, 259);
 
-// The one charset file a drop carries, or an empty string.
-QString DroppedCharsetFile(const QMimeData* data)
+// The one charset file or C table a drop carries, or an empty string.
+QString DroppedFile(const QMimeData* data)
 {
     if (!data || !data->hasUrls() || data->urls().size() != 1
         || !data->urls().first().isLocalFile())
         return {};
     const QString file = data->urls().first().toLocalFile();
-    return IsCharsetFileName(file) ? file : QString();
+    return IsCharsetFileName(file) || IsTableFileName(file) ? file : QString();
 }
 
 } // namespace
@@ -210,11 +207,16 @@ void TForm1::UpdateTitle()
 // ---------------------------------------------------------------------------
 // Closing
 
+bool TForm1::HasChangesToLose() const
+{
+    return CharsetChanged() && !m_discardConfirmed;
+}
+
 bool TForm1::FormCloseQuery()
 {
-    if (!CharsetChanged() || m_discardConfirmed)
+    if (!HasChangesToLose())
         return true;
-    return m_dialogs.askYesCancel(this, CloseQuestion);
+    return m_dialogs.askYesCancel(this, LoseChangesQuestion("exit"), DefaultAnswer::Yes);
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -227,7 +229,7 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 void TForm1::AnswerSessionEnd(SessionEnd& manager)
 {
-    if (!CharsetChanged() || m_discardConfirmed)
+    if (!HasChangesToLose())
         return;
     // Without leave to interact the session ends regardless; there is nobody to ask.
     if (!manager.allowsInteraction())
@@ -297,12 +299,12 @@ void TForm1::act_charMoveDownExecute()
 
 void TForm1::act_FileNewExecute()
 {
-    m_document->clear();
+    m_files->New(HasChangesToLose());
 }
 
 void TForm1::act_FileOpenExecute()
 {
-    m_files->Open();
+    m_files->Open(HasChangesToLose());
 }
 
 void TForm1::OpenFile(const std::filesystem::path& path)
@@ -332,7 +334,7 @@ void TForm1::act_FileSaveAsAccept(const QString& fileName)
 
 void TForm1::act_FileImportExecute()
 {
-    m_files->Import(CharsetChanged() && !m_discardConfirmed, SelectedRow());
+    m_files->Import(HasChangesToLose(), SelectedRow());
 }
 
 void TForm1::act_FileExportExecute()
@@ -358,16 +360,21 @@ void TForm1::act_charDecimalPointExecute()
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!DroppedCharsetFile(event->mimeData()).isEmpty())
+    if (!DroppedFile(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
-// A dropped charset file opens as with Open.
+// A dropped charset file opens as with Open; a dropped table opens the import
+// dialog with it. The drop is accepted first: the source of a drag waits for
+// that answer, not for the dialogs that follow.
 void TForm1::dropEvent(QDropEvent* event)
 {
-    const QString file = DroppedCharsetFile(event->mimeData());
+    const QString file = DroppedFile(event->mimeData());
     if (file.isEmpty())
         return;
     event->acceptProposedAction();
-    m_files->OpenDropped(file);
+    if (IsCharsetFileName(file))
+        m_files->OpenDropped(file, HasChangesToLose());
+    else
+        m_files->ImportDropped(file, HasChangesToLose(), SelectedRow());
 }

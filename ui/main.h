@@ -92,6 +92,8 @@ private:
     void JoinPanels();
     void KeepOnScreen();
     void UpdateTitle();
+    // Unsaved changes that the user has not yet agreed to lose.
+    bool HasChangesToLose() const;
     bool FormCloseQuery();
 #if QT_CONFIG(sessionmanager)
     void commitDataRequest(QSessionManager& manager);

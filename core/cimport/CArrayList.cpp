@@ -303,6 +303,7 @@ struct CArrayReader::State {
     std::optional<InitializerWalker> walker; // of the array being read
     bool ended = false;
     bool inArray = false;
+    std::optional<VexilError> error;
 };
 
 CArrayReader::CArrayReader(
@@ -344,7 +345,8 @@ bool CArrayReader::read(std::size_t tokens, CArrayList& into)
         throw;
     } catch (const IoError&) {
         throw;
-    } catch (const VexilError&) {
+    } catch (const VexilError& error) {
+        s.error = error;
         // An unterminated comment ends the file; the arrays before it can
         // still be read.
         if (s.inArray) {
@@ -357,6 +359,11 @@ bool CArrayReader::read(std::size_t tokens, CArrayList& into)
     // A '{' that opens no array still shows the file is no plain list.
     into.sawBrace = into.sawBrace || s.scanner.sawBrace();
     return !s.ended;
+}
+
+const VexilError* CArrayReader::error() const
+{
+    return m_state->error ? &*m_state->error : nullptr;
 }
 
 CArrayList ListCArrays(ByteSource& source, const cimport::PreprocessorSettings& settings)

@@ -33,6 +33,7 @@
 // - An array name that comes again is judged by its first array, the one the
 //   import reads.
 
+#include "Errors.h"
 #include "cimport/CLexer.h"
 #include "cimport/DeclarationScanner.h"
 #include "cimport/PreprocessedTokens.h"
@@ -209,7 +210,7 @@ private:
 // branches taken, with the macros, include folders and forced headers of the
 // settings (the import's, see CTableImport.h); the arrays of headers are none
 // of the file's. An error of the file (an unterminated comment, an #error)
-// ends it quietly: the arrays before it can still be read. Other errors are
+// ends it, kept for error(): the arrays before it can still be read. Other errors are
 // the source's (IoError), and ImportCancelled from the progress callback.
 class CArrayReader {
 public:
@@ -224,6 +225,9 @@ public:
     // Reads up to `tokens` more tokens and adds the arrays they complete to
     // the list; false once the file is read.
     bool read(std::size_t tokens, CArrayList& into);
+    // The error of the file that ended the list early, with its line, column
+    // and file, as the import reports it; none while none came.
+    const VexilError* error() const;
 
 private:
     struct State;

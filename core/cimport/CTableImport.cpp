@@ -168,7 +168,8 @@ namespace {
                 TableReader reader(table == WholeEntries ? CodeAndWord : m_layout.tables[table],
                     m_layoutHasCodes, m_read, result.entries,
                     declaration.structType ? std::nullopt : declaration.elementType);
-                walker.readValues(m_names, reader, declaration.name, declaration.at, rowValues);
+                walker.readValues(m_names, reader, declaration.name, declaration.at, rowValues,
+                    m_settings.undefinedNameHint);
             } catch (const VexilError& error) {
                 if (walker.readFailed())
                     throw;

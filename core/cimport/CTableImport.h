@@ -57,6 +57,11 @@ struct CTableSettings {
     std::function<bool(std::uint64_t)> progress;
     // The caps of the preprocessor.
     cimport::PreprocessorLimits limits;
+    // Where the message of a name that no header defines sends the user, after
+    // "'NAME' is not defined: ". Empty: the command line's options ("give the
+    // header that defines it with --include, or its folder with -I"); a window
+    // names its own control.
+    std::string undefinedNameHint;
 };
 
 struct CTableImport {

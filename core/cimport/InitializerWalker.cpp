@@ -131,9 +131,10 @@ void InitializerWalker::advance()
 }
 
 void InitializerWalker::readValues(const NameTable& names, TableReader& table,
-    const std::string& arrayName, const Location& open, std::size_t rowValues)
+    const std::string& arrayName, const Location& open, std::size_t rowValues,
+    std::string_view undefinedNameHint)
 {
-    TableNames evaluator(names);
+    TableNames evaluator(names, undefinedNameHint);
     m_names = &evaluator;
     m_table = &table;
     m_arrayName = &arrayName;

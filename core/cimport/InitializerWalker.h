@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -37,8 +38,9 @@ public:
     // rowValues, the rows of a 2-D array whose braces are left out: that many
     // values an entry. Anything else is an error at its place; a missing '}'
     // one at open. After an error, drain() reads the rest for the shape.
+    // undefinedNameHint: see CTableSettings.
     void readValues(const NameTable& names, TableReader& table, const std::string& arrayName,
-        const Location& open, std::size_t rowValues);
+        const Location& open, std::size_t rowValues, std::string_view undefinedNameHint = {});
 
     // The rest of the initializer for the shape alone.
     void drain()

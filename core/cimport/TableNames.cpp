@@ -145,9 +145,11 @@ std::optional<IntegerValue> TableNames::value(const cimport::Token& name)
     }
     if (!definition) {
         placed<FormatError>(at,
-            QuoteText(text)
-                + " is not defined: give the header that defines it with --include,"
-                  " or its folder with -I");
+            QuoteText(text) + " is not defined: "
+                + (m_undefinedNameHint.empty()
+                        ? std::string("give the header that defines it with --include,"
+                                      " or its folder with -I")
+                        : std::string(m_undefinedNameHint)));
     }
     const std::string where = definition->file.empty()
         ? "line " + std::to_string(definition->at.line)

@@ -9,6 +9,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vexil {
@@ -24,8 +25,10 @@ public:
 
 class TableNames : public cimport::ExpressionNames {
 public:
-    explicit TableNames(const NameTable& names)
+    // undefinedNameHint: see CTableSettings; empty for the command line's.
+    explicit TableNames(const NameTable& names, std::string_view undefinedNameHint = {})
         : m_names(names)
+        , m_undefinedNameHint(undefinedNameHint)
     {
     }
 
@@ -44,6 +47,7 @@ private:
     template <class Error> [[noreturn]] void rethrow(const Error& error, TokenPlaces& places);
 
     const NameTable& m_names;
+    std::string_view m_undefinedNameHint;
     std::vector<TokenPlaces*> m_frames;
     std::vector<std::string> m_evaluating;
     bool m_placed = false;

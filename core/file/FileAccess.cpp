@@ -100,6 +100,15 @@ namespace {
             + "\": " + SystemErrorText(error) + " in the folder \"" + DisplayPath(folder) + "\"");
     }
 
+    [[noreturn]] void ThrowFifo(const std::filesystem::path& path, FileUse use)
+    {
+        const bool reading = use == FileUse::Read;
+        throw IoError(std::string("Cannot ") + (reading ? "read" : "write") + " file \""
+            + DisplayPath(path)
+            + "\": It is a FIFO (named pipe), which would wait for a program to "
+            + (reading ? "write" : "read") + " it");
+    }
+
 } // namespace
 
 std::string ReadWholeFile(const std::filesystem::path& path)
@@ -112,6 +121,31 @@ std::string ReadWholeFile(const std::filesystem::path& path)
     while (const std::size_t count = file.read(buffer, sizeof buffer))
         bytes.append(buffer, count);
     return bytes;
+}
+
+void RefuseFifo(const std::filesystem::path& path, FileUse use)
+{
+    platform::TargetKind kind;
+    try {
+        kind = platform::ResolveWriteTarget(path).kind;
+    } catch (const IoError&) {
+        return; // the open names the cause
+    }
+    if (kind == platform::TargetKind::Pipe)
+        ThrowFifo(path, use);
+}
+
+IoError OutputIsInputError(
+    const std::string& output, const std::string& role, const std::string& input)
+{
+    return IoError("Cannot write " + output + ": it is the " + role + " \"" + input + "\".");
+}
+
+void RefuseOutputOverInput(const std::filesystem::path& output, const std::string& role,
+    const std::filesystem::path& input)
+{
+    if (SameFile(output, input))
+        throw OutputIsInputError("file \"" + DisplayPath(output) + '"', role, DisplayPath(input));
 }
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes)
@@ -131,10 +165,8 @@ AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& requested, FileO
     m_path = target.path;
     if (target.kind == TargetKind::Folder)
         Fail("create", requested, SystemError::IsFolder);
-    if (target.kind == TargetKind::Pipe && !m_ops.mayWaitForReader()) {
-        throw IoError("Cannot write file \"" + DisplayPath(requested)
-            + "\": It is a FIFO (named pipe), which would wait for a program to read it");
-    }
+    if (target.kind == TargetKind::Pipe && !m_ops.mayWaitForReader())
+        ThrowFifo(requested, FileUse::Write);
     // A device, FIFO or socket is written into, never replaced by a file:
     // replacing /dev/null would break every program of the machine.
     if (target.kind == TargetKind::Other || target.kind == TargetKind::Pipe) {

@@ -3,6 +3,7 @@
 // Whole-file reading and atomic whole-file writing. Errors are IoError with
 // messages such as: Cannot create file "/x/y.chs": Permission denied
 
+#include "Errors.h"
 #include "file/TextLines.h"
 
 #include <cerrno>
@@ -193,6 +194,16 @@ private:
     bool m_finished = false;
 };
 
+// What a program does with a file it opens.
+enum class FileUse { Read, Write };
+
+// Throws IoError when the file, its symbolic links followed, is a FIFO (named
+// pipe): opening one waits for a program at its other end, which a window
+// cannot do without hanging. "Cannot read file "NAME": It is a FIFO (named
+// pipe), which would wait for a program to write it", and the other way round
+// for Write. Anything else, a missing file too, is left to the open.
+void RefuseFifo(const std::filesystem::path& path, FileUse use);
+
 // Writes bytes to a temporary file beside the target, flushes it to disk and
 // renames it over the target. The target keeps its permissions. On any failure
 // the temporary file is removed, the old target stays as it was, and IoError is
@@ -214,5 +225,15 @@ std::string DisplayPath(const std::filesystem::path& path);
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 // The same for an open descriptor, such as standard output sent to a file.
 bool SameFile(int fd, const std::filesystem::path& b);
+
+// The refusal of an output that is one of the inputs: "Cannot write OUTPUT:
+// it is the ROLE "INPUT"." OUTPUT is `file "NAME"` or "to standard output",
+// ROLE what the input is to the user ("input file", "assignment file").
+IoError OutputIsInputError(
+    const std::string& output, const std::string& role, const std::string& input);
+// Throws that error, naming both files, when output and input are one file
+// (SameFile): writing it would destroy the input.
+void RefuseOutputOverInput(const std::filesystem::path& output, const std::string& role,
+    const std::filesystem::path& input);
 
 } // namespace vexil

@@ -22,6 +22,7 @@ public:
     QStringList questions;
     // Those of them that default to No.
     QStringList noDefaultQuestions;
+    QList<DefaultAnswer> questionDefaults;
     QList<QUrl> openedUrls;
 
     QString askFileName(QWidget*, const FileRequest& request) override
@@ -38,11 +39,12 @@ public:
     bool askYesNo(QWidget* parent, const QString& message) override
     {
         noDefaultQuestions.append(message);
-        return askYesCancel(parent, message);
+        return askYesCancel(parent, message, DefaultAnswer::Cancel);
     }
-    bool askYesCancel(QWidget*, const QString& message) override
+    bool askYesCancel(QWidget*, const QString& message, DefaultAnswer defaultAnswer) override
     {
         questions.append(message);
+        questionDefaults.append(defaultAnswer);
         if (questionAnswers.empty())
             return false;
         bool answer = questionAnswers.front();

@@ -104,7 +104,7 @@ TEST(CharsetDocument, EachEditEmitsWhatChanged)
         { "clear", 3, [](CharsetDocument& d) { d.clear(); }, { {}, {}, {}, 1, { 0 }, {} }, {} },
         { "open a missing file", 2,
             [&](CharsetDocument& d) { EXPECT_ANY_THROW(d.open(file + ".missing")); },
-            { {}, {}, {}, 1, { 0 }, {} }, {} },
+            { {}, {}, {}, 0, {}, {} }, { { 0x40, 0 }, { 0x41, 1 } } },
         { "undo append", 2,
             [&](CharsetDocument& d) {
                 d.append(x, 1);
@@ -289,7 +289,7 @@ TEST_F(DocumentSteps, SelectedRowAndNotSavedFollowEveryStepBackAndForth)
         QByteArray file = "VexilCharsetFile_V1.0\r\n[START]\r\n";
         for (const QString& code : QString::fromLatin1(c.codes).split(' '))
             file += "0x" + code.toLatin1() + ", 0x0001\r\n";
-        open(writeFile("steps.chs", file + "[END]\r\n"));
+        openAnyway(writeFile("steps.chs", file + "[END]\r\n"));
         clickCell(c.selected - 1, 1);
         ASSERT_EQ(window->SelectedRow(), c.selected);
         ASSERT_FALSE(action("act_EditUndo")->isEnabled());

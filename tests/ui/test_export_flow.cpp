@@ -2,11 +2,15 @@
 // C source export dialog, with both dialogs modal as in the program.
 
 #include "CSourceExportDlg.h"
+#include "LocalPath.h"
 #include "SelectFormatDlg.h"
 #include "test_main_window.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QRadioButton>
+
+#include <filesystem>
 
 namespace {
 
@@ -129,3 +133,42 @@ TEST_F(ExportFlowTest, OkOpensTheExportDialogWhoseExportLeavesTheCharsetNotSaved
 }
 
 } // namespace
+
+// The export never replaces the file the charset came from, whatever name
+// reaches it; the charset file stays as it was.
+TEST_F(ExportFlowTest, ExportRefusesTheOpenCharsetsFileByAnyName)
+{
+    const QByteArray chs = "VexilCharsetFile_V1.0\r\n[START]\r\n0x41, 0x0477\r\n[END]\r\n";
+    const QString font = writeFile("font.chs", chs);
+    open(font);
+    addCharacter("0x42", 0x0001);
+    QStringList targets = { font, folder.filePath("hard.c") };
+    std::error_code failed;
+    std::filesystem::create_hard_link(LocalPath(font), LocalPath(targets[1]), failed);
+    ASSERT_FALSE(failed) << failed.message();
+#ifndef _WIN32
+    targets << folder.filePath("soft.c");
+    ASSERT_TRUE(QFile::link(font, targets.last()));
+#endif
+    for (const QString& target : targets) {
+        SCOPED_TRACE(target.toStdString());
+        dialogs.errors.clear();
+        whenModal(selectFormat, [this, target] {
+            whenModal(exportDialog, [this, target] {
+                dialogs.fileAnswers.push_back(target);
+                clickIn(exportDialog, "bbtn_startExport");
+                clickIn(exportDialog, "OKBtn");
+            });
+            clickIn(selectFormat, "OKBtn");
+        });
+        click("bbtn_export");
+        EXPECT_EQ(dialogs.errors,
+            QStringList {
+                QStringLiteral("Cannot write file \"%1\": it is the charset file \"%2\".")
+                    .arg(QDir::toNativeSeparators(target), QDir::toNativeSeparators(font)) });
+        QFile file(font);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), chs);
+    }
+    EXPECT_EQ(text("lab_saved"), "not saved");
+}

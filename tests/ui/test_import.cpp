@@ -17,9 +17,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
+#include <QRadioButton>
 #include <QSpinBox>
+#include <QUrl>
 
 #include <cctype>
 #include <functional>
@@ -86,13 +90,21 @@ protected:
         if (window->CharsetChanged())
             dialogs.questionAnswers.push_back(true);
         dialogs.fileAnswers.push_back(path);
+        keptOpen = false;
         whenModal(QStringLiteral("dlg_import"), [this, settings] {
             if (settings)
                 settings();
             QTest::mouseClick(inImport<QPushButton>("OKBtn"), Qt::LeftButton);
+            // An error keeps the dialog open with everything chosen; the
+            // user then gives up.
+            keptOpen = importDialog()->isVisible();
+            if (keptOpen)
+                QTest::mouseClick(inImport<QPushButton>("CancelBtn"), Qt::LeftButton);
         });
         action("act_FileImport")->trigger();
     }
+    // The last import's dialog stayed open after OK.
+    bool keptOpen = false;
     void importWords(const QString& path, const QString& firstCode)
     {
         import(path, [this, firstCode] {
@@ -197,6 +209,8 @@ TEST_F(ImportTest, CancelAtEachStepLeavesTheCharset)
         action("act_FileImport")->trigger();
 
         EXPECT_EQ(dialogs.questions, QStringList { question });
+        // Enter keeps the changes, as for New and Open.
+        EXPECT_EQ(dialogs.questionDefaults.last(), DefaultAnswer::Cancel);
         EXPECT_EQ(dialogs.fileRequests.size(), step.discard ? 1 : 0);
         const auto* shown = window->findChild<QDialog*>(QStringLiteral("dlg_import"));
         EXPECT_TRUE(!shown || !shown->isVisible());
@@ -237,7 +251,14 @@ TEST_F(ImportTest, ErrorShowsTheCommandLinesLocatedMessageAndKeepsTheCharset)
     const QString expected
         = QString::fromStdString(cli.err.substr(prefix.size(), end - prefix.size()));
     EXPECT_TRUE(expected.startsWith(bad + ":3:11: ")) << expected.toStdString();
-    EXPECT_EQ(dialogs.errors, QStringList { expected });
+    // The same place and words, but for the dialog's control in place of the
+    // command line's options; the dialog stays open.
+    const QString inDialog = QString(expected).replace(
+        "give the header that defines it with --include, or its folder with -I",
+        "add the header that defines it to Header files");
+    EXPECT_NE(inDialog, expected);
+    EXPECT_EQ(dialogs.errors, QStringList { inDialog }) << errors().toStdString();
+    EXPECT_TRUE(keptOpen);
     EXPECT_EQ(charset.entries(), (Entries { { 0x30, 0x003F } }));
     EXPECT_EQ(text("lab_saved"), "");
 
@@ -325,7 +346,8 @@ TEST_F(ImportTest, ArrayListOffersTheArraysOfTheFile)
 
 TEST_F(ImportTest, FirstCodeIsOnlyForTheLayoutsWithoutCodes)
 {
-    import(writeFile("font.h", WordTable), [this] {
+    // A table that fits the initial layout, on which the dialog then opens.
+    import(writeFile("font.h", "const uint8_t font[] = { 0x41, 0x04, 0x77 };\n"), [this] {
         auto* layout = inImport<QComboBox>("cbx_importLayout");
     EXPECT_EQ(
         items(layout), (QStringList { ByteLayout, ByteCodeLayout, WordLayout, CodeDataLayout }));
@@ -338,9 +360,9 @@ TEST_F(ImportTest, FirstCodeIsOnlyForTheLayoutsWithoutCodes)
             caption == ByteLayout || caption == WordLayout)
             << caption.toStdString();
     }
-    choose(layout, WordLayout);
+    choose(layout, ByteCodeLayout);
 });
-EXPECT_EQ(charset.entries(), (Entries { { 0x00, 0x0477 }, { 0x01, 0x0006 }, { 0x02, 0x1FFF } }));
+EXPECT_EQ(charset.entries(), (Entries { { 0x41, 0x0477 } }));
 }
 
 // The assignment set in the export dialog, offered by its name, or a board
@@ -630,6 +652,253 @@ bool stayed = false;
     });
     EXPECT_EQ(
         kept, (QStringList { QDir::toNativeSeparators(segments), QDir::toNativeSeparators(more) }));
+    }
+
+    // A table of named segments without its header: the error names the dialog's
+    // Header files, the dialog stays open with everything chosen, and the header
+    // added there makes the import.
+    TEST_F(ImportTest, MissingNameNamesHeaderFilesAndTheDialogStaysOpen)
+    {
+        const QString table
+            = writeFile("named.h", "const uint16_t font[] = { SEG_A, SEG_A | SEG_B };\n");
+        const QString header
+            = writeFile("segments.h", "#define SEG_A 0x0001\n#define SEG_B 0x0002\n");
+        QStringList errorsAtOk;
+        bool openAfterError = false;
+        QString layoutAfter, arrayAfter, firstCodeAfter;
+        dialogs.fileAnswers.push_back(table);
+        whenModal(QStringLiteral("dlg_import"), [&] {
+            choose(inImport<QComboBox>("cbx_importLayout"), WordLayout);
+            TypeInto(inImport<QLineEdit>("led_importFirstCode"), "0x41");
+            QTest::mouseClick(inImport<QPushButton>("OKBtn"), Qt::LeftButton);
+            errorsAtOk = dialogs.errors;
+            openAfterError = importDialog()->isVisible();
+            layoutAfter = inImport<QComboBox>("cbx_importLayout")->currentText();
+            arrayAfter = inImport<QComboBox>("cbx_importArray")->currentText();
+            firstCodeAfter = inImport<QLineEdit>("led_importFirstCode")->text();
+            dialogs.fileAnswers.push_back(header);
+            QTest::mouseClick(inImport<QPushButton>("btn_importIncludeAdd"), Qt::LeftButton);
+            QTest::mouseClick(inImport<QPushButton>("OKBtn"), Qt::LeftButton);
+        });
+        action("act_FileImport")->trigger();
+
+        EXPECT_EQ(errorsAtOk,
+            QStringList { table
+                + ":1:27: 'SEG_A' is not defined: add the header that defines it to Header "
+                  "files." });
+        EXPECT_TRUE(openAfterError);
+        EXPECT_EQ(layoutAfter, WordLayout);
+        EXPECT_EQ(arrayAfter, "font");
+        EXPECT_EQ(firstCodeAfter, "0x41");
+        EXPECT_EQ(dialogs.errors.size(), 1);
+        EXPECT_EQ(charset.entries(), (Entries { { 0x41, 0x0001 }, { 0x42, 0x0003 } }));
+        EXPECT_FALSE(importDialog()->isVisible());
+    }
+
+    // A file that is no C one can read shows the reader's located error, in the
+    // command line's words, for every layout, and OK stays off.
+    TEST_F(ImportTest, FileThatCannotBeReadAsCShowsWhyInTheArrayList)
+    {
+        const QString broken = writeFile("broken.h", "int x;\nint y; /* no end\n");
+        QStringList shown;
+        bool okEnabled = true;
+        dialogs.fileAnswers.push_back(broken);
+        whenModal(QStringLiteral("dlg_import"), [&] {
+            auto* layouts = inImport<QComboBox>("cbx_importLayout");
+            for (int layout = 0; layout < layouts->count(); ++layout) {
+                layouts->setCurrentIndex(layout);
+                shown << inImport<QComboBox>("cbx_importArray")->currentText();
+                okEnabled = okEnabled && inImport<QPushButton>("OKBtn")->isEnabled();
+            }
+            QTest::mouseClick(inImport<QPushButton>("CancelBtn"), Qt::LeftButton);
+        });
+        action("act_FileImport")->trigger();
+
+        const CliResult cli = RunCli({ "import", broken, "-o", folder.filePath("broken.chs") });
+        ASSERT_EQ(cli.status, 1);
+        EXPECT_NE(cli.err.find("broken.h:2:8: Unterminated comment."), std::string::npos)
+            << cli.err;
+        ASSERT_FALSE(shown.isEmpty());
+        for (const QString& text : shown)
+            EXPECT_EQ(text, "broken.h:2:8: Unterminated comment.");
+        EXPECT_FALSE(okEnabled);
+    }
+
+    // The layout of the last import stays while an array fits it; else the
+    // dialog starts on the first layout that one fits.
+    TEST_F(ImportTest, DialogStartsOnALayoutThatAnArrayFits)
+    {
+        importWords(writeFile("font.h", WordTable), "0x41");
+        ASSERT_EQ(charset.entries(), WordTableEntries);
+        const struct {
+            const char* name;
+            QByteArray table;
+            QString layout;
+        } files[] = {
+            { "words.h", "const uint16_t other[] = { 1, 2 };\n", WordLayout },
+            { "coded.h", "const uint8_t coded[] = { 0x41, 0x04, 0x77 };\n", ByteCodeLayout },
+            { "plain.txt", "0x0477\n0x0006\n", ByteCodeLayout },
+        };
+        for (const auto& f : files) {
+            SCOPED_TRACE(f.name);
+            QString startLayout;
+        import(writeFile(f.name, f.table), [&] {
+            startLayout = inImport<QComboBox>("cbx_importLayout")->currentText();
+        });
+        EXPECT_EQ(startLayout, f.layout);
+    }
+    }
+
+    // A dropped C table or text opens the import dialog with that file.
+    TEST_F(ImportTest, DroppedTableOpensTheImportDialogWithIt)
+    {
+        const auto accepted = [&](const QString& path) {
+            QMimeData data;
+            data.setUrls({ QUrl::fromLocalFile(path) });
+            QDragEnterEvent enter(
+                { 100, 100 }, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(window.get(), &enter);
+            return enter.isAccepted();
+        };
+        for (const char* name :
+            { "a.h", "a.c", "a.hpp", "a.cpp", "a.ino", "a.txt", "A.H", "a.chs" })
+            EXPECT_TRUE(accepted(folder.filePath(name))) << name;
+        for (const char* name : { "a.bin", "a.sea", "a" })
+            EXPECT_FALSE(accepted(folder.filePath(name))) << name;
+
+        addCharacter("0x30", 0x003F);
+        const QString table = writeFile("font.ino", WordTable);
+        QString array;
+        whenModal(QStringLiteral("dlg_import"), [&] {
+            choose(inImport<QComboBox>("cbx_importLayout"), WordLayout);
+            array = inImport<QComboBox>("cbx_importArray")->currentText();
+            TypeInto(inImport<QLineEdit>("led_importFirstCode"), "0x41");
+            QTest::mouseClick(inImport<QPushButton>("OKBtn"), Qt::LeftButton);
+        });
+        // Replacing unsaved work asks once the dialog's choice is made.
+        dialogs.questionAnswers.push_back(true);
+        ASSERT_TRUE(dropFile(table));
+        EXPECT_EQ(array, "font");
+        EXPECT_EQ(dialogs.questions.size(), 1);
+        ASSERT_TRUE(dialogs.errors.isEmpty()) << errors().toStdString();
+        EXPECT_EQ(charset.entries(), WordTableEntries);
+        // The next Import starts from the dropped file.
+        dialogs.fileRequests.clear();
+        dialogs.questionAnswers.push_back(true);
+        action("act_FileImport")->trigger();
+        ASSERT_EQ(dialogs.fileRequests.size(), 1);
+        EXPECT_EQ(dialogs.fileRequests.first().initialPath, table);
+    }
+
+    // After an import through a board's preset, Export offers what the import
+    // used, so that the table exported as offered is the driver's own; and it
+    // refuses to write over the imported file.
+    TEST_F(ImportTest, ExportAfterAnImportStartsFromWhatTheImportUsed)
+    {
+        const QString table = writeFile("alphafont.h",
+            QByteArray::fromStdString(ReadBytes(VEXIL_TEST_DATA_DIR "/boards/ht16k33-backpack.h")));
+    import(table, [&] {
+        choose(inImport<QComboBox>("cbx_importLayout"), WordLayout);
+    TypeInto(inImport<QLineEdit>("led_importFirstCode"), "0x2E");
+    choose(inImport<QComboBox>("cbx_importAssignment"), "HT16K33 14-segment backpack");
+    });
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << errors().toStdString();
+    ASSERT_EQ(charset.size(), 18u);
+
+    const QString exported = folder.filePath("exported.c");
+    QString assignmentName, arrayName;
+    bool wordLayout = false;
+    const auto exportTo = [&](const QString& target, bool withHeader) {
+        whenModal(QStringLiteral("dlg_selectFormat"), [&, target, withHeader] {
+            whenModal(QStringLiteral("dlg_cSourceFileExport"), [&, target, withHeader] {
+                assignmentName = ChildNamed<QLabel>(*exportDialog, "lab_assignmentName")->text();
+                arrayName = ChildNamed<QLineEdit>(*exportDialog, "labed_arrayName")->text();
+                wordLayout
+                    = ChildNamed<QRadioButton>(*exportDialog, "rbtn_wordArrayWOCode")->isChecked();
+                auto* header = ChildNamed<QCheckBox>(*exportDialog, "chbx_header");
+                header->setChecked(withHeader);
+                dialogs.fileAnswers.push_back(target);
+                QTest::mouseClick(
+                    ChildNamed<QPushButton>(*exportDialog, "bbtn_startExport"), Qt::LeftButton);
+                QTest::mouseClick(ChildNamed<QPushButton>(*exportDialog, "OKBtn"), Qt::LeftButton);
+            });
+            QTest::mouseClick(QApplication::activeModalWidget()->findChild<QPushButton*>("OKBtn"),
+                Qt::LeftButton);
+        });
+        click("bbtn_export");
+    };
+    exportTo(exported, false);
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << errors().toStdString();
+    EXPECT_EQ(assignmentName, "ht16k33-backpack.sea");
+    EXPECT_EQ(arrayName, "alphafonttable");
+    EXPECT_TRUE(wordLayout);
+    const std::string source = ReadBytes(exported);
+    EXPECT_NE(source.find("0x0C3F"), std::string::npos) << source;
+    EXPECT_EQ(source.find("0x223F"), std::string::npos) << source;
+    // The preset exports the point, so '.' is the driver's point alone.
+    EXPECT_NE(source.find("0x4000"), std::string::npos) << source;
+
+    // alphafont.c with its header would replace the table.
+    const std::string before = ReadBytes(table);
+    exportTo(folder.filePath("alphafont.c"), true);
+    EXPECT_EQ(dialogs.errors,
+        QStringList { QStringLiteral("Cannot write file \"%1\": it is the imported file \"%1\".")
+                          .arg(QDir::toNativeSeparators(table)) });
+    EXPECT_EQ(ReadBytes(table), before);
+    }
+
+    // The array list reads the file after its Header files, as the import does:
+    // an array behind a header's macro is offered once the header is added, and
+    // no more once it is removed.
+    TEST_F(ImportTest, ArrayListReadsTheHeaderFiles)
+    {
+        const QString table = writeFile("guarded.h",
+            "const char* names[] = { \"A\", \"B\" };\n"
+            "#ifdef FONT_WANTED\nconst uint16_t font[] = { 0x0477, 0x0006 };\n#endif\n");
+        const QString header = writeFile("config.h", "#define FONT_WANTED 1\n");
+        QStringList before, withHeader, removed;
+    import(table, [&] {
+        choose(inImport<QComboBox>("cbx_importLayout"), WordLayout);
+    before = items(inImport<QComboBox>("cbx_importArray"));
+    dialogs.fileAnswers.push_back(header);
+    QTest::mouseClick(inImport<QPushButton>("btn_importIncludeAdd"), Qt::LeftButton);
+    withHeader = items(inImport<QComboBox>("cbx_importArray"));
+    QTest::mouseClick(inImport<QPushButton>("btn_importIncludeRemove"), Qt::LeftButton);
+    removed = items(inImport<QComboBox>("cbx_importArray"));
+    dialogs.fileAnswers.push_back(header);
+    QTest::mouseClick(inImport<QPushButton>("btn_importIncludeAdd"), Qt::LeftButton);
+    });
+    EXPECT_EQ(before, QStringList { "no array fits this layout" });
+    EXPECT_EQ(withHeader, QStringList { "font" });
+    EXPECT_EQ(removed, before);
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << errors().toStdString();
+    EXPECT_EQ(charset.entries(), (Entries { { 0x00, 0x0477 }, { 0x01, 0x0006 } }));
+    }
+
+    // A header that cannot be read is said in a box while the dialog stays with
+    // everything chosen; removed, the file is listed again without it.
+    TEST_F(ImportTest, HeaderThatCannotBeReadKeepsTheDialogOpen)
+    {
+        const QString table = writeFile("font.h", WordTable);
+        const QString gone = folder.filePath("gone.h");
+        QStringList errorsAtAdd, arraysAfterRemove;
+        bool openAfterError = false;
+    import(table, [&] {
+        choose(inImport<QComboBox>("cbx_importLayout"), WordLayout);
+    dialogs.fileAnswers.push_back(gone);
+    QTest::mouseClick(inImport<QPushButton>("btn_importIncludeAdd"), Qt::LeftButton);
+    errorsAtAdd = dialogs.errors;
+    openAfterError = importDialog()->isVisible();
+    QTest::mouseClick(inImport<QPushButton>("btn_importIncludeRemove"), Qt::LeftButton);
+    arraysAfterRemove = items(inImport<QComboBox>("cbx_importArray"));
+    TypeInto(inImport<QLineEdit>("led_importFirstCode"), "0x41");
+    });
+    ASSERT_EQ(errorsAtAdd.size(), 1);
+    EXPECT_TRUE(errorsAtAdd.front().contains("gone.h")) << errorsAtAdd.front().toStdString();
+    EXPECT_TRUE(openAfterError);
+    EXPECT_EQ(arraysAfterRemove, QStringList { "font" });
+    EXPECT_EQ(dialogs.errors.size(), 1);
+    EXPECT_EQ(charset.entries(), WordTableEntries);
     }
 
     } // namespace

@@ -67,6 +67,9 @@ protected:
         whenModal(QStringLiteral("dlg_import"), [this, settings] {
             settings();
             QTest::mouseClick(inImport<QPushButton>("OKBtn"), Qt::LeftButton);
+            // An error keeps the dialog open; the user then gives up.
+            if (importDialog()->isVisible())
+                QTest::mouseClick(inImport<QPushButton>("CancelBtn"), Qt::LeftButton);
         });
         action("act_FileImport")->trigger();
     }

@@ -1,13 +1,14 @@
-// Cancel in the import's progress dialog: a header that never ends (a FIFO fed
-// without end) is read until the user cancels, and the charset, its file, "not
-// saved" and the history stay exactly as they were, without a box.
+// Cancel in the import's progress dialog: a header that takes seconds to read
+// is read until the user cancels, and the charset, its file, "not saved" and
+// the history stay exactly as they were, without a box. A FIFO, which would
+// never end, is refused as a header before anything waits on it.
 
 #include "WidgetInput.h"
 #include "test_main_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QProcess>
+#include <QListWidget>
 #include <QProgressDialog>
 
 #include <sys/stat.h>
@@ -19,34 +20,20 @@ namespace {
 
 class ImportCancelTest : public MainWindowTest {
 protected:
-    void TearDown() override { stopWriter(); }
     QDialog* importDialog() const { return find<QDialog>("dlg_import"); }
     template <class T> T* inImport(const char* name) const
     {
         return ChildNamed<T>(*importDialog(), name);
     }
-    // Feeds the FIFO with empty lines for as long as a reader holds it open,
-    // about a megabyte a second: the read's cap on header bytes would end a
-    // faster one before the progress dialog shows.
-    void feed(const QString& fifo)
+    // Millions of directives, each read on its own: seconds of reading, and
+    // within the cap on header bytes.
+    QString slowHeader()
     {
-        stopWriter();
-        writer.start(QStringLiteral("sh"),
-            { QStringLiteral("-c"),
-                QStringLiteral("while :; do head -c 65536 /dev/zero | tr '\\0' '\\n'; sleep 0.05; "
-                               "done > \"$0\""),
-                fifo });
-        ASSERT_TRUE(writer.waitForStarted());
+        return writeFile("slow.h", QByteArray("#undef X\n").repeated(2'000'000));
     }
-    void stopWriter()
-    {
-        writer.kill();
-        writer.waitForFinished();
-    }
-    QProcess writer;
 };
 
-TEST_F(ImportCancelTest, CancelDuringAnEndlessHeaderLeavesEverythingAsItWas)
+TEST_F(ImportCancelTest, CancelDuringALongHeaderLeavesEverythingAsItWas)
 {
     const QString chs
         = writeFile("before.chs", "VexilCharsetFile_V1.0\r\n[START]\r\n0x30, 0x003F\r\n[END]\r\n");
@@ -54,13 +41,11 @@ TEST_F(ImportCancelTest, CancelDuringAnEndlessHeaderLeavesEverythingAsItWas)
     addCharacter("0x31", 0x0006);
     const std::vector<vexil::TCharEntry> before = charset.entries();
     const QString table = writeFile("font.h", "const uint16_t font[] = { 0x0477 };\n");
-    const QString header = folder.filePath("endless.h");
-    ASSERT_EQ(mkfifo(header.toLocal8Bit().constData(), 0600), 0);
+    const QString header = slowHeader();
 
     int questions = 0;
     for (const bool adding : { true, false }) {
         SCOPED_TRACE(adding ? "adding" : "replacing");
-        feed(header);
         // Replacing changes that are not saved asks once, before the file
         // dialog or after OK: Yes.
         dialogs.questionAnswers.push_back(true);
@@ -75,7 +60,10 @@ TEST_F(ImportCancelTest, CancelDuringAnEndlessHeaderLeavesEverythingAsItWas)
             // Added once; the list lasts to the next import.
             dialogs.fileAnswers.push_back(header);
             QTest::mouseClick(inImport<QPushButton>("btn_importIncludeAdd"), Qt::LeftButton);
-            QTest::mouseClick(inImport<QPushButton>("OKBtn"), Qt::LeftButton);
+            // The list reads the header too before the table's array comes.
+            auto* ok = inImport<QPushButton>("OKBtn");
+            QTRY_VERIFY_WITH_TIMEOUT(ok->isEnabled(), 60000);
+            QTest::mouseClick(ok, Qt::LeftButton);
         });
         QString shownText;
         bool windowModal = false;
@@ -85,7 +73,7 @@ TEST_F(ImportCancelTest, CancelDuringAnEndlessHeaderLeavesEverythingAsItWas)
                 auto* progress = window->findChild<QProgressDialog*>("dlg_importProgress");
                 ASSERT_NE(progress, nullptr);
                 windowModal = progress->windowModality() == Qt::WindowModal;
-                // The bytes of the endless header read so far.
+                // The bytes of the header read so far.
                 shownText = progress->labelText();
                 auto* cancel = progress->findChild<QPushButton*>();
                 ASSERT_NE(cancel, nullptr);

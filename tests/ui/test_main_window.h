@@ -10,15 +10,19 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QDialog>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -171,6 +175,37 @@ protected:
     {
         dialogs.fileAnswers.push_back(path);
         action("act_FileOpen")->trigger();
+    }
+    // Drags a file over the window and drops it there; false when the window
+    // refuses it as it enters.
+    bool dropFile(const QString& path)
+    {
+        QMimeData data;
+        data.setUrls({ QUrl::fromLocalFile(path) });
+        const QPoint at(100, 100);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &drop);
+        return true;
+    }
+    // New and Open as a user who, asked about unsaved changes, lets them go.
+    void agreeToLoseChanges()
+    {
+        if (window->CharsetChanged())
+            dialogs.questionAnswers.push_back(true);
+    }
+    void openAnyway(const QString& path)
+    {
+        agreeToLoseChanges();
+        open(path);
+    }
+    void newAnyway()
+    {
+        agreeToLoseChanges();
+        action("act_FileNew")->trigger();
     }
     void saveAs(const QString& path)
     {

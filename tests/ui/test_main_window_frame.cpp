@@ -527,7 +527,7 @@ TEST_F(Frame, TheEndOfASessionAsksForUnsavedChangesAndCancelKeepsThem)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        window->findChild<QAction*>("act_FileNew")->trigger();
+        newAnyway();
         if (c.change)
             click("bbtn_AddCharacter");
         dialogs.questions.clear();
@@ -566,7 +566,7 @@ TEST_F(Frame, ALongBadNumberInAnOpenedFileGivesAShortErrorBoxAtOnce)
     const QString message
         = "'" + QString(40, '9') + QChar(0x2026) + "' is not a valid integer value.";
     EXPECT_EQ(dialogs.errors, QStringList({ message }));
-    EXPECT_EQ(charset.size(), 1u);
+    EXPECT_EQ(charset.size(), 0u);
 
     // The message as the real box lays it out.
     QtUserDialogs boxes;
@@ -579,24 +579,35 @@ TEST_F(Frame, ALongBadNumberInAnOpenedFileGivesAShortErrorBoxAtOnce)
 }
 
 // The real boxes: caption, icon, buttons and the default answer.
-TEST(QtBoxes, QuestionDefaultsToYesAndEscapeCancels)
+TEST(QtBoxes, QuestionTakesItsDefaultAndEscapeCancels)
 {
     QtUserDialogs dialogs;
-    for (const auto& [key, expected] :
-        { std::pair { Qt::Key_Return, true }, { Qt::Key_Escape, false } }) {
+    const struct {
+        DefaultAnswer byDefault;
+        Qt::Key key;
+        bool expected;
+    } cases[] = {
+        { DefaultAnswer::Yes, Qt::Key_Return, true },
+        { DefaultAnswer::Yes, Qt::Key_Escape, false },
+        { DefaultAnswer::Cancel, Qt::Key_Return, false },
+        { DefaultAnswer::Cancel, Qt::Key_Escape, false },
+    };
+    for (const auto& [byDefault, key, expected] : cases) {
         bool checked = false;
-        QTimer::singleShot(0, qApp, [&, key = key] {
+        QTimer::singleShot(0, qApp, [&, key = key, byDefault = byDefault] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
             EXPECT_EQ(box->windowTitle(), "Vexilmark");
             EXPECT_EQ(box->text(), "Sure?");
             EXPECT_EQ(box->icon(), QMessageBox::Question);
             EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::Cancel);
-            EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Yes));
+            EXPECT_EQ(box->defaultButton(),
+                box->button(
+                    byDefault == DefaultAnswer::Yes ? QMessageBox::Yes : QMessageBox::Cancel));
             checked = true;
             QTest::keyClick(box, key);
         });
-        EXPECT_EQ(dialogs.askYesCancel(nullptr, "Sure?"), expected);
+        EXPECT_EQ(dialogs.askYesCancel(nullptr, "Sure?", byDefault), expected);
         EXPECT_TRUE(checked);
     }
 }

@@ -86,18 +86,6 @@ protected:
         clickPicture(SegmentPoint(0));
         clickPicture(SegmentPoint(6));
     }
-    void dropFile(const QString& path)
-    {
-        QMimeData data;
-        data.setUrls({ QUrl::fromLocalFile(path) });
-        const QPoint at(100, 100);
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window.get(), &enter);
-        if (!enter.isAccepted())
-            return;
-        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window.get(), &drop);
-    }
 };
 
 TEST_F(UndoTest, EachStepIsUndoneAndRedoneByMenuAndKeys)
@@ -289,6 +277,7 @@ TEST_F(UndoTest, NewAndOpenStartAFreshHistory)
         ASSERT_TRUE(action("act_EditUndo")->isEnabled());
         if (QLatin1String(command) == QLatin1String("act_FileOpen"))
             dialogs.fileAnswers.push_back(writeFile("two.chs", TwoEntries));
+        agreeToLoseChanges();
         action(command)->trigger();
         EXPECT_FALSE(action("act_EditUndo")->isEnabled());
         EXPECT_FALSE(action("act_EditRedo")->isEnabled());
@@ -333,7 +322,7 @@ TEST_F(UndoTest, SaveWithoutAFileAsksAsSaveAsOnceThenWritesThatFile)
 
 TEST_F(UndoTest, DroppedCharsetFileOpens)
 {
-    dropFile(writeFile("other.txt", TwoEntries));
+    dropFile(writeFile("other.bin", TwoEntries));
     EXPECT_TRUE(charset.empty());
     dropFile(writeFile("two.CHS", TwoEntries));
     EXPECT_EQ(charset.size(), 2u);

@@ -361,8 +361,7 @@ struct Model {
         freshHistory();
         documentFile.clear();
     }
-    // Open: the charset is emptied first and keeps what was read before a failure.
-    // Only a file read whole becomes the one Save writes to.
+    // Open of a file read whole; one that fails changes nothing.
     void open(const std::vector<vexil::TCharEntry>& read, const QString& name)
     {
         entries = read;
@@ -376,7 +375,6 @@ struct Model {
 struct BrokenFile {
     const char* name;
     QByteArray bytes;
-    std::vector<vexil::TCharEntry> read;
     const char* errorPart;
 };
 
@@ -431,13 +429,12 @@ protected:
 
     std::vector<PicturePoint> points;
     const std::vector<BrokenFile> brokenFiles = {
-        { "wrong.chs", "VexilCharsetFile_V1.0 \r\n[START]\r\n0x41, 0x0001\r\n[END]\r\n", {},
+        { "wrong.chs", "VexilCharsetFile_V1.0 \r\n[START]\r\n0x41, 0x0001\r\n[END]\r\n",
             "Wrong file format." },
         { "partial.chs",
             "VexilCharsetFile_V1.0\r\n[START]\r\n0x41, 0x0477\r\n$7A,1\r\nzz, 0x0001\r\n[END]\r\n",
-            { { 0x41, 0x0477 }, { 0x7A, 0x0001 } }, "'zz'" },
-        { "cut.chs", "VexilCharsetFile_V1.0\n[START]\n;note\n-1, -1\n", { { 0xFF, 0xFFFF } },
-            "Unexpected end of file." },
+            "'zz'" },
+        { "cut.chs", "VexilCharsetFile_V1.0\n[START]\n;note\n-1, -1\n", "Unexpected end of file." },
     };
 };
 
@@ -712,9 +709,14 @@ void ModelCheck::run(unsigned seed, int steps)
                 ref.add();
             }
         } else if (kind < 85) {
-            described << "New";
+            // Unsaved changes ask first; Cancel keeps them.
+            const bool keep = ref.changed && chance(30);
+            if (ref.changed)
+                dialogs.questionAnswers.push_back(!keep);
+            described << (keep ? "New, kept the changes" : "New");
             action("act_FileNew")->trigger();
-            ref.clearAll();
+            if (!keep)
+                ref.clearAll();
         } else if (kind < 94) {
             const int how = pick(6);
             if (how == 0) {
@@ -768,27 +770,31 @@ void ModelCheck::run(unsigned seed, int steps)
                 command("act_FileSave", Qt::Key_S, Qt::ControlModifier);
             }
         } else {
-            // Ctrl+O, wherever the focus is.
+            // Ctrl+O, wherever the focus is. Unsaved changes ask first;
+            // Cancel keeps them, and no file is asked for.
+            const bool keep = ref.changed && chance(30);
+            if (ref.changed)
+                dialogs.questionAnswers.push_back(!keep);
             const int how = pick(8);
-            if (how == 0) {
+            if (keep) {
+                described << "Open, kept the changes";
+            } else if (how == 0) {
                 described << "Open, cancelled";
             } else if (how <= 3) {
+                // A file that breaks off changes nothing.
                 const BrokenFile& broken = brokenFiles[static_cast<std::size_t>(how - 1)];
                 described << "Open " << broken.name;
                 dialogs.fileAnswers.push_back(folder.filePath(QLatin1String(broken.name)));
-                ref.open(broken.read, QString());
                 ref.errorParts << QLatin1String(broken.errorPart);
             } else {
                 const QString& name = savedNames[pick(int(savedNames.size()))];
                 described << "Open " << name.toStdString();
                 dialogs.fileAnswers.push_back(folder.filePath(name));
                 const auto saved = ref.files.find(name);
-                if (saved != ref.files.end()) {
+                if (saved != ref.files.end())
                     ref.open(saved->second, name);
-                } else {
-                    ref.open({}, QString());
+                else
                     ref.errorParts << name.section('/', -1);
-                }
             }
             key(Qt::Key_O, Qt::ControlModifier);
         }

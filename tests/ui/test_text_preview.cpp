@@ -243,9 +243,8 @@ TEST_F(TextPreview, EditsOfTheCharsetShowAtOnce)
             { { false, true }, { true, false }, { false, false } } },
         { "undo the delete", [&] { action("act_EditUndo")->trigger(); },
             { { false, true }, { true, false }, { true, true } } },
-        { "new", [&] { action("act_FileNew")->trigger(); },
-            { { false, false }, { false, false }, { false, false } } },
-        { "open", [&] { open(writeFile("ab.chs", AandB)); },
+        { "new", [&] { newAnyway(); }, { { false, false }, { false, false }, { false, false } } },
+        { "open", [&] { openAnyway(writeFile("ab.chs", AandB)); },
             { { true, false }, { false, true }, { false, false } } },
     };
     for (const auto& step : steps) {
