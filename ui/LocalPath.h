@@ -1,7 +1,8 @@
 #pragma once
 
 // File names between Qt's text and the system's bytes, one way everywhere:
-// the encoding Qt uses for file names.
+// the encoding Qt uses for file names, the system's separators (backslashes
+// on Windows) in both directions.
 
 #include <QString>
 

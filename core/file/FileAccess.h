@@ -200,7 +200,8 @@ private:
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, FileOps& ops);
 
-// The file name as error messages show it, in UTF-8.
+// The file name as error messages show it, in UTF-8 and in the system's form:
+// backslashes on Windows, whatever separators it was given with.
 std::string DisplayPath(const std::filesystem::path& path);
 
 // ---------------------------------------------------------------------------
@@ -214,5 +215,10 @@ std::string DisplayPath(const std::filesystem::path& path);
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 // The same for an open descriptor, such as standard output sent to a file.
 bool SameFile(int fd, const std::filesystem::path& b);
+// True when the two names are one file, existing or not: SameFile, or both
+// names made absolute are equal as the file system compares names. That is
+// case-blind on Windows (and on macOS where the volume is, as by default),
+// byte for byte elsewhere. For outputs that are not written yet.
+bool SameFileOrName(const std::filesystem::path& a, const std::filesystem::path& b);
 
 } // namespace vexil
