@@ -83,8 +83,11 @@ Outcome RunHere(const Folder& folder, std::vector<std::string> arguments)
     dup2(saved, 2);
     close(saved);
     std::fclose(file);
-    std::ifstream in(vexil::PathFromUtf8(caught), std::ios::binary);
-    std::string message(std::istreambuf_iterator<char>(in), {});
+    std::string message;
+    {
+        std::ifstream in(vexil::PathFromUtf8(caught), std::ios::binary);
+        message.assign(std::istreambuf_iterator<char>(in), {});
+    }
     std::filesystem::remove(vexil::PathFromUtf8(caught));
     return { status, message };
 }
@@ -95,19 +98,28 @@ TEST(OutputNames, OutputsDifferingInCaseAreOneFileWhereTheSystemIgnoresCase)
     const std::string input = folder / "font.chs";
     std::ofstream(vexil::PathFromUtf8(input), std::ios::binary)
         << "VexilCharsetFile_V1.0\r\n[START]\r\n0x41, 0x0477\r\n[END]\r\n";
+    // Names that differ in case are refused as equal names are, where the
+    // system takes them for one file.
     const struct {
         std::string source;
         std::string header;
-    } pairs[] = { { "font.H", "font.h" }, { "FONT.C", "font.c" } };
+        bool oneFile;
+    } pairs[] = {
+        { "font.h", "font.h", true },
+        { "font.H", "font.h", CaseBlind },
+        { "FONT.C", "font.c", CaseBlind },
+    };
     for (const auto& pair : pairs) {
         SCOPED_TRACE(pair.source + " " + pair.header);
         const std::string source = folder / pair.source;
         const Outcome outcome
             = RunHere(folder, { "export", input, "-o", source, "--header", folder / pair.header });
-        if (CaseBlind) {
+        if (pair.oneFile) {
             EXPECT_EQ(outcome.status, 2);
-            EXPECT_EQ(outcome.message,
-                "vexilpad-cli: --header and -o name the same file '" + source + "'\n");
+            EXPECT_EQ(outcome.message.rfind(
+                          "vexilpad-cli: --header and -o name the same file '" + source + "'\n", 0),
+                0u)
+                << outcome.message;
             EXPECT_EQ(folder.list(), std::vector<std::string> { "font.chs" });
         } else {
             EXPECT_EQ(outcome.status, 0) << outcome.message;

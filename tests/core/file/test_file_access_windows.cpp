@@ -207,7 +207,7 @@ TEST(WindowsFiles, NamesDifferingInCaseAreOneFile)
     } cases[] = {
         { dir / "font.H", dir / "font.h", true },
         { dir / "FONT.C", dir / "font.c", true },
-        { dir / "\u00DC.c", dir / "\u00FC.c", true }, // Ü, ü
+        { dir.path() / L"\u00DC.c", dir.path() / L"\u00FC.c", true }, // Ü, ü
         { (dir / "sub" / ".." / "OUT.c").generic_wstring(), dir / "out.c", true },
         { dir / "FONT.CHS", dir / "font.chs", true }, // existing
         { dir / "font.c", dir / "font.h", false },
