@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QStyleOption>
 #include <QWidget>
 #include <QtGlobal>
@@ -28,35 +29,44 @@ QIcon EditorStyle::standardIcon(
     return QProxyStyle::standardIcon(icon, option, widget);
 }
 
+const QPixmap& EditorStyle::groupBoxFrame() const
+{
+    if (!m_groupBoxFrameRead) {
+        // Named as PNG, with no guessing: no plugin is asked.
+        QImageReader reader(
+            QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"),
+            "png");
+        reader.setAutoDetectImageFormat(false);
+        m_groupBoxFrame = QPixmap::fromImage(reader.read());
+        m_groupBoxFrameRead = true;
+    }
+    return m_groupBoxFrame;
+}
+
 void EditorStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
     QPainter* painter, const QWidget* widget) const
 {
-    // As Qt 6.4's Fusion draws it: its picture stretched between 6-pixel
-    // corners, below the title if there is one. A window test holds the
-    // result to Fusion's own; a later Qt draws it as it does.
+    if (element == PE_FrameGroupBox && m_fusion && !groupBoxFrame().isNull()) {
 #if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
-    if (element == PE_FrameGroupBox && m_fusion) {
-        if (m_groupBoxFrame.isNull()) {
-            // Named as PNG, with no guessing: no plugin is asked.
-            QImageReader reader(
-                QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"),
-                "png");
-            reader.setAutoDetectImageFormat(false);
-            m_groupBoxFrame = QPixmap::fromImage(reader.read());
+        // As Qt 6.4's Fusion draws it: its picture stretched between 6-pixel
+        // corners, below the title if there is one (a window test holds the
+        // result to Fusion's own).
+        const auto* box = qobject_cast<const QGroupBox*>(widget);
+        int top = 3;
+        if (!box || box->isCheckable() || !box->title().isEmpty()) {
+            top += qMax(pixelMetric(PM_ExclusiveIndicatorHeight, option, widget),
+                option->fontMetrics.height());
         }
-        if (!m_groupBoxFrame.isNull()) {
-            // A box with neither title nor check box has no room above its frame.
-            const auto* box = qobject_cast<const QGroupBox*>(widget);
-            int top = 3;
-            if (!box || box->isCheckable() || !box->title().isEmpty()) {
-                top += qMax(pixelMetric(PM_ExclusiveIndicatorHeight, option, widget),
-                    option->fontMetrics.height());
-            }
-            qDrawBorderPixmap(painter, option->rect.adjusted(0, top, 0, 0), QMargins(6, 6, 6, 6),
-                m_groupBoxFrame);
-            return;
-        }
-    }
+        qDrawBorderPixmap(
+            painter, option->rect.adjusted(0, top, 0, 0), QMargins(6, 6, 6, 6), groupBoxFrame());
+        return;
+#else
+        // A later Fusion looks for its picture in the pixmap cache first.
+        const QString key = QStringLiteral("fusion_groupbox");
+        QPixmap cached;
+        if (!QPixmapCache::find(key, &cached))
+            QPixmapCache::insert(key, groupBoxFrame());
 #endif
+    }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }

@@ -23,6 +23,10 @@ public:
         const QWidget* widget = nullptr) const override;
 
 private:
+    // Fusion's picture of the frame, read once.
+    const QPixmap& groupBoxFrame() const;
+
     bool m_fusion;
+    mutable bool m_groupBoxFrameRead = false;
     mutable QPixmap m_groupBoxFrame;
 };

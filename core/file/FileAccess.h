@@ -216,9 +216,9 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 // The same for an open descriptor, such as standard output sent to a file.
 bool SameFile(int fd, const std::filesystem::path& b);
 // True when the two names are one file, existing or not: SameFile, or both
-// names made absolute are equal as the file system compares names. That is
-// case-blind on Windows (and on macOS where the volume is, as by default),
-// byte for byte elsewhere. For outputs that are not written yet.
+// names made absolute are equal as the file system compares names: blind to
+// case on Windows, and on macOS unless the volume keeps case; byte for byte
+// elsewhere. For outputs that are not written yet.
 bool SameFileOrName(const std::filesystem::path& a, const std::filesystem::path& b);
 
 } // namespace vexil
