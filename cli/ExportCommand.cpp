@@ -52,13 +52,8 @@ void PrepareHeader(const std::string& header, const std::string& output, const s
     if (output == "-") {
         RefuseOutputOverInputs(output, { { "header file", header } });
     } else {
-        const auto source = PathFromUtf8(output);
-        std::error_code ignored;
-        if (SameFile(path, source)
-            || std::filesystem::absolute(path, ignored).lexically_normal()
-                == std::filesystem::absolute(source, ignored).lexically_normal()) {
+        if (SameFileOrName(path, PathFromUtf8(output)))
             throw UsageError("--header and -o name the same file '" + output + "'");
-        }
     }
     std::vector<InputFile> inputs { { "input file", input } };
     if (sea)

@@ -15,7 +15,7 @@ bool OutputIsInput(const std::string& output, const std::string& input)
     if (input == "-")
         return output != "-" && SameFile(sysio::StandardInput, PathFromUtf8(output));
     return output == "-" ? SameFile(sysio::StandardOutput, PathFromUtf8(input))
-                         : SameFile(PathFromUtf8(output), PathFromUtf8(input));
+                         : SameFileOrName(PathFromUtf8(output), PathFromUtf8(input));
 }
 
 } // namespace

@@ -319,7 +319,7 @@ std::optional<std::filesystem::path> Tdlg_cSourceFileExport::HeaderBeside(
 {
     std::filesystem::path header = source;
     header.replace_extension(".h");
-    if (header == source) {
+    if (vexil::SameFileOrName(header, source)) {
         ShowErrorMessage(m_dialogs, this,
             QStringLiteral("The C file \"%1\" cannot have a header of its own name: choose a "
                            "name that does not end in .h")

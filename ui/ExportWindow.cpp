@@ -1,5 +1,7 @@
 #include "ExportWindow.h"
 
+#include "EditorStyle.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QScreen>
@@ -19,8 +21,11 @@ QFont ControlFont()
 void UseApplicationStyle()
 {
 #ifdef _WIN32
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    const QString base = QStringLiteral("Fusion");
+#else
+    const QString base = QApplication::style()->name();
 #endif
+    QApplication::setStyle(new EditorStyle(base));
 }
 
 void UseDialogLook(QWidget& dialog)

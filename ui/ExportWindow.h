@@ -16,7 +16,8 @@ QFont ControlFont();
 // The application's widget style: the platform's own, but on Windows Qt's
 // Fusion, whose button margins are the ones the layouts' narrow buttons were
 // fitted to ("fill", "clear" and "inv." in 33 pixels); the native style's wider
-// ones cut those captions.
+// ones cut those captions. Its standard icons that Qt reads from image files
+// are pictures rendered at build time (EditorStyle).
 void UseApplicationStyle();
 
 // The control font and the button-face background, as

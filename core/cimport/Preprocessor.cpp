@@ -48,8 +48,7 @@ Preprocessor::State::State(
     // The first forced include is read first.
     for (auto p = settings.forcedIncludes.rbegin(); p != settings.forcedIncludes.rend(); ++p) {
         std::filesystem::path forcedFolder = p->parent_path();
-        openFile(std::make_unique<FileReader>(*p), nullptr,
-            reinterpret_cast<const char*>(p->u8string().c_str()),
+        openFile(std::make_unique<FileReader>(*p), nullptr, DisplayPath(*p),
             forcedFolder.empty() ? "." : forcedFolder, true);
     }
 }

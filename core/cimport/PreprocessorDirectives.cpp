@@ -231,10 +231,9 @@ void Preprocessor::State::include(Lexer& lexer, const Token& hash)
         std::error_code error;
         if (!name.empty() && std::filesystem::is_regular_file(candidate, error)) {
             const std::filesystem::path path = candidate.lexically_normal();
-            const std::u8string text = path.generic_u8string();
             std::filesystem::path folder = path.parent_path();
-            openFile(std::make_unique<FileReader>(path), nullptr,
-                std::string(text.begin(), text.end()), folder.empty() ? "." : folder, true);
+            openFile(std::make_unique<FileReader>(path), nullptr, DisplayPath(path),
+                folder.empty() ? "." : folder, true);
             return;
         }
     }

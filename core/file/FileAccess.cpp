@@ -43,7 +43,8 @@ std::filesystem::path PathFromUtf8(std::string_view utf8)
 
 std::string DisplayPath(const std::filesystem::path& path)
 {
-    const std::u8string utf8 = path.u8string();
+    std::filesystem::path shown = path;
+    const std::u8string utf8 = shown.make_preferred().u8string();
     return std::string(utf8.begin(), utf8.end());
 }
 
@@ -144,7 +145,7 @@ IoError OutputIsInputError(
 void RefuseOutputOverInput(const std::filesystem::path& output, const std::string& role,
     const std::filesystem::path& input)
 {
-    if (SameFile(output, input))
+    if (SameFileOrName(output, input))
         throw OutputIsInputError("file \"" + DisplayPath(output) + '"', role, DisplayPath(input));
 }
 

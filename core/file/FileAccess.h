@@ -211,7 +211,8 @@ void RefuseFifo(const std::filesystem::path& path, FileUse use);
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, FileOps& ops);
 
-// The file name as error messages show it, in UTF-8.
+// The file name as error messages show it, in UTF-8 and in the system's form:
+// backslashes on Windows, whatever separators it was given with.
 std::string DisplayPath(const std::filesystem::path& path);
 
 // ---------------------------------------------------------------------------
@@ -225,6 +226,11 @@ std::string DisplayPath(const std::filesystem::path& path);
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 // The same for an open descriptor, such as standard output sent to a file.
 bool SameFile(int fd, const std::filesystem::path& b);
+// True when the two names are one file, existing or not: SameFile, or both
+// names made absolute are equal as the file system compares names: blind to
+// case on Windows, and on macOS unless the volume keeps case; byte for byte
+// elsewhere. For outputs that are not written yet.
+bool SameFileOrName(const std::filesystem::path& a, const std::filesystem::path& b);
 
 // The refusal of an output that is one of the inputs: "Cannot write OUTPUT:
 // it is the ROLE "INPUT"." OUTPUT is `file "NAME"` or "to standard output",

@@ -1,10 +1,12 @@
 // Whether two names, or a descriptor and a name, are one file on Windows: the
-// same volume serial number and file index.
+// same volume serial number and file index, or names equal as NTFS compares
+// them.
 
 #include "file/FileAccess.h"
 
 #include "file/HandlesWindows.h"
 
+#include <string>
 #include <windows.h>
 
 namespace vexil {
@@ -34,6 +36,20 @@ namespace {
             && first.nFileIndexLow == second.nFileIndexLow;
     }
 
+    // The name as the system resolves it: absolute, backslashes, "." and ".."
+    // gone, trailing dots and spaces dropped.
+    std::wstring FullName(const std::filesystem::path& path)
+    {
+        const DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+        std::wstring full(size, L'\0');
+        const DWORD written
+            = size ? ::GetFullPathNameW(path.c_str(), size, full.data(), nullptr) : 0;
+        if (written == 0 || written >= size)
+            return path.lexically_normal().native();
+        full.resize(written);
+        return full;
+    }
+
 } // namespace
 
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b)
@@ -45,6 +61,19 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b)
 bool SameFile(int fd, const std::filesystem::path& b)
 {
     return SameRegularFile(HandleOf(fd), b);
+}
+
+// The ordinal comparison without case is the one the file systems make, with
+// the system's upper-case table.
+bool SameFileOrName(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    if (SameFile(a, b))
+        return true;
+    const std::wstring first = FullName(a);
+    const std::wstring second = FullName(b);
+    return ::CompareStringOrdinal(first.data(), static_cast<int>(first.size()), second.data(),
+               static_cast<int>(second.size()), TRUE)
+        == CSTR_EQUAL;
 }
 
 } // namespace vexil

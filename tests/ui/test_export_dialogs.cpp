@@ -223,6 +223,20 @@ TEST_F(ExportDialogTest, HeaderFileWritesTheHeaderBesideTheCFile)
         QStringList { "The C file \"odd.h\" cannot have a header of its own name: choose a name "
                       "that does not end in .h." });
     EXPECT_FALSE(QFile::exists(m_dir.filePath("odd.h")));
+    // Windows takes odd.H for odd.h: refused there as the same name is.
+    m_dialogs.errors.clear();
+    ExportTo("odd.H");
+    QStringList odd = QDir(m_dir.path()).entryList({ "odd.*" });
+    odd.sort();
+#ifdef _WIN32
+    EXPECT_EQ(m_dialogs.errors,
+        QStringList { "The C file \"odd.H\" cannot have a header of its own name: choose a name "
+                      "that does not end in .h." });
+    EXPECT_EQ(odd, QStringList());
+#else
+    EXPECT_EQ(m_dialogs.errors, QStringList());
+    EXPECT_EQ(odd, QStringList({ "odd.H", "odd.h" }));
+#endif
     // A name the source's #include could not carry as it is.
     m_dialogs.errors.clear();
     ExportTo(QString::fromUtf8("f\u00F6nt.c"));

@@ -250,7 +250,8 @@ TEST_F(ImportTest, ErrorShowsTheCommandLinesLocatedMessageAndKeepsTheCharset)
     const std::size_t end = cli.err.size() - (cli.err.ends_with("\r\n") ? 2 : 1);
     const QString expected
         = QString::fromStdString(cli.err.substr(prefix.size(), end - prefix.size()));
-    EXPECT_TRUE(expected.startsWith(bad + ":3:11: ")) << expected.toStdString();
+    EXPECT_TRUE(expected.startsWith(QDir::toNativeSeparators(bad) + ":3:11: "))
+        << expected.toStdString();
     // The same place and words, but for the dialog's control in place of the
     // command line's options; the dialog stays open.
     const QString inDialog = QString(expected).replace(
@@ -293,7 +294,7 @@ TEST_F(ImportTest, ErrorInAHeaderNamesTheHeaderAsTheCommandLineDoes)
     const std::size_t end = cli.err.size() - (cli.err.ends_with("\r\n") ? 2 : 1);
     const QString expected
         = QString::fromStdString(cli.err.substr(prefix.size(), end - prefix.size()));
-    EXPECT_EQ(expected, header + ":2:1: Unterminated comment.");
+    EXPECT_EQ(expected, QDir::toNativeSeparators(header) + ":2:1: Unterminated comment.");
     EXPECT_EQ(dialogs.errors, QStringList { expected });
     EXPECT_TRUE(charset.entries().empty());
 }

@@ -94,7 +94,7 @@ TEST(PrerenderedPictures, IconsAreTheSvgInEveryModeAtEachDensity)
     } icons[] = { { "icons/add", { 16, 16 } }, { "icons/delete", { 16, 16 } },
         { "icons/export", { 16, 16 } }, { "icons/open", { 16, 16 } },
         { "glyphs/start-export", { 16, 16 } }, { "glyphs/spin-up", { 7, 4 } },
-        { "glyphs/spin-down", { 7, 4 } } };
+        { "glyphs/spin-down", { 7, 4 } }, { "glyphs/menu-extension", { 16, 16 } } };
     for (const auto& c : icons) {
         SCOPED_TRACE(c.name);
         const QIcon icon = PrerenderedIcon(QLatin1String(c.name));

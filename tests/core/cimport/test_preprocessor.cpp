@@ -5,6 +5,7 @@
 #include "PreprocessorTestFiles.h"
 #include "cimport/Preprocessor.h"
 #include "cimport/PreprocessorState.h"
+#include "file/FileAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -199,7 +200,8 @@ TEST(Preprocessor, IncludesAndTheirSearch)
     EXPECT_EQ(
         preprocessor.notes()[1].text, "The header <avr/pgmspace.h> was not found and was skipped");
     EXPECT_EQ(preprocessor.notes()[1].at, (SourceLocation { 0, 6, 1 }));
-    EXPECT_NE(preprocessor.files()[tokens[2].spelled.file].find("inc2/only2.h"), std::string::npos);
+    EXPECT_NE(preprocessor.files()[tokens[2].spelled.file].find(DisplayPath("inc2/only2.h")),
+        std::string::npos);
     std::filesystem::remove_all(folder);
 }
 
@@ -216,8 +218,7 @@ TEST(Preprocessor, AnErrorInAHeaderNamesTheHeader)
          token = preprocessor.next())
         if (token.is(Punct::Plus)) {
             EXPECT_EQ(token.spelled.line, 2u);
-            EXPECT_EQ(
-                preprocessor.files()[token.spelled.file], (folder / "bad.h").generic_string());
+            EXPECT_EQ(preprocessor.files()[token.spelled.file], DisplayPath(folder / "bad.h"));
             EXPECT_EQ(token.at, (SourceLocation { 0, 2, 9 }));
         }
     std::filesystem::remove_all(folder);

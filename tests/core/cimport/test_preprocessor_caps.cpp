@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "PreprocessorTestFiles.h"
 #include "cimport/Preprocessor.h"
+#include "file/FileAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -160,7 +161,7 @@ TEST(PreprocessorCaps, IncludesAndHeaders)
         VexilError where("");
         EXPECT_EQ(ErrorOf(source, {}, folder / "font.c", &where),
             "Includes nested too deeply: a read nests at most 200");
-        EXPECT_EQ(where.file, (folder / "self.h").generic_string());
+        EXPECT_EQ(where.file, DisplayPath(folder / "self.h"));
         EXPECT_EQ(where.line, 2u);
     }
     {

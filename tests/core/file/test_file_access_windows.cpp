@@ -128,6 +128,25 @@ TEST(WindowsFiles, NamesInUtf8ReachTheDiskAndTheMessages)
     ExpectMissingFileError(missing, [&] { ReadWholeFile(missing); });
 }
 
+// Qt and the command line may hand over names with forward slashes; the
+// messages show them as Windows writes them.
+TEST(WindowsFiles, MessagesNamePathsWithBackslashes)
+{
+    EXPECT_EQ(DisplayPath(PathFromUtf8("Z:/Zeichens\xC3\xA4tze/sub/font.chs")),
+        "Z:\\Zeichens\xC3\xA4tze\\sub\\font.chs");
+    TempDir dir;
+    const std::u8string folder = dir.path().generic_u8string();
+    const auto missing = PathFromUtf8(std::string(folder.begin(), folder.end()) + "/missing.chs");
+    try {
+        ReadWholeFile(missing);
+        ADD_FAILURE() << "no error";
+    } catch (const IoError& error) {
+        const std::string message = error.what();
+        EXPECT_EQ(message.find('/'), std::string::npos) << message;
+        EXPECT_NE(message.find("\\missing.chs\": "), std::string::npos) << message;
+    }
+}
+
 TEST(WindowsFiles, DevicesAndFoldersAreNoFilesToReplace)
 {
     TempDir dir;
@@ -173,6 +192,34 @@ TEST(WindowsFiles, SameFileByVolumeAndIndex)
     EXPECT_TRUE(SameFile(fd, dir / "hard"));
     EXPECT_FALSE(SameFile(fd, dir / "copy.chs"));
     ::_close(fd);
+}
+
+// Outputs not written yet are one file when their names differ only in case,
+// as NTFS compares them, or in the spelling of the same folder.
+TEST(WindowsFiles, NamesDifferingInCaseAreOneFile)
+{
+    TempDir dir;
+    WriteBytes(dir / "font.chs", "x");
+    const struct {
+        std::filesystem::path a;
+        std::filesystem::path b;
+        bool same;
+    } cases[] = {
+        { dir / "font.H", dir / "font.h", true },
+        { dir / "FONT.C", dir / "font.c", true },
+        { dir.path() / L"\u00DC.c", dir.path() / L"\u00FC.c", true }, // Ü, ü
+        { (dir / "sub" / ".." / "OUT.c").generic_wstring(), dir / "out.c", true },
+        { dir / "FONT.CHS", dir / "font.chs", true }, // existing
+        { dir / "font.c", dir / "font.h", false },
+        { dir / "font.c", dir / "sub" / "font.c", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(DisplayPath(c.a) + " " + DisplayPath(c.b));
+        EXPECT_EQ(SameFileOrName(c.a, c.b), c.same);
+        EXPECT_EQ(SameFileOrName(c.b, c.a), c.same);
+    }
+    // Relative to the current folder.
+    EXPECT_TRUE(SameFileOrName("Out.c", std::filesystem::current_path() / "out.C"));
 }
 
 // Opens the file for reading as a viewer might: without letting it be deleted,

@@ -53,4 +53,34 @@ TEST(SameFile, NamesOfOneRegularFileMatchAndNothingElseDoes)
     EXPECT_FALSE(SameFile(fd, font)); // closed
 }
 
+// Outputs not written yet: one file when their names lead to one place.
+// Linux keeps case, so names that differ in case are two files.
+TEST(SameFile, NamesOfOneFileMatchWhetherOrNotItExists)
+{
+    TempDir dir;
+    WriteBytes(dir / "font.chs", "x");
+    std::filesystem::create_symlink(dir / "font.chs", dir / "link");
+    std::filesystem::create_directory(dir / "sub");
+    const struct {
+        std::filesystem::path a;
+        std::filesystem::path b;
+        bool same;
+    } cases[] = {
+        { dir / "out.c", dir / "out.c", true },
+        { dir / "sub" / ".." / "out.c", dir / "." / "out.c", true },
+        { dir / "link", dir / "font.chs", true },
+        { dir / "font.H", dir / "font.h", false },
+        { dir / "FONT.C", dir / "font.c", false },
+        { dir / "out.c", dir / "sub" / "out.c", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.a.string() + " " + c.b.string());
+        EXPECT_EQ(SameFileOrName(c.a, c.b), c.same);
+        EXPECT_EQ(SameFileOrName(c.b, c.a), c.same);
+    }
+    EXPECT_TRUE(SameFileOrName("out.c", std::filesystem::current_path() / "out.c"));
+    // A backslash is a character of a Linux name, shown as it is.
+    EXPECT_EQ(DisplayPath("a\\b/c.chs"), "a\\b/c.chs");
+}
+
 } // namespace
