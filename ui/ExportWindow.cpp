@@ -8,12 +8,15 @@
 QFont ControlFont()
 {
 #ifdef _WIN32
-    return QFont(QStringLiteral("Tahoma"), 8);
+    QFont font(QStringLiteral("Tahoma"), 8);
 #else
     QFont font = QApplication::font();
     font.setPointSize(8);
-    return font;
 #endif
+    // Each letter as the font draws it alone: Tahoma's "fi" ligature runs into
+    // a following "l", so "fill" read "fil".
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
 }
 
 void UseApplicationStyle()
