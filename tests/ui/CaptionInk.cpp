@@ -301,6 +301,34 @@ Match Compare(const Ink& shown, const Ink& wanted, const Ink& plain,
                                 .arg(want, 0, 'f', 1);
         }
     }
+    // Each letter's shape where the glyphs have rows of their own (not an
+    // underline's): a ligature moves a dot and a bar, not the ink's amount.
+    const std::vector<float> underlinedRows = Rows(wanted, left, right);
+    std::vector<bool> glyphRow(wanted.height);
+    for (int y = 0; y < wanted.height; ++y)
+        glyphRow[y] = wantedRows[y] >= 0.5f && underlinedRows[y] <= 1.3f * wantedRows[y] + 0.5f;
+    for (qsizetype i = 0; i < text.size() && match.problem.isEmpty(); ++i) {
+        if (text[i].isSpace())
+            continue;
+        double letterInk = 0, differs = 0;
+        for (int x = static_cast<int>(std::lround(starts[i])); x < std::lround(starts[i + 1]);
+             ++x) {
+            for (int y = 0; y < wanted.height; ++y) {
+                if (!glyphRow[y])
+                    continue;
+                letterInk += wanted.at(x, y);
+                differs += std::abs(shown.at(x + dx, y + dy) - wanted.at(x, y));
+            }
+        }
+        if (letterInk >= 0.3 * mean && differs > 0.5 * letterInk) {
+            match.problem
+                = QStringLiteral("'%1' (letter %2) differs from the letter alone in %3 % of "
+                                 "its ink")
+                      .arg(text[i])
+                      .arg(i + 1)
+                      .arg(std::lround(100 * differs / letterInk));
+        }
+    }
     // Nothing beyond the letters, as a letter too many would be.
     double beyond = 0;
     for (int x = 0; x < shown.width; ++x) {
@@ -342,7 +370,8 @@ QString CaptionProblem(QWidget& control, const QString& expected)
     const QColor background = control.palette().color(control.backgroundRole());
 
     // Where a logical pixel is no whole number of device pixels the letters
-    // fall on other pixel phases: the best of them is the letters' picture.
+    // fall on other pixel phases: the caption reads right if it matches the
+    // letters at one of them.
     std::vector<QFont> fonts = { caption.font };
     if (caption.styleMayBold) {
         QFont bold = caption.font;
@@ -351,12 +380,14 @@ QString CaptionProblem(QWidget& control, const QString& expected)
     }
     Match best;
     bool passes = false;
-    const int phases = scale == std::floor(scale) ? 1 : 2;
+    // Glyphs may also stand at fractions of a device pixel across (centred
+    // captions, fonts placed without hinting): quarters of one.
+    const int rows = scale == std::floor(scale) ? 1 : 2;
     std::vector<double> starts;
     for (const QFont& font : fonts) {
-        for (int px = 0; px < phases; ++px) {
-            for (int py = 0; py < phases; ++py) {
-                const QPointF origin(4 + px, 4 + py);
+        for (int px = 0; px < 4; ++px) {
+            for (int py = 0; py < rows; ++py) {
+                const QPointF origin(4 + px / (4 * scale), 4 + py);
                 const Ink wanted = Letters(caption, font, background, scale, origin, true, starts);
                 const Ink plain = Letters(caption, font, background, scale, origin, false, starts);
                 Match match = Compare(shown, wanted, plain, starts, caption.text);
