@@ -71,6 +71,25 @@ TEST(CaptionInk, FindsMissingCutAndMergedLetters)
     }
 }
 
+#ifdef _WIN32
+// Tahoma (Wine's, as on the screenshots before) joins "fi" into one glyph when
+// the text is shaped, so that "fill" reads "fil"; the controls' font is not.
+TEST(CaptionInk, FindsTheLigatureOfAShapedFont)
+{
+    QWidget surface;
+    surface.setFont(ControlFont());
+    auto* button = new QPushButton(QStringLiteral("fill"), &surface);
+    button->setGeometry(10, 10, 33, 25);
+    surface.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&surface));
+    EXPECT_EQ(CaptionProblem(*button).toStdString(), "");
+    QFont shaped = button->font();
+    shaped.setStyleStrategy(QFont::PreferDefault);
+    button->setFont(shaped);
+    EXPECT_NE(CaptionProblem(*button).toStdString(), "");
+}
+#endif
+
 // The tops of the glyphs cut off: a label lower than its text, the text at its
 // foot.
 TEST(CaptionInk, FindsCutGlyphTops)
@@ -84,7 +103,9 @@ TEST(CaptionInk, FindsCutGlyphTops)
     surface.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&surface));
     EXPECT_EQ(CaptionProblem(*label).toStdString(), "");
-    label->setGeometry(10, 10, 100, height - QFontMetrics(label->font()).ascent() / 3);
+    // The lower two thirds of the ascent left: the tops of b, h, k and 0 go.
+    const QFontMetrics metrics(label->font());
+    label->setGeometry(10, 10, 100, metrics.descent() + metrics.ascent() * 2 / 3);
     EXPECT_NE(CaptionProblem(*label), QString());
 }
 
