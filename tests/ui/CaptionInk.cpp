@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
@@ -107,6 +108,17 @@ Caption CaptionOf(QWidget& control)
         // The band along the top, the box's width: a title cut by it shows so.
         caption.area = QRect(0, 0, box->width(), std::min(box->height(), title.bottom() + 3));
         caption.styleMayBold = true;
+    } else if (auto* box = qobject_cast<QComboBox*>(&control)) {
+        if (box->isEditable())
+            return {};
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        caption.area = box->style()->subControlRect(
+            QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+        // A text too long for the box reads shortened in its middle.
+        raw = box->fontMetrics().elidedText(
+            box->currentText(), Qt::ElideMiddle, caption.area.width() - 2);
+        mnemonic = false;
     } else if (auto* button = qobject_cast<QAbstractButton*>(&control)) {
         raw = button->text();
         QStyleOptionButton option;
@@ -409,7 +421,7 @@ QStringList CaptionProblems(QWidget& root)
         if (!control->isVisible())
             continue;
         if (!qobject_cast<QLabel*>(control) && !qobject_cast<QAbstractButton*>(control)
-            && !qobject_cast<QGroupBox*>(control))
+            && !qobject_cast<QGroupBox*>(control) && !qobject_cast<QComboBox*>(control))
             continue;
         const QString problem = CaptionProblem(*control);
         if (!problem.isEmpty())

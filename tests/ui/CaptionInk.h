@@ -13,7 +13,8 @@
 class QWidget;
 
 // What is wrong with the caption the control shows, or an empty string. The
-// control is a label, a button, a check or radio box or a group box; expected is
+// control is a label, a button, a check or radio box, a group box or a drop-down
+// list that cannot be typed into; expected is
 // the text that should read there, by default the control's own.
 QString CaptionProblem(QWidget& control, const QString& expected = {});
 

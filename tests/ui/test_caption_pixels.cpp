@@ -12,6 +12,7 @@
 #include "test_main_window.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
 
@@ -151,6 +152,12 @@ TEST_F(CaptionPixels, ImportDialog)
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     EXPECT_EQ(Problems(dialog), "");
+    // The long name whole in the list and the tip, the box shortened (above).
+    auto* assignment = dialog.findChild<QComboBox*>("cbx_importAssignment");
+    const QString whole = "Export dialog's assignment (an assignment of segments with a rather "
+                          "long name for a board.sea)";
+    EXPECT_EQ(assignment->currentText(), whole);
+    EXPECT_EQ(assignment->itemData(0, Qt::ToolTipRole).toString(), whole);
 }
 
 TEST_F(CaptionPixels, AboutAndTextPreview)
