@@ -47,10 +47,13 @@ void FitTextToWidth(QWidget& control, int width)
 {
     if (control.sizeHint().width() <= width)
         return;
-    NarrowedFont(control.font(), [&control, width](const QFont& font) {
+    QFont font = control.font();
+    for (int stretch = 99; stretch >= 80; --stretch) {
+        font.setStretch(stretch);
         control.setFont(font);
-        return control.sizeHint().width() <= width;
-    });
+        if (control.sizeHint().width() <= width)
+            break;
+    }
 }
 
 void CenterOnScreen(QWidget& window)
