@@ -10,12 +10,15 @@
 QFont ControlFont()
 {
 #ifdef _WIN32
-    return QFont(QStringLiteral("Tahoma"), 8);
+    QFont font(QStringLiteral("Tahoma"), 8);
 #else
     QFont font = QApplication::font();
     font.setPointSize(8);
-    return font;
 #endif
+    // Each letter as the font draws it alone: Tahoma's "fi" ligature runs into
+    // a following "l", so "fill" read "fil".
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
 }
 
 void UseApplicationStyle()
@@ -49,10 +52,13 @@ void FitTextToWidth(QWidget& control, int width)
 {
     if (control.sizeHint().width() <= width)
         return;
-    NarrowedFont(control.font(), [&control, width](const QFont& font) {
+    QFont font = control.font();
+    for (int stretch = 99; stretch >= 80; --stretch) {
+        font.setStretch(stretch);
         control.setFont(font);
-        return control.sizeHint().width() <= width;
-    });
+        if (control.sizeHint().width() <= width)
+            break;
+    }
 }
 
 void CenterOnScreen(QWidget& window)

@@ -30,9 +30,11 @@ void UseDialogLook(QWidget& dialog);
 // sans-serif runs wider than the face the layouts were drawn for.
 QFont NarrowedFont(QFont font, const std::function<bool(const QFont&)>& fits);
 
-// Narrows the letter spacing of a control's text, no further than to 80 %,
-// until the control shows it within the width. The platform's sans-serif runs
-// wider than the face the layouts were drawn for.
+// Narrows a control's caption, its glyphs condensed no further than to 80 % of
+// their width, until the control shows it within the width. The platform's
+// sans-serif runs wider than the face the layouts were drawn for. Condensed
+// glyphs keep the gaps between letters and words in proportion, where a
+// tighter letter spacing ran "to array" into "toarray" in Tahoma.
 void FitTextToWidth(QWidget& control, int width);
 
 // Moves a window, before it appears, to the centre of the screen it is on.

@@ -25,6 +25,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QStyleFactory>
+#include <QStyleOption>
 
 #include <algorithm>
 #include <utility>
@@ -49,6 +50,27 @@ public:
         if (hint == SH_ComboBox_Popup)
             return 0;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// The assignment box shortens a long name in its middle, so that the file's
+// name still ends in sight; the list and the tip have it whole.
+class ElidedLabelStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+        const QWidget* widget) const override
+    {
+        const auto* box = qstyleoption_cast<const QStyleOptionComboBox*>(option);
+        if (element != CE_ComboBoxLabel || !box) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        QStyleOptionComboBox shortened = *box;
+        const QRect field = subControlRect(CC_ComboBox, box, SC_ComboBoxEditField, widget);
+        shortened.currentText
+            = box->fontMetrics.elidedText(box->currentText, Qt::ElideMiddle, field.width() - 2);
+        QProxyStyle::drawControl(element, &shortened, painter, widget);
     }
 };
 
@@ -149,6 +171,9 @@ Tdlg_import::Tdlg_import(UserDialogs& dialogs, QWidget* parent)
     auto* dropDown = new DropDownStyle(QStyleFactory::create(style()->name()));
     dropDown->setParent(cbx_importArray);
     cbx_importArray->setStyle(dropDown);
+    auto* elided = new ElidedLabelStyle(QStyleFactory::create(style()->name()));
+    elided->setParent(cbx_importAssignment);
+    cbx_importAssignment->setStyle(elided);
     // Every row is one line of text: the list need not measure each of them.
     if (auto* view = qobject_cast<QListView*>(cbx_importArray->view()))
         view->setUniformItemSizes(true);

@@ -1,6 +1,7 @@
 #include "UserDialogs.h"
 
 #include "Errors.h"
+#include "NativeFileDialog.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSettings>
+#include <QStandardPaths>
 
 namespace {
 
@@ -32,9 +34,19 @@ void KeepNoDialogSettings()
 
 QString QtUserDialogs::askFileName(QWidget* parent, const FileRequest& request)
 {
+#ifdef _WIN32
+    // The system's own dialog, first in the user's Documents folder.
+    if (m_lastFolder.isEmpty())
+        m_lastFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (const std::optional<QString> chosen = AskNativeFileName(parent, request, m_lastFolder)) {
+        if (!chosen->isEmpty())
+            m_lastFolder = QFileInfo(*chosen).absolutePath();
+        return *chosen;
+    }
+#endif
     KeepNoDialogSettings();
-    // Qt's own dialog everywhere, so that the title, the filters and the default
-    // suffix behave the same on every platform.
+    // Qt's own dialog, so that the title, the filters and the default suffix
+    // behave the same on Linux and macOS.
     QFileDialog dialog(parent, request.title);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setNameFilters(request.filter.split(";;", Qt::SkipEmptyParts));

@@ -45,7 +45,8 @@ public:
 class QtUserDialogs : public UserDialogs {
 public:
     // A request without a file of its own starts in the folder of the file last
-    // chosen in any dialog of this run.
+    // chosen in any dialog of this run; on Windows, whose own dialogs these are,
+    // the first one starts in the user's Documents folder.
     QString askFileName(QWidget* parent, const FileRequest& request) override;
     void showError(QWidget* parent, const QString& message) override;
     void showNotice(QWidget* parent, const QString& message) override;

@@ -666,6 +666,8 @@ TEST(QtBoxes, ErrorIsCriticalAndNoticeHasNoIcon)
     }
 }
 
+// Qt's own file dialog, which the program shows but on Windows.
+#ifndef _WIN32
 TEST(QtBoxes, SaveDialogAddsTheDefaultSuffix)
 {
     QTemporaryDir folder;
@@ -699,6 +701,8 @@ TEST(QtBoxes, SaveDialogAddsTheDefaultSuffix)
     EXPECT_TRUE(checked);
     EXPECT_EQ(QFileInfo(chosen).fileName(), "fresh.chs");
 }
+
+#endif
 
 // Alt and a caption's marked letter: every letter marked in the window is marked
 // once, the menus open and the buttons run their command; F10 opens the menu bar.
@@ -756,6 +760,7 @@ TEST_F(Frame, AcceleratorLetters)
     }
 }
 
+#ifndef _WIN32
 namespace {
 
 // Runs step on the next modal window of type T once it is up.
@@ -853,6 +858,8 @@ TEST(QtBoxes, SaveDialogStaysOpenForAMissingFolder)
     EXPECT_EQ(dialogs.askFileName(nullptr, request), QString());
     EXPECT_TRUE(warning.contains("missing")) << warning.toStdString();
 }
+
+#endif
 
 TEST_F(Frame, HintsShowAsToolTips)
 {
