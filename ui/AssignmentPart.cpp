@@ -74,24 +74,27 @@ const ControlPlace AssignmentControls[] = {
         "Save assignment to a file." },
     { C::MenuButton, "bbtn_assignmentLoad", "grbx_assignment", { 152, 296, 91, 25 }, "Load",
         "Load assignment from a file. The arrow offers the assignments of common boards." },
-    // The marks in a row below the group's first layout, which keeps every place:
-    // the point under the left column, the comma under the right one.
-    { C::CentredLabel, "", "grbx_assignment", { 8, 333, 49, 13 }, "dp", "" },
-    { C::BitField, "sed_segDPBit", "grbx_assignment", { 72, 328, 44, 22 }, "",
+};
+// The marks in a group of their own, in the style of the segments' rows: the
+// point as the left column, the comma as the right one.
+const ControlPlace MarkControls[] = {
+    { C::CentredLabel, "", "grbx_marks", { 8, 23, 49, 13 }, "dp", "" },
+    { C::BitField, "sed_segDPBit", "grbx_marks", { 72, 18, 44, 22 }, "",
         "Output bit of the decimal point, bit 14 of the word; - for none" },
-    { C::CentredLabel, "", "grbx_assignment", { 128, 333, 49, 13 }, "comma", "" },
-    { C::BitField, "sed_segCommaBit", "grbx_assignment", { 192, 328, 44, 22 }, "",
+    { C::CentredLabel, "", "grbx_marks", { 128, 23, 49, 13 }, "comma", "" },
+    { C::BitField, "sed_segCommaBit", "grbx_marks", { 192, 18, 44, 22 }, "",
         "Output bit of the comma, bit 15 of the word; - for none" },
 };
 
 } // namespace
 
-AssignmentPart::AssignmentPart(QGroupBox* group, UserDialogs& dialogs)
+AssignmentPart::AssignmentPart(QGroupBox* group, QGroupBox* marks, UserDialogs& dialogs)
     : QObject(group)
     , m_dialogs(dialogs)
     , grbx_assignment(group)
 {
     BuildControls(group, AssignmentControls);
+    BuildControls(marks, MarkControls);
     // In the group's contents, below its top frame line wherever the style draws it.
     auto* Image1 = Control<QLabel>(group, "Image1");
     Image1->move(8, std::max(16, group->contentsRect().top()));
@@ -111,7 +114,7 @@ AssignmentPart::AssignmentPart(QGroupBox* group, UserDialogs& dialogs)
     // that by default the export writes what it always wrote.
     const char* const markFields[vexil::MarkCount] = { "sed_segDPBit", "sed_segCommaBit" };
     for (int mark = 0; mark < vexil::MarkCount; ++mark) {
-        QSpinBox* spin = Control<QSpinBox>(group, markFields[mark]);
+        QSpinBox* spin = Control<QSpinBox>(marks, markFields[mark]);
         spin->setRange(NoBit, 15);
         spin->setSpecialValueText("-");
         spin->setValue(NoBit);

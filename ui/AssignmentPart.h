@@ -28,8 +28,9 @@ class FileOps;
 class AssignmentPart : public QObject {
     Q_OBJECT
 public:
-    // Creates the controls in the group, at their places.
-    AssignmentPart(QGroupBox* group, UserDialogs& dialogs);
+    // Creates the controls in the group, and those of the point and the comma in
+    // marks, at their places.
+    AssignmentPart(QGroupBox* group, QGroupBox* marks, UserDialogs& dialogs);
 
     // Takes the fields' present values into Assignment and returns it. A text
     // that is not an integer, an empty one included, counts as bit 0 for a

@@ -54,14 +54,16 @@ const ControlPlace ExportControls[] = {
     { C::CodeMemo, "memo_succeeding", "dlg_cSourceFileExport", { 8, 276, 241, 55 }, "",
         "Code that is placed after the table definition (e.g. __text to change back into text "
         "segment)" },
-    // One row taller than at first, for the point and the comma; the row below it
-    // moves down by as much.
-    { C::GroupBox, "grbx_assignment", "dlg_cSourceFileExport", { 256, 8, 249, 358 }, "Assignment",
+    { C::GroupBox, "grbx_assignment", "dlg_cSourceFileExport", { 256, 8, 249, 329 }, "Assignment",
         "Assignment of segments to bit in output data." },
     // The fifth layout and the firmware options, in a strip below the dialog's
     // first layout, which keeps every place; off and empty by default, so that
     // the export writes what it always wrote.
-    { C::GroupBox, "grbx_firmware", "dlg_cSourceFileExport", { 8, 405, 497, 62 }, "Firmware", "" },
+    { C::GroupBox, "grbx_firmware", "dlg_cSourceFileExport", { 8, 376, 497, 62 }, "Firmware", "" },
+    // The assignment's bits of the decimal point and the comma, below the firmware
+    // strip under the group of the segments, so that every place above stays.
+    { C::GroupBox, "grbx_marks", "dlg_cSourceFileExport", { 256, 444, 249, 48 }, "Point and comma",
+        "Output bits of the decimal point and the comma; - for none." },
     { C::RadioButton, "rbtn_indexedWordArray", "grbx_firmware", { 8, 16, 217, 17 }, "",
         "One word for each code from the lowest to the highest of the charset, 0 for a code "
         "without an entry." },
@@ -76,13 +78,13 @@ const ControlPlace ExportControls[] = {
 };
 // After the assignment's controls, which come in between in the keyboard order.
 const ControlPlace ExportButtons[] = {
-    { C::Button, "bbtn_startExport", "dlg_cSourceFileExport", { 8, 373, 97, 25 }, "Start Export",
+    { C::Button, "bbtn_startExport", "dlg_cSourceFileExport", { 8, 344, 97, 25 }, "Start Export",
         "Start exporting charset to file." },
     // Off by default: the export then writes what it always wrote.
-    { C::CheckBox, "chbx_header", "dlg_cSourceFileExport", { 113, 377, 161, 17 }, "Header file",
+    { C::CheckBox, "chbx_header", "dlg_cSourceFileExport", { 113, 348, 161, 17 }, "Header file",
         "Also write a header of the same name ending in .h beside the C file: it declares the "
         "table and its number of entries, and the C file includes it." },
-    { C::Button, "OKBtn", "dlg_cSourceFileExport", { 431, 373, 75, 25 }, "Close",
+    { C::Button, "OKBtn", "dlg_cSourceFileExport", { 431, 344, 75, 25 }, "Close",
         "Close this dialog." },
 };
 
@@ -96,12 +98,13 @@ Tdlg_cSourceFileExport::Tdlg_cSourceFileExport(
 {
     setObjectName("dlg_cSourceFileExport");
     setWindowTitle("C Source-File export");
-    setFixedSize(513, 475);
+    setFixedSize(513, 500);
     UseDialogLook(*this);
 
     BuildControls(this, ExportControls);
     createFormatControls();
-    m_assignment = new AssignmentPart(Control<QGroupBox>(this, "grbx_assignment"), dialogs);
+    m_assignment = new AssignmentPart(Control<QGroupBox>(this, "grbx_assignment"),
+        Control<QGroupBox>(this, "grbx_marks"), dialogs);
     BuildControls(this, ExportButtons);
 
     bbtn_startExport = Control<QPushButton>(this, "bbtn_startExport");

@@ -141,6 +141,36 @@ TEST(SelectFormatDialog, OkLeadsOnWithTheCSourceTargetAndCancelOrEscapeDoNot)
     EXPECT_EQ(dialog.GetSelectedFormat(), 0);
 }
 
+// The controls added below the dialog's first layout (the firmware strip, the
+// point and the comma) leave every control of that layout at its place.
+TEST_F(ExportDialogTest, TheFirstLayoutKeepsEveryPlace)
+{
+    const struct {
+        const char* name;
+        QRect place;
+    } places[] = {
+        { "grbx_format", { 8, 8, 241, 137 } },
+        { "memo_preceding", { 8, 165, 241, 55 } },
+        { "labed_arrayName", { 8, 237, 241, 21 } },
+        { "memo_succeeding", { 8, 276, 241, 55 } },
+        { "grbx_assignment", { 256, 8, 249, 329 } },
+        { "bbtn_startExport", { 8, 344, 97, 25 } },
+        { "OKBtn", { 431, 344, 75, 25 } },
+    };
+    for (const auto& control : places) {
+        SCOPED_TRACE(control.name);
+        EXPECT_EQ(Child<QWidget>(control.name)->geometry(), control.place);
+    }
+    // The additions lie below it, inside the dialog.
+    for (const char* name : { "grbx_firmware", "grbx_marks" }) {
+        SCOPED_TRACE(name);
+        const QRect added = Child<QWidget>(name)->geometry();
+        EXPECT_GE(added.top(), 374);
+        EXPECT_TRUE(m_dialog->rect().contains(added));
+    }
+    EXPECT_EQ(Child<QSpinBox>("sed_segDPBit")->parentWidget()->objectName(), "grbx_marks");
+}
+
 TEST_F(ExportDialogTest, TwoExportsInOneOpeningEachFollowTheSettingsOfTheirMoment)
 {
     const std::string first = ExportTo("first.c");
