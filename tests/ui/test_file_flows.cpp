@@ -6,6 +6,7 @@
 #include "test_main_window.h"
 
 #include <QComboBox>
+#include <QDir>
 
 #include <functional>
 #include <vector>
@@ -183,7 +184,8 @@ TEST_F(UnsavedWork, AFailedImportLeavesEverythingAsItWas)
     });
     action("act_FileImport")->trigger();
     ASSERT_EQ(dialogs.errors.size(), 1);
-    EXPECT_TRUE(dialogs.errors.front().startsWith(table + ":1:35: 'oops' is not defined"))
+    EXPECT_TRUE(dialogs.errors.front().startsWith(
+        QDir::toNativeSeparators(table) + ":1:35: 'oops' is not defined"))
         << dialogs.errors.front().toStdString();
     EXPECT_TRUE(keptOpen);
     EXPECT_EQ(kept(), before);

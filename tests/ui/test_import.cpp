@@ -684,7 +684,7 @@ bool stayed = false;
         action("act_FileImport")->trigger();
 
         EXPECT_EQ(errorsAtOk,
-            QStringList { table
+            QStringList { QDir::toNativeSeparators(table)
                 + ":1:27: 'SEG_A' is not defined: add the header that defines it to Header "
                   "files." });
         EXPECT_TRUE(openAfterError);

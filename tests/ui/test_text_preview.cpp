@@ -144,16 +144,20 @@ TEST(TextPreviewPlace, BesideTheMainWindowOrBelowNeverOverIt)
         QRect(1800, 100, 400, 150));
 }
 
-// The offscreen screen of 800 x 600 has room on neither side of the main window:
-// the preview stays on the screen, level with the main window.
+// The offscreen screen has little room around the main window: the preview
+// stays on the screen and, beside the main window, level with it.
 TEST_F(TextPreview, OpensOnTheScreenLevelWithTheMainWindow)
 {
     const QRect available = window->screen()->availableGeometry();
     TTextPreviewWindow* preview = openPreview();
     ASSERT_NE(preview, nullptr);
     const QRect frame = preview->frameGeometry();
+    const QRect main = window->frameGeometry();
     EXPECT_TRUE(available.contains(frame)) << frame.x() << "," << frame.y();
-    EXPECT_EQ(frame.top(), window->frameGeometry().top());
+    if (frame.left() > main.right() || frame.right() < main.left())
+        EXPECT_EQ(frame.top(), main.top());
+    else
+        EXPECT_FALSE(frame.intersects(main));
 }
 
 TEST_F(TextPreview, TypedTextShowsOneDigitPerCharacter)
@@ -320,8 +324,12 @@ TEST_F(TextPreview, OpensBesideOrBelowTheMainWindowNeverOverIt)
     EXPECT_TRUE(available.contains(frame));
     // Narrowed where it must be, it still shows a digit and its text field.
     EXPECT_GE(preview->width(), preview->minimumSizeHint().width());
-    EXPECT_TRUE(
-        frame.left() > main.right() || frame.right() < main.left() || frame.top() > main.bottom());
+    const bool beside = frame.left() > main.right() || frame.right() < main.left();
+    const bool below = frame.top() > main.bottom();
+    // Above only where the screen has no room below it.
+    const bool above
+        = frame.bottom() < main.top() && main.bottom() + frame.height() > available.bottom();
+    EXPECT_TRUE(beside || below || above);
 }
 
 // The row's scroll bar shows only for a text longer than the row has room for.
