@@ -33,9 +33,8 @@
 // - An array name that comes again is judged by its first array, the one the
 //   import reads.
 
-#include "cimport/CLexer.h"
 #include "cimport/DeclarationScanner.h"
-#include "cimport/PreprocessedTokens.h"
+#include "cimport/Place.h"
 #include "cimport/Preprocessor.h"
 #include "file/TextLines.h"
 #include "formats/CLayouts.h"
@@ -151,7 +150,7 @@ public:
     void start(const ArrayDeclaration& array);
     // The next token of the initializer; true once its '}' is read. places
     // names where the tokens stand.
-    bool initializer(const cimport::Token& token, PreprocessedTokens& places);
+    bool initializer(const cimport::Token& token, ReadPlaces& places);
     // The initializer ends without its '}'.
     void unterminated();
     // The array read last, or being read; its declaration is known from start().

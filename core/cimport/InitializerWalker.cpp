@@ -60,7 +60,7 @@ namespace {
 } // namespace
 
 InitializerWalker::InitializerWalker(
-    cimport::Preprocessor& tokens, PreprocessedTokens& places, ArrayShapeReader& shapes)
+    cimport::Preprocessor& tokens, ReadPlaces& places, ArrayShapeReader& shapes)
     : m_tokens(tokens)
     , m_places(places)
     , m_shapes(shapes)
@@ -133,7 +133,7 @@ void InitializerWalker::advance()
 void InitializerWalker::readValues(const NameTable& names, TableReader& table,
     const std::string& arrayName, const Location& open, std::size_t rowValues)
 {
-    TableNames evaluator(names);
+    TableNames evaluator(names, &m_places);
     m_names = &evaluator;
     m_table = &table;
     m_arrayName = &arrayName;

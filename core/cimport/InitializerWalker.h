@@ -7,7 +7,7 @@
 // import reads). The list and the import read the same tokens the same way.
 
 #include "cimport/CArrayList.h"
-#include "cimport/PreprocessedTokens.h"
+#include "cimport/Place.h"
 #include "cimport/Preprocessor.h"
 #include "cimport/TableNames.h"
 #include "cimport/TableReader.h"
@@ -23,8 +23,7 @@ class InitializerWalker : private TokenPlaces {
 public:
     // tokens: the read, after the initializer's '{' that shapes has started;
     // places names the places of its tokens.
-    InitializerWalker(
-        cimport::Preprocessor& tokens, PreprocessedTokens& places, ArrayShapeReader& shapes);
+    InitializerWalker(cimport::Preprocessor& tokens, ReadPlaces& places, ArrayShapeReader& shapes);
 
     // Reads one token of the initializer for the shape alone; false once the
     // initializer has ended (at its '}', or at the end of the file, which
@@ -67,7 +66,7 @@ private:
     [[noreturn]] void missingComma();
 
     cimport::Preprocessor& m_tokens;
-    PreprocessedTokens& m_places;
+    ReadPlaces& m_places;
     ArrayShapeReader& m_shapes;
     bool m_done = false;
     bool m_readFailed = false;

@@ -26,14 +26,4 @@ const Definition* NameTable::find(const std::string& name) const
     return found == m_names.end() ? nullptr : &found->second;
 }
 
-void AppendText(std::string& text, Location& end, const Token& token)
-{
-    if (text.size() >= QuoteSourceBytes)
-        return;
-    if (!text.empty() && (token.at.line != end.line || token.at.column != end.column))
-        text += ' ';
-    text += token.text;
-    end = { token.at.line, token.at.column + token.text.size() };
-}
-
 } // namespace vexil

@@ -24,8 +24,11 @@ public:
 
 class TableNames : public cimport::ExpressionNames {
 public:
-    explicit TableNames(const NameTable& names)
+    // places names where the tokens of the names' definitions stand, for
+    // the errors about them; without it, they stand at the name's use.
+    explicit TableNames(const NameTable& names, ReadPlaces* places = nullptr)
         : m_names(names)
+        , m_places(places)
     {
     }
 
@@ -44,6 +47,7 @@ private:
     template <class Error> [[noreturn]] void rethrow(const Error& error, TokenPlaces& places);
 
     const NameTable& m_names;
+    ReadPlaces* m_places;
     std::vector<TokenPlaces*> m_frames;
     std::vector<std::string> m_evaluating;
     bool m_placed = false;

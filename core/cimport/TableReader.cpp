@@ -48,11 +48,6 @@ TableReader::TableReader(const TableLayout& table, bool layoutHasCodes,
     }
 }
 
-void TableReader::add(const Token& number)
-{
-    add({ { number.value, { 64, false } }, number.at, number.text });
-}
-
 std::uint16_t TableReader::columnValue(const TableValue& value, Column column) const
 {
     const bool word = column == Column::DataWord;
@@ -220,18 +215,19 @@ PlainListReader::PlainListReader(
 {
 }
 
-void PlainListReader::add(const Token& token)
+void PlainListReader::add(const cimport::Token& token)
 {
-    if (token.kind == TokenKind::Number) {
-        m_table.add(token);
+    using Kind = cimport::TokenKind;
+    const Location at = LocalPlace(token.at);
+    if (token.kind == Kind::Number || token.kind == Kind::CharConstant) {
+        m_table.add({ { token.value, { 64, false } }, at, token.text });
         m_separated = false;
-    } else if (token.is(',') && !m_separated) {
+    } else if (token.is(cimport::Punct::Comma) && !m_separated) {
         m_separated = true;
-    } else if (token.kind == TokenKind::BadNumber) {
-        ThrowAt<ConversionError>(token.at, token.problem);
+    } else if (token.kind == Kind::BadNumber) {
+        ThrowAt<ConversionError>(at, token.problem);
     } else {
-        ThrowAt<FormatError>(
-            token.at, "Unexpected " + QuoteText(token.text) + " in a list of numbers");
+        ThrowAt<FormatError>(at, "Unexpected " + QuoteText(token.text) + " in a list of numbers");
     }
 }
 

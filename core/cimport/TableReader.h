@@ -4,9 +4,10 @@
 // says, before the assignment is read back.
 
 #include "CharsetUnit.h"
-#include "cimport/CLexer.h"
 #include "cimport/CTableImport.h"
-#include "cimport/DeclarationScanner.h"
+#include "cimport/CTypes.h"
+#include "cimport/Place.h"
+#include "cimport/Token.h"
 #include "formats/CLayouts.h"
 
 #include <array>
@@ -51,11 +52,9 @@ public:
     TableReader(const TableLayout& table, bool layoutHasCodes, const TableReadSettings& settings,
         TableEntries& into, std::optional<IntegerType> elementType = std::nullopt);
 
-    // The next number of the table; FormatError at the number when it is too
-    // large for its column or its entry's code would pass 0xFF.
-    void add(const Token& number);
-    // The next value of the table; as add(), and FormatError for a negative
-    // value unless the element type is no wider than its column.
+    // The next value of the table; FormatError at the value when it is too
+    // large for its column or its entry's code would pass 0xFF, and for a
+    // negative value unless the element type is no wider than its column.
     void add(const TableValue& value);
 
     // A whole entry in braces: a row of a 2-D array or a struct. Without
@@ -109,8 +108,8 @@ public:
     PlainListReader(
         const ExportLayout& layout, const TableReadSettings& settings, TableEntries& into);
 
-    // The next token of the file.
-    void add(const Token& token);
+    // The next token of the file, which is the imported file itself.
+    void add(const cimport::Token& token);
 
     // At the end of the file: finishes the table.
     void finish(const Location& end);

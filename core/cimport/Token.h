@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -150,6 +151,18 @@ constexpr Punct PunctOfByte(char c)
         return Punct::None;
     }
 }
+
+// A punctuator as C spells it ("<<=", "::"); empty for None.
+constexpr std::string_view PunctText(Punct punct)
+{
+    constexpr std::string_view Texts[] = { "", "[", "]", "(", ")", "{", "}", ".", "->", "++", "--",
+        "&", "*", "+", "-", "~", "!", "/", "%", "<<", ">>", "<", ">", "<=", ">=", "==", "!=", "^",
+        "|", "&&", "||", "?", ":", "::", ";", "...", "=",
+        "*=", "/=", "%=", "+=", "-=", "<<=", ">>=", "&=", "^=", "|=", ",", "#", "##" };
+    const auto index = static_cast<std::size_t>(punct);
+    return index < std::size(Texts) ? Texts[index] : std::string_view {};
+}
+static_assert(PunctText(Punct::HashHash) == "##" && PunctText(Punct::Comma) == ",");
 
 struct Token {
     TokenKind kind = TokenKind::End;

@@ -5,6 +5,7 @@
 #include "../../PieceSource.h"
 #include "Errors.h"
 #include "cimport/InitializerWalker.h"
+#include "cimport/Lexer.h"
 #include "cimport/TableReader.h"
 
 #include <gtest/gtest.h>
@@ -18,14 +19,9 @@ using namespace vexil::test;
 
 namespace {
 
-Token Number(std::uint64_t value, std::size_t column = 1)
+TableValue Number(std::uint64_t value, std::size_t column = 1)
 {
-    Token token;
-    token.kind = TokenKind::Number;
-    token.value = value;
-    token.text = std::to_string(value);
-    token.at = { 1, column };
-    return token;
+    return { { value, { 64, false } }, { 1, column }, std::to_string(value) };
 }
 
 TableReadSettings Settings(bool highFirst = true, std::uint32_t firstCode = 0)
@@ -130,7 +126,7 @@ TableEntries ReadInitializerOf(const std::string& text, TExportFormat format = e
 {
     PieceSource source(text, 2);
     cimport::Preprocessor preprocessor(source, {}, {}, {});
-    PreprocessedTokens places(preprocessor);
+    ReadPlaces places(preprocessor);
     ArrayShapeReader shapes;
     shapes.start(ArrayDeclaration {});
     InitializerWalker walker(preprocessor, places, shapes);
@@ -171,12 +167,13 @@ namespace {
 TableEntries ReadList(const std::string& text, TExportFormat format = efWordArray)
 {
     PieceSource source(text, 2);
-    CLexer lexer(source);
+    cimport::Lexer lexer(source);
     TableEntries into;
     PlainListReader list(LayoutOf(format), Settings(true, 0x30), into);
-    for (Token token = lexer.next(); token.kind != TokenKind::End; token = lexer.next())
+    cimport::Token token;
+    for (lexer.next(token); token.kind != cimport::TokenKind::End; lexer.next(token))
         list.add(token);
-    list.finish(lexer.location());
+    list.finish(LocalPlace(lexer.location()));
     return into;
 }
 
@@ -198,12 +195,16 @@ TEST(PlainListReader, StopsAtTheFirstError)
 {
     TableEntries into;
     PlainListReader list(LayoutOf(efWordArray), Settings(), into);
-    list.add(Number(1, 1));
-    Token word;
-    word.kind = TokenKind::Identifier;
-    word.text = "x";
-    word.at = { 1, 3 };
-    ExpectError([&] { list.add(word); }, "Unexpected 'x' in a list of numbers", 1, 3);
+    cimport::Token token;
+    token.kind = cimport::TokenKind::Number;
+    token.value = 1;
+    token.text = "1";
+    token.at = { 0, 1, 1 };
+    list.add(token);
+    token.kind = cimport::TokenKind::Identifier;
+    token.text = "x";
+    token.at = { 0, 1, 3 };
+    ExpectError([&] { list.add(token); }, "Unexpected 'x' in a list of numbers", 1, 3);
 
     ExpectError([] { ReadList(", 1"); }, "Unexpected ',' in a list of numbers", 1, 1);
     ExpectError([] { ReadList("1,, 2"); }, "Unexpected ',' in a list of numbers", 1, 3);
