@@ -113,21 +113,21 @@ bool InitializerWalker::step()
 {
     if (m_done)
         return false;
-    readInto(m_token);
+    readInto(*m_token);
     return !m_done;
 }
 
 void InitializerWalker::advance()
 {
     if (m_aheadAt < m_ahead.size()) {
-        std::swap(m_token, m_ahead[m_aheadAt++]);
+        std::swap(*m_token, m_ahead[m_aheadAt++]);
         if (m_aheadAt == m_ahead.size()) {
             m_ahead.clear();
             m_aheadAt = 0;
         }
         return;
     }
-    readInto(m_token);
+    readInto(*m_token);
 }
 
 void InitializerWalker::readValues(const NameTable& names, TableReader& table,
@@ -141,9 +141,9 @@ void InitializerWalker::readValues(const NameTable& names, TableReader& table,
     advance();
     bool separated = true;
     for (;;) {
-        if (m_token.kind == Kind::End)
+        if (m_token->kind == Kind::End)
             ThrowAt<FormatError>(open, "Array " + QuoteText(arrayName) + " has no closing '}'");
-        if (m_token.is(Punct::RBrace)) {
+        if (m_token->is(Punct::RBrace)) {
             if (!m_row.empty()) {
                 ThrowAt<FormatError>(place(),
                     std::to_string(m_rowValuesRead) + " numbers do not divide into entries of "
@@ -152,7 +152,7 @@ void InitializerWalker::readValues(const NameTable& names, TableReader& table,
             table.finish(place());
             return;
         }
-        if (m_token.is(Punct::Comma)) {
+        if (m_token->is(Punct::Comma)) {
             if (separated)
                 ThrowAt<FormatError>(place(), "A number is missing before ','");
             separated = true;
@@ -168,27 +168,46 @@ void InitializerWalker::readValues(const NameTable& names, TableReader& table,
 
 void InitializerWalker::unexpected()
 {
-    if (m_token.kind == Kind::End)
+    if (m_token->kind == Kind::End)
         ThrowAt<FormatError>(place(), "Array " + QuoteText(*m_arrayName) + " ends early");
     ThrowAt<FormatError>(place(),
-        "Unexpected " + QuoteText(TextOf(m_token)) + " in array " + QuoteText(*m_arrayName));
+        "Unexpected " + QuoteText(TextOf(*m_token)) + " in array " + QuoteText(*m_arrayName));
 }
 
 void InitializerWalker::missingComma()
 {
-    if (m_token.kind == Kind::BadNumber)
-        ThrowAt<ConversionError>(place(), m_token.problem);
-    if (StartsAValue(m_token) && !m_token.is(Punct::LParen))
-        ThrowAt<FormatError>(place(), "A ',' is missing before " + QuoteText(TextOf(m_token)));
+    if (m_token->kind == Kind::BadNumber)
+        ThrowAt<ConversionError>(place(), m_token->problem);
+    if (StartsAValue(*m_token) && !m_token->is(Punct::LParen))
+        ThrowAt<FormatError>(place(), "A ',' is missing before " + QuoteText(TextOf(*m_token)));
     unexpected();
 }
 
 TableValue InitializerWalker::value()
 {
-    if (!StartsAValue(m_token))
+    if (!StartsAValue(*m_token))
         unexpected();
-    if (m_token.kind == Kind::BadNumber)
-        ThrowAt<ConversionError>(place(), m_token.problem);
+    if (m_token->kind == Kind::BadNumber)
+        ThrowAt<ConversionError>(place(), m_token->problem);
+    // A number alone, as most tables hold them: the token after it is read
+    // into the spare buffer, and when it ends the value the number is taken
+    // where it stands, with no evaluator and no token moved.
+    bool lookedPast = false;
+    if ((m_token->kind == Kind::Number || m_token->kind == Kind::CharConstant)
+        && m_aheadAt == m_ahead.size()) {
+        if (m_token->kind == Kind::Number && m_token->value >= TooLargeValue) {
+            ThrowAt<ConversionError>(place(),
+                QuoteText(m_token->text) + " is too large: constants here go up to 0xFFFFFFFF");
+        }
+        readInto(*m_spare);
+        if (m_spare->is(Punct::Comma) || m_spare->is(Punct::RBrace)) {
+            TableValue alone { cimport::ConstantValue(*m_token, m_tokens.files()), place(),
+                m_token->text };
+            std::swap(m_token, m_spare);
+            return alone;
+        }
+        lookedPast = true;
+    }
     // The value's tokens up to the one that ends them, taken in place.
     std::size_t count = 0;
     int parens = 0;
@@ -213,17 +232,14 @@ TableValue InitializerWalker::value()
     };
     const auto take = [&] {
         room();
-        std::swap(m_value[count], m_token);
+        std::swap(m_value[count], *m_token);
         return settle();
     };
     take();
-    advance();
-    const cimport::Token& first = m_value[0];
-    if ((first.kind == Kind::Number || first.kind == Kind::CharConstant)
-        && (m_token.is(Punct::Comma) || m_token.is(Punct::RBrace))) {
-        // A number alone, as most tables hold them: no expression to evaluate.
-        return { cimport::ConstantValue(first, m_tokens.files()), at(0), first.text };
-    }
+    if (lookedPast)
+        std::swap(m_token, m_spare);
+    else
+        advance();
     bool ended = take();
     while (!ended) {
         if (m_aheadAt < m_ahead.size()) {
@@ -257,8 +273,10 @@ TableValue InitializerWalker::value()
         const std::size_t before = text.size();
         if (token.kind == Kind::Punctuator)
             text += PunctText(token.punct);
+        else if (token.kind == Kind::String || token.kind == Kind::HeaderName)
+            text += '"';
         else
-            text += TextOf(token);
+            text += token.text;
         endLine = place.line;
         endColumn = place.column + (text.size() - before);
     }
@@ -267,7 +285,7 @@ TableValue InitializerWalker::value()
         m_value[i].at = m_valueAt[i].first;
         m_value[i].spelled = m_valueAt[i].second;
     }
-    std::swap(m_token, m_value[used]);
+    std::swap(*m_token, m_value[used]);
     if (used + 1 < count) {
         m_ahead.insert(m_ahead.begin() + static_cast<std::ptrdiff_t>(m_aheadAt),
             std::make_move_iterator(m_value.begin() + static_cast<std::ptrdiff_t>(used + 1)),
@@ -284,12 +302,12 @@ Location InitializerWalker::at(std::size_t index)
 
 void InitializerWalker::expect(Punct punct)
 {
-    if (!m_token.is(punct)) {
-        if (m_token.kind == Kind::Punctuator || m_token.kind == Kind::String
-            || m_token.kind == Kind::HeaderName || m_token.kind == Kind::Other) {
+    if (!m_token->is(punct)) {
+        if (m_token->kind == Kind::Punctuator || m_token->kind == Kind::String
+            || m_token->kind == Kind::HeaderName || m_token->kind == Kind::Other) {
             ThrowAt<FormatError>(place(),
                 "A '" + std::string(PunctText(punct)) + "' is missing before "
-                    + QuoteText(TextOf(m_token)));
+                    + QuoteText(TextOf(*m_token)));
         }
         unexpected();
     }
@@ -300,13 +318,13 @@ void InitializerWalker::expect(Punct punct)
 void InitializerWalker::item()
 {
     std::optional<TableValue> index;
-    if (m_token.is(Punct::LBracket)) {
+    if (m_token->is(Punct::LBracket)) {
         advance();
         index = value();
         expect(Punct::RBracket);
         expect(Punct::Assign);
     }
-    if (!m_token.is(Punct::LBrace) && m_rowValues > 1) {
+    if (!m_token->is(Punct::LBrace) && m_rowValues > 1) {
         // A row without its braces: its values make one entry.
         if (m_row.empty())
             m_rowOpen = place();
@@ -325,7 +343,7 @@ void InitializerWalker::item()
         }
         return;
     }
-    if (!m_token.is(Punct::LBrace)) {
+    if (!m_token->is(Punct::LBrace)) {
         if (index)
             m_table->setIndex(*index, false);
         m_table->add(value());
@@ -338,14 +356,14 @@ void InitializerWalker::item()
     values.clear();
     bool separated = true;
     for (;;) {
-        if (m_token.is(Punct::RBrace))
+        if (m_token->is(Punct::RBrace))
             break;
-        if (m_token.is(Punct::Comma) && !separated) {
+        if (m_token->is(Punct::Comma) && !separated) {
             separated = true;
             advance();
             continue;
         }
-        if (m_token.is(Punct::Comma))
+        if (m_token->is(Punct::Comma))
             ThrowAt<FormatError>(place(), "A number is missing before ','");
         if (!separated)
             missingComma();

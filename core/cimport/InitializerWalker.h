@@ -12,6 +12,7 @@
 #include "cimport/TableNames.h"
 #include "cimport/TableReader.h"
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -24,6 +25,9 @@ public:
     // tokens: the read, after the initializer's '{' that shapes has started;
     // places names the places of its tokens.
     InitializerWalker(cimport::Preprocessor& tokens, ReadPlaces& places, ArrayShapeReader& shapes);
+    // m_token points into the walker itself.
+    InitializerWalker(const InitializerWalker&) = delete;
+    InitializerWalker& operator=(const InitializerWalker&) = delete;
 
     // Reads one token of the initializer for the shape alone; false once the
     // initializer has ended (at its '}', or at the end of the file, which
@@ -54,7 +58,7 @@ private:
     // The next token into m_token, through the shape sink; End after the end.
     void advance();
     void readInto(cimport::Token& token);
-    Location place() { return m_places.placeOf(m_token); }
+    Location place() { return m_places.placeOf(*m_token); }
     // Where the value's token of index stands.
     Location at(std::size_t index) override;
     static std::string TextOf(const cimport::Token& token);
@@ -72,7 +76,11 @@ private:
     bool m_readFailed = false;
     bool m_fileEnded = false;
     std::pair<cimport::SourceLocation, cimport::SourceLocation> m_endAt;
-    cimport::Token m_token; // the current token
+    // The current token and the one after it, when a number alone was
+    // looked past: two buffers whose roles swap, so that no token is moved.
+    std::array<cimport::Token, 2> m_buffers;
+    cimport::Token* m_token = &m_buffers[0];
+    cimport::Token* m_spare = &m_buffers[1];
     // Tokens read ahead of m_token, given before the read's.
     std::vector<cimport::Token> m_ahead;
     std::size_t m_aheadAt = 0;

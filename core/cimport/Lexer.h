@@ -138,6 +138,7 @@ private:
     bool skipSpace();
     bool comment();
     void identifier(Token& token);
+    bool plainNumber(Token& token);
     void number(Token& token);
     void finishNumber(Token& token, const NumberReading& reading);
     void quoted(Token& token, char quote);

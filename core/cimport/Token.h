@@ -152,17 +152,20 @@ constexpr Punct PunctOfByte(char c)
     }
 }
 
+// Each punctuator as C spells it, by its kind; one table at namespace scope,
+// so that no call copies it.
+inline constexpr std::string_view PunctTexts[] = { "", "[", "]", "(", ")", "{", "}", ".", "->",
+    "++", "--", "&", "*", "+", "-", "~", "!", "/", "%", "<<", ">>", "<", ">",
+    "<=", ">=", "==", "!=", "^", "|", "&&", "||", "?", ":", "::", ";", "...", "=",
+    "*=", "/=", "%=", "+=", "-=", "<<=", ">>=", "&=", "^=", "|=", ",", "#", "##" };
+static_assert(std::size(PunctTexts) == static_cast<std::size_t>(Punct::HashHash) + 1);
+
 // A punctuator as C spells it ("<<=", "::"); empty for None.
 constexpr std::string_view PunctText(Punct punct)
 {
-    constexpr std::string_view Texts[] = { "", "[", "]", "(", ")", "{", "}", ".", "->", "++", "--",
-        "&", "*", "+", "-", "~", "!", "/", "%", "<<", ">>", "<", ">", "<=", ">=", "==", "!=", "^",
-        "|", "&&", "||", "?", ":", "::", ";", "...", "=",
-        "*=", "/=", "%=", "+=", "-=", "<<=", ">>=", "&=", "^=", "|=", ",", "#", "##" };
     const auto index = static_cast<std::size_t>(punct);
-    return index < std::size(Texts) ? Texts[index] : std::string_view {};
+    return index < std::size(PunctTexts) ? PunctTexts[index] : std::string_view {};
 }
-static_assert(PunctText(Punct::HashHash) == "##" && PunctText(Punct::Comma) == ",");
 
 struct Token {
     TokenKind kind = TokenKind::End;
