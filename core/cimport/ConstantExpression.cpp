@@ -50,6 +50,10 @@ namespace {
             const IntegerValue operand = ConstantValue(constant, files);
             if (i == 0) {
                 value = operand;
+            } else if (value.type == operand.type && value.type.bits >= 32) {
+                // Two values of one type that needs no promotion: the OR of
+                // their extensions is the extension of their OR.
+                value.raw |= operand.raw;
             } else {
                 const IntegerType type = CommonType(value.type, operand.type);
                 value = Make(ConvertTo(value, type).raw | ConvertTo(operand, type).raw, type);

@@ -40,7 +40,7 @@ namespace {
 void DeclarationScanner::read(cimport::Token& token)
 {
     if (m_hasPending) {
-        std::swap(token, m_pending);
+        swap(token, m_pending);
         m_hasPending = false;
         return;
     }
@@ -68,8 +68,8 @@ bool DeclarationScanner::walkStruct()
         } else if (token.is(Punct::RBrace) && --m_initDepth == 0) {
             return false;
         }
-        std::swap(m_walked[2], m_walked[1]);
-        std::swap(m_walked[1], m_walked[0]);
+        swap(m_walked[2], m_walked[1]);
+        swap(m_walked[1], m_walked[0]);
         m_walked[0] = token;
     }
     m_initDepth = 0;
@@ -191,7 +191,7 @@ const cimport::Token& DeclarationScanner::next()
                 skipAttribute();
                 continue;
             }
-            std::swap(m_pending, m_scratch);
+            swap(m_pending, m_scratch);
             m_hasPending = true;
             if (m_squares == 0)
                 m_dimension.clear();
@@ -261,7 +261,7 @@ void DeclarationScanner::readConstant(const cimport::Token& name)
         else if (token.is(Punct::RParen) || token.is(Punct::RBrace) || token.is(Punct::RBracket))
             --depth;
         if (depth < 0 || (depth == 0 && (token.is(Punct::Comma) || token.is(Punct::Semicolon)))) {
-            std::swap(m_pending, token);
+            swap(m_pending, token);
             m_hasPending = true;
             break;
         }
@@ -287,7 +287,7 @@ void DeclarationScanner::readEnum()
             return;
         if (token.kind != Kind::Identifier)
             continue;
-        std::swap(name, token);
+        swap(name, token);
         Definition definition = definitionAt(name);
         definition.kind = Definition::Kind::EnumMember;
         definition.type = underlying;

@@ -120,7 +120,7 @@ bool InitializerWalker::step()
 void InitializerWalker::advance()
 {
     if (m_aheadAt < m_ahead.size()) {
-        std::swap(*m_token, m_ahead[m_aheadAt++]);
+        swap(*m_token, m_ahead[m_aheadAt++]);
         if (m_aheadAt == m_ahead.size()) {
             m_ahead.clear();
             m_aheadAt = 0;
@@ -144,7 +144,7 @@ void InitializerWalker::readValues(const NameTable& names, TableReader& table,
         if (m_token->kind == Kind::End)
             ThrowAt<FormatError>(open, "Array " + QuoteText(arrayName) + " has no closing '}'");
         if (m_token->is(Punct::RBrace)) {
-            if (!m_row.empty()) {
+            if (m_rowCount != 0) {
                 ThrowAt<FormatError>(place(),
                     std::to_string(m_rowValuesRead) + " numbers do not divide into entries of "
                         + std::to_string(m_rowValues));
@@ -183,7 +183,7 @@ void InitializerWalker::missingComma()
     unexpected();
 }
 
-TableValue InitializerWalker::value()
+const TableValue& InitializerWalker::value()
 {
     if (!StartsAValue(*m_token))
         unexpected();
@@ -201,10 +201,11 @@ TableValue InitializerWalker::value()
         }
         readInto(*m_spare);
         if (m_spare->is(Punct::Comma) || m_spare->is(Punct::RBrace)) {
-            TableValue alone { cimport::ConstantValue(*m_token, m_tokens.files()), place(),
-                m_token->text };
+            m_current.value = cimport::ConstantValue(*m_token, m_tokens.files());
+            m_current.at = place();
+            m_current.text.assign(m_token->text);
             std::swap(m_token, m_spare);
-            return alone;
+            return m_current;
         }
         lookedPast = true;
     }
@@ -232,7 +233,7 @@ TableValue InitializerWalker::value()
     };
     const auto take = [&] {
         room();
-        std::swap(m_value[count], *m_token);
+        swap(m_value[count], *m_token);
         return settle();
     };
     take();
@@ -262,7 +263,8 @@ TableValue InitializerWalker::value()
         = m_names->evaluate(std::span<const cimport::Token>(m_value.data(), count + 1), *this);
     const std::size_t used = evaluated.tokens;
     // The value's text as written, a space where there was a gap.
-    std::string text;
+    std::string& text = m_current.text;
+    text.clear();
     std::size_t endLine = 0;
     std::size_t endColumn = 0;
     for (std::size_t i = 0; i < used && text.size() < QuoteSourceBytes; ++i) {
@@ -285,13 +287,15 @@ TableValue InitializerWalker::value()
         m_value[i].at = m_valueAt[i].first;
         m_value[i].spelled = m_valueAt[i].second;
     }
-    std::swap(*m_token, m_value[used]);
+    swap(*m_token, m_value[used]);
     if (used + 1 < count) {
         m_ahead.insert(m_ahead.begin() + static_cast<std::ptrdiff_t>(m_aheadAt),
             std::make_move_iterator(m_value.begin() + static_cast<std::ptrdiff_t>(used + 1)),
             std::make_move_iterator(m_value.begin() + static_cast<std::ptrdiff_t>(count)));
     }
-    return { evaluated.value, at(0), std::move(text) };
+    m_current.value = evaluated.value;
+    m_current.at = at(0);
+    return m_current;
 }
 
 Location InitializerWalker::at(std::size_t index)
@@ -326,20 +330,20 @@ void InitializerWalker::item()
     }
     if (!m_token->is(Punct::LBrace) && m_rowValues > 1) {
         // A row without its braces: its values make one entry.
-        if (m_row.empty())
+        if (m_rowCount == 0)
             m_rowOpen = place();
-        if (index && !m_row.empty()) {
+        if (index && m_rowCount != 0) {
             ThrowAt<FormatError>(index->at,
                 "The index " + QuoteText(index->text) + " falls inside an entry of "
                     + std::to_string(m_rowValues) + " values");
         }
         if (index)
             m_table->setIndex(*index, true);
-        m_row.push_back(value());
+        m_row[m_rowCount++] = value();
         ++m_rowValuesRead;
-        if (m_row.size() == m_rowValues) {
-            m_table->addEntry(m_row, m_rowOpen);
-            m_row.clear();
+        if (m_rowCount == m_rowValues) {
+            m_table->addEntry({ m_row.data(), m_rowCount }, m_rowOpen);
+            m_rowCount = 0;
         }
         return;
     }
@@ -351,9 +355,7 @@ void InitializerWalker::item()
     }
     const Location open = place();
     advance();
-    // Kept from entry to entry: no allocation for each.
-    std::vector<TableValue>& values = m_entry;
-    values.clear();
+    std::size_t count = 0;
     bool separated = true;
     for (;;) {
         if (m_token->is(Punct::RBrace))
@@ -367,15 +369,15 @@ void InitializerWalker::item()
             ThrowAt<FormatError>(place(), "A number is missing before ','");
         if (!separated)
             missingComma();
-        if (values.size() == 3)
+        if (count == m_entry.size())
             ThrowAt<FormatError>(place(), "An entry in braces of more than 3 values");
-        values.push_back(value());
+        m_entry[count++] = value();
         separated = false;
     }
     advance();
     if (index)
         m_table->setIndex(*index, true);
-    m_table->addEntry(values, open);
+    m_table->addEntry({ m_entry.data(), count }, open);
 }
 
 } // namespace vexil

@@ -63,7 +63,8 @@ private:
     Location at(std::size_t index) override;
     static std::string TextOf(const cimport::Token& token);
 
-    TableValue value();
+    // The value read into m_current, whose buffers are used again.
+    const TableValue& value();
     void item();
     void expect(cimport::Punct punct);
     [[noreturn]] void unexpected();
@@ -94,8 +95,12 @@ private:
     TableReader* m_table = nullptr;
     const std::string* m_arrayName = nullptr;
     std::size_t m_rowValues = 0;
-    std::vector<TableValue> m_row;
-    std::vector<TableValue> m_entry; // the values of an entry in braces
+    // The values of a row without braces and of an entry in braces, at most
+    // 3 each, assigned in place so that their texts' buffers are used again.
+    std::array<TableValue, 3> m_row;
+    std::size_t m_rowCount = 0;
+    std::array<TableValue, 3> m_entry;
+    TableValue m_current; // the value read last
     std::size_t m_rowValuesRead = 0;
     Location m_rowOpen;
 };

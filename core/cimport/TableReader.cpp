@@ -144,7 +144,7 @@ void TableReader::add(const TableValue& value)
     appendEntry(value.at);
 }
 
-void TableReader::addEntry(const std::vector<TableValue>& values, const Location& open)
+void TableReader::addEntry(std::span<const TableValue> values, const Location& open)
 {
     if (m_position != 0)
         ThrowAt<FormatError>(open, "An entry in braces inside an entry without");

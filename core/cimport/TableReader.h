@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,7 @@ public:
     // A whole entry in braces: a row of a 2-D array or a struct. Without
     // codes in the layout, two bytes; with them, a code and a word, or a code
     // and two bytes. FormatError at open for another count.
-    void addEntry(const std::vector<TableValue>& values, const Location& open);
+    void addEntry(std::span<const TableValue> values, const Location& open);
 
     // A designator [index]: the next entry has this index, and so the code
     // firstCode + index. FormatError at the index in a layout with codes.

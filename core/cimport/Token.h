@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vexil::cimport {
 
@@ -195,6 +196,22 @@ struct Token {
         return kind == TokenKind::Identifier && text == name;
     }
     bool fromMacro() const { return !(spelled == at); }
+
+    // Member by member, the texts by their own swap: the readers that hold
+    // a value's tokens in place swap them for each value, and the generic
+    // swap's three moves of each text cost three times as much.
+    friend void swap(Token& a, Token& b) noexcept
+    {
+        std::swap(a.kind, b.kind);
+        std::swap(a.punct, b.punct);
+        std::swap(a.spaceBefore, b.spaceBefore);
+        std::swap(a.painted, b.painted);
+        std::swap(a.value, b.value);
+        a.text.swap(b.text);
+        a.problem.swap(b.problem);
+        std::swap(a.spelled, b.spelled);
+        std::swap(a.at, b.at);
+    }
 };
 
 // A token's text is kept up to this many bytes; a longer name matches no array

@@ -264,6 +264,8 @@ TEST(ConstantExpression, ORedConstantsAgreeWithTheDescent)
         "0x41 | 0x0477 | 0x8000",
         "0x1 | 0x80000000", // unsigned int
         "1 | 2L", // long
+        "1u | 0x80000000", // both unsigned int
+        "1L | 0x100000000", // both long
         "0x80000000 | 1L", // long: it holds every unsigned int
         "1u | 0x100000000", // unsigned long
         "'A' | 0x80",
