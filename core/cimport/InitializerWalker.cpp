@@ -321,7 +321,9 @@ void InitializerWalker::expect(Punct punct)
 // [index] = value, or a value; either in braces.
 void InitializerWalker::item()
 {
-    std::optional<TableValue> index;
+    // A member, not made and dropped for each value.
+    std::optional<TableValue>& index = m_index;
+    index.reset();
     if (m_token->is(Punct::LBracket)) {
         advance();
         index = value();

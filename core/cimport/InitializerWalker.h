@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -101,6 +102,7 @@ private:
     std::size_t m_rowCount = 0;
     std::array<TableValue, 3> m_entry;
     TableValue m_current; // the value read last
+    std::optional<TableValue> m_index; // the designator of the item being read
     std::size_t m_rowValuesRead = 0;
     Location m_rowOpen;
 };

@@ -19,7 +19,7 @@ Location ReadPlaces::locationOf(const cimport::SourceLocation& at)
     return location;
 }
 
-Location ReadPlaces::placeOf(
+Location ReadPlaces::placeInFiles(
     const cimport::SourceLocation& where, const cimport::SourceLocation& spelled)
 {
     Location at = locationOf(where);

@@ -75,9 +75,18 @@ public:
     // Where a token stands as messages name it: where it is used, and in a
     // header's macro the place of the definition.
     Location placeOf(const cimport::Token& token) { return placeOf(token.at, token.spelled); }
-    Location placeOf(const cimport::SourceLocation& at, const cimport::SourceLocation& spelled);
+    Location placeOf(const cimport::SourceLocation& at, const cimport::SourceLocation& spelled)
+    {
+        // A token the file itself wrote, as most of a table's are: inline.
+        if (at.file == 0 && spelled == at)
+            return LocalPlace(at);
+        return placeInFiles(at, spelled);
+    }
 
 private:
+    Location placeInFiles(
+        const cimport::SourceLocation& at, const cimport::SourceLocation& spelled);
+
     const cimport::Preprocessor& m_preprocessor;
     std::deque<std::string> m_names;
 };

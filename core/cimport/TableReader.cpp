@@ -40,6 +40,12 @@ TableReader::TableReader(const TableLayout& table, bool layoutHasCodes,
     , m_elementType(elementType)
     , m_into(into)
 {
+    for (const unsigned bits : { 8u, 16u }) {
+        std::uint64_t limit = (std::uint64_t { 1 } << bits) - 1;
+        if (m_elementType && m_elementType->bits <= bits)
+            limit = std::min(limit, (std::uint64_t { 1 } << m_elementType->bits) - 1);
+        m_plainLimit[bits == 16 ? 1 : 0] = limit;
+    }
     for (std::size_t c = 0; c < table.columnCount; ++c) {
         for (std::size_t part = 0; part < ColumnValues(table.columns[c]); ++part)
             m_positions[m_perEntry++] = { table.columns[c], part };
@@ -51,6 +57,10 @@ TableReader::TableReader(const TableLayout& table, bool layoutHasCodes,
 std::uint16_t TableReader::columnValue(const TableValue& value, Column column) const
 {
     const bool word = column == Column::DataWord;
+    // A value that both its column and its element type hold as it is, as
+    // nearly every value is: no conversion to look at.
+    if (!value.value.negative() && value.value.raw <= m_plainLimit[word ? 1 : 0])
+        return static_cast<std::uint16_t>(value.value.raw);
     const unsigned columnBits = word ? 16 : 8;
     IntegerValue v = value.value;
     // The bits of an element no wider than its column are taken as they are

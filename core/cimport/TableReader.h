@@ -89,6 +89,9 @@ private:
     bool m_layoutHasCodes;
     std::uint32_t m_firstCode;
     std::optional<IntegerType> m_elementType;
+    // The largest value a byte and a word column take as it is, as the
+    // element type holds it too.
+    std::array<std::uint64_t, 2> m_plainLimit {};
     TableEntries& m_into;
     std::size_t m_position = 0;
     std::uint64_t m_index = 0;

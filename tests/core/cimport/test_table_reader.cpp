@@ -234,3 +234,46 @@ TEST(TableReader, TooManyEntriesNamesTheirPlace)
     table.add(Number(0, 3));
     ExpectError([&] { table.add(Number(1, 5)); }, message, 1, 5);
 }
+
+// A value is taken as it is when its column and its element type both hold
+// it; at each edge the conversion decides, as C stores it.
+TEST(TableReader, TheElementTypeBoundsItsColumn)
+{
+    struct Case {
+        const char* name;
+        TExportFormat format;
+        IntegerType element;
+        IntegerValue value;
+        std::optional<std::uint16_t> word; // the entry's word; none: an error
+    };
+    const IntegerValue minusOne { ~std::uint64_t { 0 }, IntType };
+    const Case cases[] = {
+        { "a byte element's largest in a word column", efWordArray, { 8, false }, { 0xFF, IntType },
+            0xFF },
+        { "past a byte element in a word column", efWordArray, { 8, false }, { 0x100, IntType },
+            std::nullopt },
+        { "-1 of a signed byte element", efWordArray, { 8, true }, minusOne, 0xFF },
+        { "-1 of a signed word element", efWordArray, { 16, true }, minusOne, 0xFFFF },
+        { "-1 of an int element", efWordArray, IntType, minusOne, std::nullopt },
+        { "a word column's largest", efWordArray, IntType, { 0xFFFF, IntType }, 0xFFFF },
+        { "past a word column", efWordArray, { 32, false }, { 0x10000, cimport::UnsignedType },
+            std::nullopt },
+        { "an unsigned value past int", efWordArray, { 32, false },
+            { 0xFFFFFFFF, cimport::UnsignedType }, std::nullopt },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableEntries into;
+        const ExportLayout& layout = LayoutOf(c.format);
+        TableReader table(layout.tables[0], LayoutHasCodes(layout), Settings(), into, c.element);
+        const TableValue value { c.value, { 1, 1 }, "v" };
+        if (!c.word) {
+            EXPECT_THROW(table.add(value), FormatError);
+            continue;
+        }
+        table.add(value);
+        table.finish({ 1, 2 });
+        ASSERT_EQ(into.entries.size(), 1u);
+        EXPECT_EQ(into.entries.entries()[0].Data, *c.word);
+    }
+}
