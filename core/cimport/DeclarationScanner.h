@@ -30,15 +30,13 @@
 
 namespace vexil {
 
-// What a name stands for.
+// What a name stands for; the macros are the preprocessor's.
 struct Definition {
     enum class Kind {
-        Macro, // object-like: its tokens replace it
-        FunctionMacro, // not expanded
         Constant, // a const or constexpr variable: its initializer, of its type
         EnumMember, // the last explicit value before it, plus offset
     };
-    Kind kind = Kind::Macro;
+    Kind kind = Kind::Constant;
     std::shared_ptr<const std::vector<cimport::Token>> tokens;
     std::uint64_t offset = 0;
     std::optional<IntegerType> type; // a constant's declared type, an enum's underlying type
@@ -53,14 +51,10 @@ struct Definition {
 class NameTable {
 public:
     void define(const std::string& name, Definition definition);
-    void undefine(const std::string& name);
     const Definition* find(const std::string& name) const;
-    // Whether a macro was ever defined: without one, nothing is expanded.
-    bool hasMacros() const { return m_macros; }
 
 private:
     std::unordered_map<std::string, Definition> m_names;
-    bool m_macros = false;
 };
 
 // The size that a dimension's tokens give as a constant expression ([96],

@@ -11,13 +11,7 @@ namespace vexil {
 
 void NameTable::define(const std::string& name, Definition definition)
 {
-    m_macros = m_macros || definition.kind == Definition::Kind::Macro;
     m_names.insert_or_assign(name, std::move(definition));
-}
-
-void NameTable::undefine(const std::string& name)
-{
-    m_names.erase(name);
 }
 
 const Definition* NameTable::find(const std::string& name) const

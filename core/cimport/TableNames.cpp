@@ -95,11 +95,9 @@ std::optional<IntegerValue> TableNames::value(const cimport::Token& name)
     const std::string& text = name.text;
     const Location at = placeOf(name);
     const Definition* definition = m_names.find(text);
-    if (!definition || definition->kind == Definition::Kind::Macro) {
+    if (!definition) {
         if (const auto binary = ArduinoBinary(text))
             return IntegerValue { *binary, cimport::IntType };
-    }
-    if (!definition) {
         placed<FormatError>(at,
             QuoteText(text)
                 + " is not defined: give the header that defines it with --include,"
@@ -110,13 +108,7 @@ std::optional<IntegerValue> TableNames::value(const cimport::Token& name)
         : definition->file + ":" + std::to_string(definition->at.line);
     if (definition->tooLong)
         placed<FormatError>(at, "The definition of " + QuoteText(text) + " is too long");
-    if (definition->kind == Definition::Kind::FunctionMacro) {
-        placed<FormatError>(at,
-            QuoteText(text) + " is a function-like macro (" + where
-                + "), which is not expanded here");
-    }
-    if (definition->kind == Definition::Kind::Macro
-        || std::find(m_evaluating.begin(), m_evaluating.end(), text) != m_evaluating.end()) {
+    if (std::find(m_evaluating.begin(), m_evaluating.end(), text) != m_evaluating.end()) {
         placed<FormatError>(at, QuoteText(text) + " is defined in terms of itself (" + where + ")");
     }
     // A value once found is the same at every use: a chain of names
