@@ -14,6 +14,11 @@ namespace {
     using cimport::Punct;
     using Kind = cimport::TokenKind;
 
+    bool IsConstant(const cimport::Token& token)
+    {
+        return token.kind == Kind::Number || token.kind == Kind::CharConstant;
+    }
+
     bool StartsAValue(const cimport::Token& token)
     {
         switch (token.kind) {
@@ -161,8 +166,42 @@ void InitializerWalker::readValues(const NameTable& names, TableReader& table,
         }
         if (!separated)
             missingComma();
+        if (m_rowValues <= 1 && IsConstant(*m_token) && m_aheadAt == m_ahead.size()) {
+            separated = flatNumbers();
+            continue;
+        }
         item();
         separated = false;
+    }
+}
+
+// Numbers one after the other, as most tables hold them, each with the ','
+// after it: read straight into the two buffers and handed to the table
+// without the item's questions. At anything else the reading goes back to
+// the loop above, or to item() for a number that begins an expression.
+bool InitializerWalker::flatNumbers()
+{
+    for (;;) {
+        if (m_token->kind == Kind::Number && m_token->value >= TooLargeValue) {
+            ThrowAt<ConversionError>(place(),
+                QuoteText(m_token->text) + " is too large: constants here go up to 0xFFFFFFFF");
+        }
+        readInto(*m_spare);
+        if (!m_spare->is(Punct::Comma) && !m_spare->is(Punct::RBrace)) {
+            m_lookedPast = true;
+            item();
+            return false;
+        }
+        m_current.value = cimport::ConstantValue(*m_token, m_tokens.files());
+        m_current.at = place();
+        m_current.text.assign(m_token->text);
+        m_table->add(m_current);
+        std::swap(m_token, m_spare);
+        if (!m_token->is(Punct::Comma))
+            return false;
+        advance();
+        if (!IsConstant(*m_token))
+            return true;
     }
 }
 
@@ -183,7 +222,7 @@ void InitializerWalker::missingComma()
     unexpected();
 }
 
-const TableValue& InitializerWalker::value()
+const TableValue& InitializerWalker::value(TableValue& into)
 {
     if (!StartsAValue(*m_token))
         unexpected();
@@ -192,20 +231,20 @@ const TableValue& InitializerWalker::value()
     // A number alone, as most tables hold them: the token after it is read
     // into the spare buffer, and when it ends the value the number is taken
     // where it stands, with no evaluator and no token moved.
-    bool lookedPast = false;
-    if ((m_token->kind == Kind::Number || m_token->kind == Kind::CharConstant)
-        && m_aheadAt == m_ahead.size()) {
+    bool lookedPast = m_lookedPast;
+    m_lookedPast = false;
+    if (!lookedPast && IsConstant(*m_token) && m_aheadAt == m_ahead.size()) {
         if (m_token->kind == Kind::Number && m_token->value >= TooLargeValue) {
             ThrowAt<ConversionError>(place(),
                 QuoteText(m_token->text) + " is too large: constants here go up to 0xFFFFFFFF");
         }
         readInto(*m_spare);
         if (m_spare->is(Punct::Comma) || m_spare->is(Punct::RBrace)) {
-            m_current.value = cimport::ConstantValue(*m_token, m_tokens.files());
-            m_current.at = place();
-            m_current.text.assign(m_token->text);
+            into.value = cimport::ConstantValue(*m_token, m_tokens.files());
+            into.at = place();
+            into.text.assign(m_token->text);
             std::swap(m_token, m_spare);
-            return m_current;
+            return into;
         }
         lookedPast = true;
     }
@@ -263,7 +302,7 @@ const TableValue& InitializerWalker::value()
         = m_names->evaluate(std::span<const cimport::Token>(m_value.data(), count + 1), *this);
     const std::size_t used = evaluated.tokens;
     // The value's text as written, a space where there was a gap.
-    std::string& text = m_current.text;
+    std::string& text = into.text;
     text.clear();
     std::size_t endLine = 0;
     std::size_t endColumn = 0;
@@ -293,9 +332,9 @@ const TableValue& InitializerWalker::value()
             std::make_move_iterator(m_value.begin() + static_cast<std::ptrdiff_t>(used + 1)),
             std::make_move_iterator(m_value.begin() + static_cast<std::ptrdiff_t>(count)));
     }
-    m_current.value = evaluated.value;
-    m_current.at = at(0);
-    return m_current;
+    into.value = evaluated.value;
+    into.at = at(0);
+    return into;
 }
 
 Location InitializerWalker::at(std::size_t index)
@@ -326,7 +365,7 @@ void InitializerWalker::item()
     index.reset();
     if (m_token->is(Punct::LBracket)) {
         advance();
-        index = value();
+        index = value(m_current);
         expect(Punct::RBracket);
         expect(Punct::Assign);
     }
@@ -341,7 +380,7 @@ void InitializerWalker::item()
         }
         if (index)
             m_table->setIndex(*index, true);
-        m_row[m_rowCount++] = value();
+        value(m_row[m_rowCount++]);
         ++m_rowValuesRead;
         if (m_rowCount == m_rowValues) {
             m_table->addEntry({ m_row.data(), m_rowCount }, m_rowOpen);
@@ -352,7 +391,7 @@ void InitializerWalker::item()
     if (!m_token->is(Punct::LBrace)) {
         if (index)
             m_table->setIndex(*index, false);
-        m_table->add(value());
+        m_table->add(value(m_current));
         return;
     }
     const Location open = place();
@@ -373,7 +412,7 @@ void InitializerWalker::item()
             missingComma();
         if (count == m_entry.size())
             ThrowAt<FormatError>(place(), "An entry in braces of more than 3 values");
-        m_entry[count++] = value();
+        value(m_entry[count++]);
         separated = false;
     }
     advance();

@@ -64,8 +64,11 @@ private:
     Location at(std::size_t index) override;
     static std::string TextOf(const cimport::Token& token);
 
-    // The value read into m_current, whose buffers are used again.
-    const TableValue& value();
+    // The value read into into, whose buffers are used again.
+    const TableValue& value(TableValue& into);
+    // From a number after a separator: the run of numbers and ','s; true
+    // when it ends after a ','.
+    bool flatNumbers();
     void item();
     void expect(cimport::Punct punct);
     [[noreturn]] void unexpected();
@@ -83,6 +86,9 @@ private:
     std::array<cimport::Token, 2> m_buffers;
     cimport::Token* m_token = &m_buffers[0];
     cimport::Token* m_spare = &m_buffers[1];
+    // The spare holds the token after the number at m_token, which begins
+    // an expression: value(into) goes on from there.
+    bool m_lookedPast = false;
     // Tokens read ahead of m_token, given before the read's.
     std::vector<cimport::Token> m_ahead;
     std::size_t m_aheadAt = 0;

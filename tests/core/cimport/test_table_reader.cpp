@@ -147,6 +147,11 @@ TEST(TableReader, AnInitializerIsNumbersBetweenCommas)
     EXPECT_EQ(read.entries.entries(), (std::vector<TCharEntry> { { 'A', 0x0477 } }));
     EXPECT_EQ(read.end.column, 18u);
 
+    // Runs of numbers and expressions among them, each where it stands.
+    EXPECT_EQ(ReadInitializerOf(" 1, 2 + 3, 4, (5), 6 | 1, 7 }").entries.entries(),
+        (std::vector<TCharEntry> { { 0, 1 }, { 1, 5 }, { 2, 4 }, { 3, 5 }, { 4, 7 }, { 5, 7 } }));
+    ExpectError([] { ReadInitializerOf(" 1, 2, 0x100000000 }"); },
+        "'0x100000000' is too large: constants here go up to 0xFFFFFFFF", 1, 8, true);
     ExpectError([] { ReadInitializerOf(" 1,, 2 }"); }, "A number is missing before ','", 1, 4);
     ExpectError([] { ReadInitializerOf(" , 2 }"); }, "A number is missing before ','", 1, 2);
     ExpectError([] { ReadInitializerOf(" 1 2 }"); }, "A ',' is missing before '2'", 1, 4);
