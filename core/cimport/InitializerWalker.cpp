@@ -104,13 +104,16 @@ void InitializerWalker::readInto(cimport::Token& token)
         m_readFailed = true;
         throw;
     }
-    m_endAt = { token.at, token.spelled };
+    // The place kept for the tokens after the end is the end's: the '}' or
+    // the file's End.
     if (token.kind == Kind::End) {
         m_shapes.unterminated();
         m_done = true;
         m_fileEnded = true;
+        m_endAt = { token.at, token.spelled };
     } else if (m_shapes.initializer(token, m_places)) {
         m_done = true;
+        m_endAt = { token.at, token.spelled };
     }
 }
 

@@ -358,7 +358,8 @@ void Lexer::next(Token& token)
         }
     }
     if (IsDigit(c) || (c == '.' && IsDigit(peekSecond()))) {
-        number(token);
+        if (!plainNumber(token))
+            number(token);
     } else if (c == '\'' || c == '"') {
         quoted(token, static_cast<char>(c));
     } else if (c < 0x20 || c >= 0x7F) {

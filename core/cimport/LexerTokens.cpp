@@ -187,8 +187,6 @@ struct NumberReading {
 // between digits and the suffixes u, l, ll and z.
 void Lexer::number(Token& token)
 {
-    if (plainNumber(token))
-        return;
     NumberReading reading;
     char previous = 0;
     // Most numbers are held whole, with no splice or separator: read at once.
