@@ -251,13 +251,20 @@ const TableValue& InitializerWalker::value(TableValue& into)
         }
         lookedPast = true;
     }
-    // The value's tokens up to the one that ends them, taken in place.
+    // The value's tokens up to the one that ends them, read in place from
+    // m_value[0], where the current token is.
+    if (m_token != &m_value[0]) {
+        swap(m_value[0], m_value[1]);
+        std::swap(m_token, m_spare);
+    }
     std::size_t count = 0;
     int parens = 0;
     const auto room = [&] {
         if (m_value.size() <= count + 1) {
             m_value.resize(count + 2);
             m_valueAt.resize(count + 2);
+            m_token = &m_value[0];
+            m_spare = &m_value[1];
         }
     };
     // The token m_value[count] is the value's next.
@@ -273,28 +280,23 @@ const TableValue& InitializerWalker::value(TableValue& into)
         }
         return false;
     };
-    const auto take = [&] {
-        room();
-        swap(m_value[count], *m_token);
-        return settle();
-    };
-    take();
-    if (lookedPast)
-        std::swap(m_token, m_spare);
-    else
-        advance();
-    bool ended = take();
+    settle();
+    // The token after the first: the spare's, if it was looked past.
+    bool ended = lookedPast && settle();
     while (!ended) {
-        if (m_aheadAt < m_ahead.size()) {
-            advance();
-            ended = take();
-            continue;
-        }
-        // Read straight into the value's tokens.
         room();
-        readInto(m_value[count]);
+        if (m_aheadAt < m_ahead.size()) {
+            swap(m_value[count], m_ahead[m_aheadAt++]);
+            if (m_aheadAt == m_ahead.size()) {
+                m_ahead.clear();
+                m_aheadAt = 0;
+            }
+        } else {
+            readInto(m_value[count]);
+        }
         ended = settle();
     }
+    room(); // for the End after the tokens
     for (std::size_t i = 0; i < count; ++i)
         PlaceAtIndex(m_value[i], i);
     cimport::Token& end = m_value[count];
@@ -329,7 +331,8 @@ const TableValue& InitializerWalker::value(TableValue& into)
         m_value[i].at = m_valueAt[i].first;
         m_value[i].spelled = m_valueAt[i].second;
     }
-    swap(*m_token, m_value[used]);
+    // The token after the value is the current one.
+    swap(m_value[0], m_value[used]);
     if (used + 1 < count) {
         m_ahead.insert(m_ahead.begin() + static_cast<std::ptrdiff_t>(m_aheadAt),
             std::make_move_iterator(m_value.begin() + static_cast<std::ptrdiff_t>(used + 1)),

@@ -81,21 +81,22 @@ private:
     bool m_readFailed = false;
     bool m_fileEnded = false;
     std::pair<cimport::SourceLocation, cimport::SourceLocation> m_endAt;
-    // The current token and the one after it, when a number alone was
-    // looked past: two buffers whose roles swap, so that no token is moved.
-    std::array<cimport::Token, 2> m_buffers;
-    cimport::Token* m_token = &m_buffers[0];
-    cimport::Token* m_spare = &m_buffers[1];
+    // The tokens of the value being read, then an End. Its first two are
+    // the current token and the one after it, when a number alone was
+    // looked past: m_token and m_spare point at them and swap their roles,
+    // and a value read from them starts in place, so no token is moved.
+    std::vector<cimport::Token> m_value = std::vector<cimport::Token>(2);
+    cimport::Token* m_token = &m_value[0];
+    cimport::Token* m_spare = &m_value[1];
     // The spare holds the token after the number at m_token, which begins
     // an expression: value(into) goes on from there.
     bool m_lookedPast = false;
     // Tokens read ahead of m_token, given before the read's.
     std::vector<cimport::Token> m_ahead;
     std::size_t m_aheadAt = 0;
-    // The tokens of the value being read, then an End.
-    std::vector<cimport::Token> m_value;
     std::size_t m_valueCount = 0;
-    std::vector<std::pair<cimport::SourceLocation, cimport::SourceLocation>> m_valueAt;
+    std::vector<std::pair<cimport::SourceLocation, cimport::SourceLocation>> m_valueAt
+        = std::vector<std::pair<cimport::SourceLocation, cimport::SourceLocation>>(2);
 
     // The reading of values.
     TableNames* m_names = nullptr;

@@ -208,7 +208,9 @@ struct Token {
         std::swap(a.painted, b.painted);
         std::swap(a.value, b.value);
         a.text.swap(b.text);
-        a.problem.swap(b.problem);
+        // Almost always both empty: nothing to swap.
+        if (!a.problem.empty() || !b.problem.empty())
+            a.problem.swap(b.problem);
         std::swap(a.spelled, b.spelled);
         std::swap(a.at, b.at);
     }

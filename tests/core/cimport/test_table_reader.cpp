@@ -156,6 +156,8 @@ TEST(TableReader, AnInitializerIsNumbersBetweenCommas)
     ExpectError([] { ReadInitializerOf(" , 2 }"); }, "A number is missing before ','", 1, 2);
     ExpectError([] { ReadInitializerOf(" 1 2 }"); }, "A ',' is missing before '2'", 1, 4);
     ExpectError([] { ReadInitializerOf(" 1, ; }"); }, "Unexpected ';' in array 't'", 1, 5);
+    ExpectError([] { ReadInitializerOf(" 1 ; }"); }, "Unexpected ';' in array 't'", 1, 4);
+    ExpectError([] { ReadInitializerOf(" 1 + 2 3 }"); }, "A ',' is missing before '3'", 1, 8);
     ExpectError([] { ReadInitializerOf(" 1, \"a\" }"); }, "Unexpected '\"' in array 't'", 1, 5);
     ExpectError(
         [] { ReadInitializerOf(" 1, 0x }"); }, "'0x' is not an integer constant", 1, 5, true);
