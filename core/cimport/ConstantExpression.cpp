@@ -34,46 +34,45 @@ namespace {
         return u.bits >= s.bits ? u : s;
     }
 
-    // Segment tables OR their segments' constants together, a million times
-    // in a file: constants joined by '|' and followed by a token that ends
-    // the expression are valued here without the descent, with its result:
-    // '|' cannot overflow, and the types combine by the usual arithmetic
-    // conversions. Anything else (another operator, a name) is the descent's.
-    std::optional<Evaluated> OredConstants(
-        std::span<const Token> tokens, const std::vector<std::string>& files)
-    {
-        IntegerValue value;
-        for (std::size_t i = 0; i < tokens.size(); i += 2) {
-            const Token& constant = tokens[i];
-            if (constant.kind != TokenKind::Number && constant.kind != TokenKind::CharConstant)
-                return std::nullopt;
-            const IntegerValue operand = ConstantValue(constant, files);
-            if (i == 0) {
-                value = operand;
-            } else if (value.type == operand.type && value.type.bits >= 32) {
-                // Two values of one type that needs no promotion: the OR of
-                // their extensions is the extension of their OR.
-                value.raw |= operand.raw;
-            } else {
-                const IntegerType type = CommonType(value.type, operand.type);
-                value = Make(ConvertTo(value, type).raw | ConvertTo(operand, type).raw, type);
-            }
-            if (i + 1 == tokens.size())
-                return std::nullopt;
-            const Token& after = tokens[i + 1];
-            if (after.is(Punct::Pipe))
-                continue;
-            const bool ends = after.kind == TokenKind::End
-                || (after.kind == TokenKind::Punctuator
-                    && (after.punct == Punct::Comma || after.punct == Punct::RBrace
-                        || after.punct == Punct::Semicolon || after.punct == Punct::RParen
-                        || after.punct == Punct::RBracket));
-            if (!ends)
-                return std::nullopt;
-            return Evaluated { value, i + 1 };
+} // namespace
+
+std::optional<Evaluated> EvaluateOredConstants(
+    std::span<const Token> tokens, const std::vector<std::string>& files)
+{
+    IntegerValue value;
+    for (std::size_t i = 0; i < tokens.size(); i += 2) {
+        const Token& constant = tokens[i];
+        if (constant.kind != TokenKind::Number && constant.kind != TokenKind::CharConstant)
+            return std::nullopt;
+        const IntegerValue operand = ConstantValue(constant, files);
+        if (i == 0) {
+            value = operand;
+        } else if (value.type == operand.type && value.type.bits >= 32) {
+            // Two values of one type that needs no promotion: the OR of
+            // their extensions is the extension of their OR.
+            value.raw |= operand.raw;
+        } else {
+            const IntegerType type = CommonType(value.type, operand.type);
+            value = Make(ConvertTo(value, type).raw | ConvertTo(operand, type).raw, type);
         }
-        return std::nullopt;
+        if (i + 1 == tokens.size())
+            return std::nullopt;
+        const Token& after = tokens[i + 1];
+        if (after.is(Punct::Pipe))
+            continue;
+        const bool ends = after.kind == TokenKind::End
+            || (after.kind == TokenKind::Punctuator
+                && (after.punct == Punct::Comma || after.punct == Punct::RBrace
+                    || after.punct == Punct::Semicolon || after.punct == Punct::RParen
+                    || after.punct == Punct::RBracket));
+        if (!ends)
+            return std::nullopt;
+        return Evaluated { value, i + 1 };
     }
+    return std::nullopt;
+}
+
+namespace {
 
     // Precedence of the binary operators, 0 for a token that is none.
     int Precedence(const Token& token)
@@ -479,7 +478,7 @@ namespace {
 Evaluated EvaluateConstant(
     std::span<const Token> tokens, ExpressionNames& names, const std::vector<std::string>& files)
 {
-    if (const std::optional<Evaluated> ored = OredConstants(tokens, files))
+    if (const std::optional<Evaluated> ored = EvaluateOredConstants(tokens, files))
         return *ored;
     Evaluator evaluator(tokens, &names, files);
     const IntegerValue value = evaluator.conditional();

@@ -296,15 +296,23 @@ const TableValue& InitializerWalker::value(TableValue& into)
         }
         ended = settle();
     }
-    room(); // for the End after the tokens
-    for (std::size_t i = 0; i < count; ++i)
-        PlaceAtIndex(m_value[i], i);
-    cimport::Token& end = m_value[count];
-    end.kind = Kind::End;
-    end.punct = Punct::None;
-    PlaceAtIndex(end, count);
-    const cimport::Evaluated evaluated
-        = m_names->evaluate(std::span<const cimport::Token>(m_value.data(), count + 1), *this);
+    // Constants ORed together, as segment tables write them, cannot fail:
+    // valued where they stand. Anything else goes to the evaluator, each
+    // token placed at its index so that its errors come back to their place.
+    std::optional<cimport::Evaluated> ored = cimport::EvaluateOredConstants(
+        std::span<const cimport::Token>(m_value.data(), count), m_tokens.files());
+    const bool placed = !ored;
+    if (placed) {
+        room(); // for the End after the tokens
+        for (std::size_t i = 0; i < count; ++i)
+            PlaceAtIndex(m_value[i], i);
+        cimport::Token& end = m_value[count];
+        end.kind = Kind::End;
+        end.punct = Punct::None;
+        PlaceAtIndex(end, count);
+        ored = m_names->evaluate(std::span<const cimport::Token>(m_value.data(), count + 1), *this);
+    }
+    const cimport::Evaluated evaluated = *ored;
     const std::size_t used = evaluated.tokens;
     // The value's text as written, a space where there was a gap.
     std::string& text = into.text;
@@ -326,8 +334,8 @@ const TableValue& InitializerWalker::value(TableValue& into)
         endLine = place.line;
         endColumn = place.column + (text.size() - before);
     }
-    // The tokens after the value are read again.
-    for (std::size_t i = used; i < count; ++i) {
+    // The tokens after the value are read again, from their places.
+    for (std::size_t i = used; i < count && placed; ++i) {
         m_value[i].at = m_valueAt[i].first;
         m_value[i].spelled = m_valueAt[i].second;
     }
