@@ -314,26 +314,29 @@ const TableValue& InitializerWalker::value(TableValue& into)
     }
     const cimport::Evaluated evaluated = *ored;
     const std::size_t used = evaluated.tokens;
-    // The value's text as written, a space where there was a gap.
-    std::string& text = into.text;
-    text.clear();
+    // The value's text as written, a space where there was a gap: put
+    // together byte by byte in the walker's buffer, which holds the quoted
+    // length and one token more, and kept once.
+    char* const start = m_textBytes.data();
+    char* out = start;
     std::size_t endLine = 0;
     std::size_t endColumn = 0;
-    for (std::size_t i = 0; i < used && text.size() < QuoteSourceBytes; ++i) {
+    for (std::size_t i = 0; i < used && static_cast<std::size_t>(out - start) < QuoteSourceBytes;
+         ++i) {
         const cimport::SourceLocation& place = m_valueAt[i].first;
-        if (!text.empty() && (place.line != endLine || place.column != endColumn))
-            text += ' ';
+        if (out != start && (place.line != endLine || place.column != endColumn))
+            *out++ = ' ';
         const cimport::Token& token = m_value[i];
-        const std::size_t before = text.size();
-        if (token.kind == Kind::Punctuator)
-            text += PunctText(token.punct);
-        else if (token.kind == Kind::String || token.kind == Kind::HeaderName)
-            text += '"';
-        else
-            text += token.text;
+        const std::string_view piece = token.kind == Kind::Punctuator ? PunctText(token.punct)
+            : token.kind == Kind::String || token.kind == Kind::HeaderName
+            ? std::string_view("\"")
+            : std::string_view(token.text);
+        for (const char c : piece)
+            *out++ = c;
         endLine = place.line;
-        endColumn = place.column + (text.size() - before);
+        endColumn = place.column + piece.size();
     }
+    into.text.assign(start, static_cast<std::size_t>(out - start));
     // The tokens after the value are read again, from their places.
     for (std::size_t i = used; i < count && placed; ++i) {
         m_value[i].at = m_valueAt[i].first;

@@ -6,6 +6,7 @@
 // values, with their designators and braces, go to the value sink (what the
 // import reads). The list and the import read the same tokens the same way.
 
+#include "TextForms.h"
 #include "cimport/CArrayList.h"
 #include "cimport/Place.h"
 #include "cimport/Preprocessor.h"
@@ -110,6 +111,7 @@ private:
     std::array<TableValue, 3> m_entry;
     TableValue m_current; // the value read last
     std::optional<TableValue> m_index; // the designator of the item being read
+    std::array<char, QuoteSourceBytes + cimport::MaxTokenBytes + 1> m_textBytes {};
     std::size_t m_rowValuesRead = 0;
     Location m_rowOpen;
 };
