@@ -186,8 +186,7 @@ bool InitializerWalker::flatNumbers()
 {
     for (;;) {
         if (m_token->kind == Kind::Number && m_token->value >= TooLargeValue) {
-            ThrowAt<ConversionError>(place(),
-                QuoteText(m_token->text) + " is too large: constants here go up to 0xFFFFFFFF");
+            ThrowTooLarge(place(), m_token->text);
         }
         readInto(*m_spare);
         if (!m_spare->is(Punct::Comma) && !m_spare->is(Punct::RBrace)) {
@@ -238,8 +237,7 @@ const TableValue& InitializerWalker::value(TableValue& into)
     m_lookedPast = false;
     if (!lookedPast && IsConstant(*m_token) && m_aheadAt == m_ahead.size()) {
         if (m_token->kind == Kind::Number && m_token->value >= TooLargeValue) {
-            ThrowAt<ConversionError>(place(),
-                QuoteText(m_token->text) + " is too large: constants here go up to 0xFFFFFFFF");
+            ThrowTooLarge(place(), m_token->text);
         }
         readInto(*m_spare);
         if (m_spare->is(Punct::Comma) || m_spare->is(Punct::RBrace)) {
@@ -275,8 +273,7 @@ const TableValue& InitializerWalker::value(TableValue& into)
         if (EndsAValue(token, parens))
             return true;
         if (token.kind == Kind::Number && token.value >= TooLargeValue) {
-            ThrowAt<ConversionError>(at(count - 1),
-                QuoteText(token.text) + " is too large: constants here go up to 0xFFFFFFFF");
+            ThrowTooLarge(at(count - 1), token.text);
         }
         return false;
     };

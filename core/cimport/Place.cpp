@@ -1,8 +1,16 @@
 #include "cimport/Place.h"
 
+#include "Errors.h"
+#include "TextForms.h"
 #include "cimport/Preprocessor.h"
 
 namespace vexil {
+
+void ThrowTooLarge(const Location& at, const std::string& constant)
+{
+    ThrowAt<ConversionError>(
+        at, QuoteText(constant) + " is too large: constants here go up to 0xFFFFFFFF");
+}
 
 Location ReadPlaces::locationOf(const cimport::SourceLocation& at)
 {

@@ -55,6 +55,9 @@ template <class Error> [[noreturn]] void ThrowAt(const Location& at, const std::
 // table holds.
 inline constexpr std::uint64_t TooLargeValue = std::uint64_t { 1 } << 32;
 
+// Throws the error of a constant at or past TooLargeValue, at its place.
+[[noreturn]] void ThrowTooLarge(const Location& at, const std::string& constant);
+
 // A place of the imported file itself, which needs no file table.
 inline Location LocalPlace(const cimport::SourceLocation& at)
 {

@@ -39,8 +39,7 @@ namespace {
     template <class Place> void CheckSize(const cimport::Token& token, Place&& place)
     {
         if (token.kind == cimport::TokenKind::Number && token.value >= TooLargeValue) {
-            ThrowAt<ConversionError>(place(),
-                QuoteText(token.text) + " is too large: constants here go up to 0xFFFFFFFF");
+            ThrowTooLarge(place(), token.text);
         }
     }
 
