@@ -87,7 +87,7 @@ std::string InitializerWalker::TextOf(const cimport::Token& token)
     }
 }
 
-void InitializerWalker::readInto(cimport::Token& token)
+void InitializerWalker::readEnd(cimport::Token& token)
 {
     if (m_done) {
         // Where the initializer ended.
@@ -98,23 +98,13 @@ void InitializerWalker::readInto(cimport::Token& token)
         token.spelled = m_endAt.second;
         return;
     }
-    try {
-        m_tokens.next(token);
-    } catch (const VexilError&) {
-        m_readFailed = true;
-        throw;
-    }
     // The place kept for the tokens after the end is the end's: the '}' or
     // the file's End.
-    if (token.kind == Kind::End) {
+    m_done = true;
+    m_fileEnded = token.kind == Kind::End;
+    if (m_fileEnded)
         m_shapes.unterminated();
-        m_done = true;
-        m_fileEnded = true;
-        m_endAt = { token.at, token.spelled };
-    } else if (m_shapes.initializer(token, m_places)) {
-        m_done = true;
-        m_endAt = { token.at, token.spelled };
-    }
+    m_endAt = { token.at, token.spelled };
 }
 
 bool InitializerWalker::step()

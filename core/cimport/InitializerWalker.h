@@ -6,6 +6,7 @@
 // values, with their designators and braces, go to the value sink (what the
 // import reads). The list and the import read the same tokens the same way.
 
+#include "Errors.h"
 #include "TextForms.h"
 #include "cimport/CArrayList.h"
 #include "cimport/Place.h"
@@ -59,7 +60,25 @@ public:
 private:
     // The next token into m_token, through the shape sink; End after the end.
     void advance();
-    void readInto(cimport::Token& token);
+    // Inline: it runs for every token of every initializer.
+    void readInto(cimport::Token& token)
+    {
+        if (!m_done) [[likely]] {
+            try {
+                m_tokens.next(token);
+            } catch (const VexilError&) {
+                m_readFailed = true;
+                throw;
+            }
+            if (token.kind != cimport::TokenKind::End && !m_shapes.initializer(token, m_places))
+                [[likely]]
+                return;
+        }
+        readEnd(token);
+    }
+    // The end of the initializer: at its '}' or the file's End, or any read
+    // after them, which gives End at that place.
+    void readEnd(cimport::Token& token);
     Location place() { return m_places.placeOf(*m_token); }
     // Where the value's token of index stands.
     Location at(std::size_t index) override;
