@@ -115,17 +115,13 @@ bool InitializerWalker::step()
     return !m_done;
 }
 
-void InitializerWalker::advance()
+void InitializerWalker::advanceFromAhead()
 {
-    if (m_aheadAt < m_ahead.size()) {
-        swap(*m_token, m_ahead[m_aheadAt++]);
-        if (m_aheadAt == m_ahead.size()) {
-            m_ahead.clear();
-            m_aheadAt = 0;
-        }
-        return;
+    swap(*m_token, m_ahead[m_aheadAt++]);
+    if (m_aheadAt == m_ahead.size()) {
+        m_ahead.clear();
+        m_aheadAt = 0;
     }
-    readInto(*m_token);
 }
 
 void InitializerWalker::readValues(const NameTable& names, TableReader& table,

@@ -59,7 +59,15 @@ public:
 
 private:
     // The next token into m_token, through the shape sink; End after the end.
-    void advance();
+    void advance()
+    {
+        if (m_aheadAt < m_ahead.size()) [[unlikely]]
+            advanceFromAhead();
+        else
+            readInto(*m_token);
+    }
+    // A token read ahead, given before the read's.
+    void advanceFromAhead();
     // Inline: it runs for every token of every initializer.
     void readInto(cimport::Token& token)
     {
