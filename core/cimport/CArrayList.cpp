@@ -3,9 +3,7 @@
 #include "cimport/InitializerWalker.h"
 
 #include "Errors.h"
-#include "cimport/CLexer.h"
 #include "cimport/DeclarationScanner.h"
-#include "cimport/PreprocessedTokens.h"
 #include "file/FileAccess.h"
 
 #include <algorithm>
@@ -127,8 +125,8 @@ struct ArrayShapeReader::State {
 
     // An element of the array begins at token: past the declared size, the
     // first extra one is where C stops the array.
-    void startElement(const cimport::Token& token, PreprocessedTokens& places, std::size_t& started,
-        std::uint64_t limit)
+    void startElement(
+        const cimport::Token& token, ReadPlaces& places, std::size_t& started, std::uint64_t limit)
     {
         if (++started > limit && limit > 0 && !array.designated && !array.excess) {
             array.excess = true;
@@ -165,7 +163,7 @@ struct ArrayShapeReader::State {
 
     using P = cimport::Punct;
 
-    bool initializer(const cimport::Token& token, PreprocessedTokens& places)
+    bool initializer(const cimport::Token& token, ReadPlaces& places)
     {
         if (designator) {
             if (token.is(P::LBracket))
@@ -266,7 +264,7 @@ void ArrayShapeReader::start(const ArrayDeclaration& array)
     m_state->start(array);
 }
 
-bool ArrayShapeReader::initializer(const cimport::Token& token, PreprocessedTokens& places)
+bool ArrayShapeReader::initializer(const cimport::Token& token, ReadPlaces& places)
 {
     return m_state->initializer(token, places);
 }
@@ -290,13 +288,13 @@ struct CArrayReader::State {
     State(ByteSource& source, cimport::PreprocessorSettings settings,
         const std::filesystem::path& path)
         : preprocessor(source, {}, path, std::move(settings))
-        , lexer(preprocessor)
-        , scanner(lexer, &names)
+        , places(preprocessor)
+        , scanner(preprocessor, places, &names)
     {
     }
 
     cimport::Preprocessor preprocessor;
-    PreprocessedTokens lexer;
+    ReadPlaces places;
     NameTable names; // for the sizes, as the import has them
     DeclarationScanner scanner;
     ArrayShapeReader shapes;
@@ -327,17 +325,17 @@ bool CArrayReader::read(std::size_t tokens, CArrayList& into)
                 }
                 continue;
             }
-            const Token token = s.scanner.next();
-            if (token.kind == TokenKind::End) {
+            const cimport::Token& token = s.scanner.next();
+            if (token.kind == cimport::TokenKind::End) {
                 s.ended = true;
-            } else if (token.is('{') && s.lexer.last().at.file != 0) {
+            } else if (token.is(cimport::Punct::LBrace) && token.at.file != 0) {
                 // A header's arrays are none of the file's.
                 into.sawBrace = true;
                 s.scanner.skipBlock();
-            } else if (token.is('{')) {
+            } else if (token.is(cimport::Punct::LBrace)) {
                 into.sawBrace = true;
                 s.shapes.start(s.scanner.array());
-                s.walker.emplace(s.preprocessor, s.lexer, s.shapes);
+                s.walker.emplace(s.preprocessor, s.places, s.shapes);
                 s.inArray = true;
             }
         }

@@ -34,9 +34,8 @@
 //   import reads.
 
 #include "Errors.h"
-#include "cimport/CLexer.h"
 #include "cimport/DeclarationScanner.h"
-#include "cimport/PreprocessedTokens.h"
+#include "cimport/Place.h"
 #include "cimport/Preprocessor.h"
 #include "file/TextLines.h"
 #include "formats/CLayouts.h"
@@ -152,7 +151,7 @@ public:
     void start(const ArrayDeclaration& array);
     // The next token of the initializer; true once its '}' is read. places
     // names where the tokens stand.
-    bool initializer(const cimport::Token& token, PreprocessedTokens& places);
+    bool initializer(const cimport::Token& token, ReadPlaces& places);
     // The initializer ends without its '}'.
     void unterminated();
     // The array read last, or being read; its declaration is known from start().

@@ -7,7 +7,8 @@
 #include "cimport/ImportNotes.h"
 #include "cimport/ImportSources.h"
 #include "cimport/InitializerWalker.h"
-#include "cimport/PreprocessedTokens.h"
+#include "cimport/Lexer.h"
+#include "cimport/Place.h"
 #include "cimport/Preprocessor.h"
 #include "cimport/TableReader.h"
 #include "file/FileAccess.h"
@@ -26,6 +27,8 @@ namespace vexil {
 namespace {
 
     using cimport::BranchNote;
+    using cimport::Punct;
+    using Kind = cimport::TokenKind;
     using cimport::Finish;
     using cimport::ListText;
     using cimport::LookedFor;
@@ -77,13 +80,11 @@ namespace {
             // lines may start with '#': read before C's preprocessor sees it.
             RecordingSource recorded(m_source);
             if (m_name.empty()) {
-                CLexer lexer(recorded);
-                Token first = lexer.next();
-                while (first.kind == TokenKind::Directive) {
-                    lexer.skipDirective();
-                    first = lexer.next();
-                }
-                if (first.kind == TokenKind::Number || first.kind == TokenKind::BadNumber) {
+                cimport::Lexer lexer(recorded);
+                cimport::Token first;
+                nextOfList(lexer, first);
+                if (first.kind == Kind::Number || first.kind == Kind::CharConstant
+                    || first.kind == Kind::BadNumber) {
                     if (m_layout.tableCount != 1)
                         throw FormatError(
                             "The code-and-data layout needs two arrays, and the file has none");
@@ -93,24 +94,25 @@ namespace {
             ReplaySource replay(recorded.take(), m_source);
             cimport::Preprocessor preprocessor(
                 replay, {}, m_path, PreprocessorSettingsOf(m_settings));
-            PreprocessedTokens tokens(preprocessor);
-            DeclarationScanner scanner(tokens, &m_names, {}, &m_types);
+            ReadPlaces places(preprocessor);
+            DeclarationScanner scanner(preprocessor, places, &m_names, &m_types);
             m_preprocessor = &preprocessor;
-            m_lexer = &tokens;
+            m_places = &places;
             m_scanner = &scanner;
-            for (Token token = scanner.next(); token.kind != TokenKind::End;
-                 token = scanner.next()) {
+            for (const cimport::Token* token = &scanner.next(); token->kind != Kind::End;
+                 token = &scanner.next()) {
+                const bool brace = token->is(Punct::LBrace);
                 // A header's arrays are none of the file's: it gives names.
-                if (token.is('{') && tokens.last().at.file != 0) {
+                if (brace && token->at.file != 0) {
                     scanner.skipBlock();
                     continue;
                 }
                 // The declaration may stand in a branch and its body after it.
-                if (token.is('['))
+                if (token->is(Punct::LBracket))
                     m_declared = preprocessor.openConditionals();
-                else if (token.is(';'))
+                else if (token->is(Punct::Semicolon))
                     m_declared.clear();
-                if (token.is('{') && !array(scanner.array()))
+                if (brace && !array(scanner.array()))
                     break;
             }
             ReadTables tables;
@@ -124,18 +126,24 @@ namespace {
         }
 
     private:
-        TableEntries plainList(CLexer& lexer, const Token& first)
+        // The next token of a plain list, whose lines that start with '#'
+        // are passed over as comments.
+        static void nextOfList(cimport::Lexer& lexer, cimport::Token& token)
+        {
+            for (lexer.next(token); token.is(Punct::Hash) && lexer.atLineStart();
+                 lexer.next(token)) {
+                lexer.directive();
+                lexer.skipLine();
+            }
+        }
+
+        TableEntries plainList(cimport::Lexer& lexer, cimport::Token& token)
         {
             TableEntries plain;
             PlainListReader list(m_layout, m_read, plain);
-            for (Token token = first; token.kind != TokenKind::End; token = lexer.next()) {
-                if (token.kind == TokenKind::Directive) {
-                    lexer.skipDirective();
-                    continue;
-                }
+            for (; token.kind != Kind::End; nextOfList(lexer, token))
                 list.add(token);
-            }
-            list.finish(lexer.location());
+            list.finish(LocalPlace(lexer.location()));
             return plain;
         }
 
@@ -158,7 +166,7 @@ namespace {
                     && declared.lastDimension <= 3
                 ? declared.lastDimension
                 : 0;
-            InitializerWalker walker(*m_preprocessor, *m_lexer, m_shapes);
+            InitializerWalker walker(*m_preprocessor, *m_places, m_shapes);
             if (!evaluate) {
                 walker.drain();
                 result.shape = m_shapes.take();
@@ -361,7 +369,7 @@ namespace {
         std::filesystem::path m_path;
         // The read under way, while run() reads the tables.
         cimport::Preprocessor* m_preprocessor = nullptr;
-        PreprocessedTokens* m_lexer = nullptr;
+        ReadPlaces* m_places = nullptr;
         DeclarationScanner* m_scanner = nullptr;
         // The conditionals around the last '[' of a declaration.
         std::vector<cimport::OpenConditional> m_declared;

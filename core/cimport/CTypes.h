@@ -18,7 +18,7 @@
 
 namespace vexil {
 
-// The front end's integer types, as the old readers name them.
+// The front end's integer types, by their short names in vexil.
 using cimport::ConvertTo;
 using cimport::IntegerType;
 using cimport::IntegerValue;

@@ -4,6 +4,7 @@
 #include "Utilities.h"
 #include "cimport/Lexer.h"
 
+#include <optional>
 #include <string_view>
 
 namespace vexil::cimport {
@@ -14,6 +15,64 @@ namespace {
     {
         return ConvertTo({ raw, UnsignedLongType }, type);
     }
+
+    // The integer promotions of a table's expression (int of 32 bits).
+    IntegerType PromotedType(IntegerType type)
+    {
+        return type.bits < 32 ? IntType : type;
+    }
+
+    // The usual arithmetic conversions.
+    IntegerType CommonType(IntegerType a, IntegerType b)
+    {
+        a = PromotedType(a);
+        b = PromotedType(b);
+        if (a.isSigned == b.isSigned)
+            return a.bits >= b.bits ? a : b;
+        const IntegerType& u = a.isSigned ? b : a;
+        const IntegerType& s = a.isSigned ? a : b;
+        return u.bits >= s.bits ? u : s;
+    }
+
+} // namespace
+
+std::optional<Evaluated> EvaluateOredConstants(
+    std::span<const Token> tokens, const std::vector<std::string>& files)
+{
+    IntegerValue value;
+    for (std::size_t i = 0; i < tokens.size(); i += 2) {
+        const Token& constant = tokens[i];
+        if (constant.kind != TokenKind::Number && constant.kind != TokenKind::CharConstant)
+            return std::nullopt;
+        const IntegerValue operand = ConstantValue(constant, files);
+        if (i == 0) {
+            value = operand;
+        } else if (value.type == operand.type && value.type.bits >= 32) {
+            // Two values of one type that needs no promotion: the OR of
+            // their extensions is the extension of their OR.
+            value.raw |= operand.raw;
+        } else {
+            const IntegerType type = CommonType(value.type, operand.type);
+            value = Make(ConvertTo(value, type).raw | ConvertTo(operand, type).raw, type);
+        }
+        if (i + 1 == tokens.size())
+            return std::nullopt;
+        const Token& after = tokens[i + 1];
+        if (after.is(Punct::Pipe))
+            continue;
+        const bool ends = after.kind == TokenKind::End
+            || (after.kind == TokenKind::Punctuator
+                && (after.punct == Punct::Comma || after.punct == Punct::RBrace
+                    || after.punct == Punct::Semicolon || after.punct == Punct::RParen
+                    || after.punct == Punct::RBracket));
+        if (!ends)
+            return std::nullopt;
+        return Evaluated { value, i + 1 };
+    }
+    return std::nullopt;
+}
+
+namespace {
 
     // Precedence of the binary operators, 0 for a token that is none.
     int Precedence(const Token& token)
@@ -110,19 +169,8 @@ namespace {
         }
 
     private:
-        IntegerType Promoted(IntegerType type) const { return type.bits < 32 ? IntType : type; }
-
-        // The usual arithmetic conversions.
-        IntegerType Common(IntegerType a, IntegerType b) const
-        {
-            a = Promoted(a);
-            b = Promoted(b);
-            if (a.isSigned == b.isSigned)
-                return a.bits >= b.bits ? a : b;
-            const IntegerType& u = a.isSigned ? b : a;
-            const IntegerType& s = a.isSigned ? a : b;
-            return u.bits >= s.bits ? u : s;
-        }
+        IntegerType Promoted(IntegerType type) const { return PromotedType(type); }
+        IntegerType Common(IntegerType a, IntegerType b) const { return CommonType(a, b); }
 
         template <class Read> IntegerValue evaluatedIf(bool evaluated, Read&& read)
         {
@@ -430,6 +478,8 @@ namespace {
 Evaluated EvaluateConstant(
     std::span<const Token> tokens, ExpressionNames& names, const std::vector<std::string>& files)
 {
+    if (const std::optional<Evaluated> ored = EvaluateOredConstants(tokens, files))
+        return *ored;
     Evaluator evaluator(tokens, &names, files);
     const IntegerValue value = evaluator.conditional();
     return { value, evaluator.position() };

@@ -97,6 +97,15 @@ struct Evaluated {
 Evaluated EvaluateConstant(
     std::span<const Token> tokens, ExpressionNames& names, const std::vector<std::string>& files);
 
+// Segment tables OR their segments' constants together, a million times in
+// a file: constants joined by '|' and followed by a token that ends the
+// expression (',', '}', ';', ')', ']', End) are valued without the descent,
+// with its result, since '|' cannot overflow and the types combine by the
+// usual arithmetic conversions. nullopt for anything else (another
+// operator, a name), which is EvaluateConstant's; it tries this first.
+std::optional<Evaluated> EvaluateOredConstants(
+    std::span<const Token> tokens, const std::vector<std::string>& files);
+
 // The expression of an #if or #elif line, its names already replaced ('defined'
 // done, every other name 0): all the tokens, in intmax_t and uintmax_t.
 // A token left over, or none, is a FormatError.

@@ -58,6 +58,11 @@ IntegerValue ConstantValue(const Token& token, const std::vector<std::string>& f
         ThrowLocated<ConversionError>(token, files, token.problem);
     if (token.kind == TokenKind::CharConstant)
         return { token.value, IntType };
+    // Without a suffix, every base gives int to a value that int holds: the
+    // constants of most tables, typed without the walk over C's list.
+    const char last = token.text.empty() ? 'u' : static_cast<char>(token.text.back() | 0x20);
+    if (token.value <= 0x7FFFFFFF && last != 'u' && last != 'l' && last != 'z')
+        return { token.value, IntType };
     std::string_view text = token.text;
     bool isUnsigned = false;
     int longs = 0;

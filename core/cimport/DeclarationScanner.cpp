@@ -12,6 +12,9 @@ namespace vexil {
 
 namespace {
 
+    using cimport::Punct;
+    using Kind = cimport::TokenKind;
+
     // A declaration at the file's level longer than any a header holds: an
     // endless stream of words ends here.
     constexpr std::size_t MaxDeclarationTokens = 100'000;
@@ -22,75 +25,93 @@ namespace {
     // The tokens of a dimension that are evaluated for its size.
     constexpr std::size_t MaxDimensionTokens = 64;
 
+    bool Contains(const std::vector<std::string>& words, std::string_view word)
+    {
+        return std::find(words.begin(), words.end(), word) != words.end();
+    }
+
+    bool IsNumber(const cimport::Token& token)
+    {
+        return token.kind == Kind::Number || token.kind == Kind::CharConstant;
+    }
+
 } // namespace
 
-std::optional<Token> DeclarationScanner::walkStruct()
+void DeclarationScanner::read(cimport::Token& token)
 {
-    for (Token token = read(); token.kind != TokenKind::End; token = read()) {
-        if (token.is('{')) {
-            const bool member = m_initDepth == 1 && m_walked[0].is('=')
-                && m_walked[1].kind == TokenKind::Identifier && m_walked[2].is('.');
+    if (m_hasPending) {
+        swap(token, m_pending);
+        m_hasPending = false;
+        return;
+    }
+    m_tokens.next(token);
+}
+
+bool DeclarationScanner::walkStruct()
+{
+    cimport::Token& token = m_token;
+    for (read(token); token.kind != Kind::End; read(token)) {
+        if (token.is(Punct::LBrace)) {
+            const bool member = m_initDepth == 1 && m_walked[0].is(Punct::Assign)
+                && m_walked[1].kind == Kind::Identifier && m_walked[2].is(Punct::Dot);
             if (member) {
                 m_array = {};
                 m_array.name = m_initVariable + "." + m_walked[1].text;
                 m_array.variable = m_initVariable;
-                m_array.at = token.at;
+                m_array.at = placeOf(token);
                 m_array.dimensions = 1;
                 m_walked = {};
-                return token;
+                return true;
             }
             if (++m_initDepth > MaxBlockDepth)
-                ThrowAt<FormatError>(token.at, "Blocks nest too deeply");
-        } else if (token.is('}') && --m_initDepth == 0) {
-            return std::nullopt;
+                ThrowAt<FormatError>(placeOf(token), "Blocks nest too deeply");
+        } else if (token.is(Punct::RBrace) && --m_initDepth == 0) {
+            return false;
         }
-        m_walked = { token, m_walked[0], m_walked[1] };
+        swap(m_walked[2], m_walked[1]);
+        swap(m_walked[1], m_walked[0]);
+        m_walked[0] = token;
     }
     m_initDepth = 0;
-    return std::nullopt;
+    return false;
 }
 
-Token DeclarationScanner::next()
+const cimport::Token& DeclarationScanner::next()
 {
     if (m_initDepth > 0) {
         // The struct initializer after one of its member arrays.
-        if (std::optional<Token> member = walkStruct())
-            return *member;
+        if (walkStruct())
+            return m_token;
     }
+    cimport::Token& token = m_token;
     for (;;) {
-        Token token;
-        if (m_pending) {
-            token = std::move(*m_pending);
-            m_pending.reset();
-        } else {
-            token = read();
-        }
-        if (token.kind == TokenKind::End)
+        read(token);
+        if (token.kind == Kind::End)
             return token;
-        if (++m_tokens > MaxDeclarationTokens) {
-            ThrowAt<FormatError>(token.at,
+        if (++m_tokenCount > MaxDeclarationTokens) {
+            ThrowAt<FormatError>(placeOf(token),
                 "A declaration of more than " + std::to_string(MaxDeclarationTokens)
                     + " tokens: this is not C source");
         }
-        if (token.is('{')) {
-            if (m_tokens == 1 && !m_opensDeclarations)
-                ThrowAt<FormatError>(token.at, "Unexpected '{' outside a declaration");
+        if (token.is(Punct::LBrace)) {
+            if (m_tokenCount == 1 && !m_opensDeclarations)
+                ThrowAt<FormatError>(placeOf(token), "Unexpected '{' outside a declaration");
             m_sawBrace = true;
             // T a[N] = { ... }, and C++'s T a[N]{ ... }.
-            const bool array = (m_previous.is('=') || (m_previous.is(']') && m_parens == 0))
+            const bool array = (m_previous.is(Punct::Assign)
+                                   || (m_previous.is(Punct::RBracket) && m_parens == 0))
                 && m_bracket && !m_name.empty();
             const bool opensDeclarations = m_opensDeclarations;
             // struct map m = { .table = { ... } }: its member arrays.
-            const bool structInit = !array && m_previous.is('=') && !m_bracket && m_parens == 0
-                && m_lastName.kind == TokenKind::Identifier;
-            const std::string variable = structInit ? m_lastName.text : std::string();
-            const bool isEnum = std::find(m_words.begin(), m_words.end(), "enum") != m_words.end()
-                && !m_previous.is('=') && m_parens == 0;
+            const bool structInit = !array && m_previous.is(Punct::Assign) && !m_bracket
+                && m_parens == 0 && m_lastName.kind == Kind::Identifier;
+            const bool isEnum
+                = Contains(m_words, "enum") && !m_previous.is(Punct::Assign) && m_parens == 0;
+            m_array = {};
             if (array) {
-                m_array = {};
                 m_array.name = m_name;
                 m_array.qualifiedName = m_qualifiedName;
-                m_array.at = token.at;
+                m_array.at = placeOf(token);
                 m_array.typeWords = m_typeWords;
                 m_array.type = m_types.typeOf(m_typeWords);
                 m_array.elementType = m_array.type.integerType();
@@ -100,19 +121,18 @@ Token DeclarationScanner::next()
                 m_array.innerSize = m_innerSize;
                 m_array.lastDimension = m_dimensions >= 2 ? m_lastDimension : std::nullopt;
                 m_array.firstDimension = m_firstDimension;
-            } else {
-                m_array = {};
             }
             if (isEnum && m_names) {
                 readEnum();
                 // The declaration goes on after the enum's '}': "} name;".
                 m_previous = token;
-                m_previous.text = "}";
-                m_previous.punct = cimport::Punct::RBrace;
+                m_previous.punct = Punct::RBrace;
                 continue;
             }
+            if (structInit)
+                m_initVariable = m_lastName.text;
             endDeclaration();
-            m_tokens = 0;
+            m_tokenCount = 0;
             // The declarators after an array's initializer share its type.
             if (!array)
                 m_typeWords.clear();
@@ -121,39 +141,38 @@ Token DeclarationScanner::next()
             if (array)
                 return token;
             if (structInit) {
-                m_initVariable = variable;
                 m_initDepth = 1;
                 m_walked = {};
-                if (std::optional<Token> member = walkStruct())
-                    return *member;
+                if (walkStruct())
+                    return m_token;
                 continue;
             }
             if (!opensDeclarations)
                 skipBlock();
             continue;
         }
-        if (token.isName("namespace")) {
+        if (token.isIdentifier("namespace")) {
             m_opensDeclarations = true;
-        } else if (token.is('"')) {
-            m_opensDeclarations = m_previous.isName("extern");
-        } else if (token.is('(')) {
+        } else if (token.kind == Kind::String) {
+            m_opensDeclarations = m_previous.isIdentifier("extern");
+        } else if (token.is(Punct::LParen)) {
             ++m_parens;
-        } else if (token.is(')')) {
+        } else if (token.is(Punct::RParen)) {
             m_parens = std::max(m_parens - 1, 0);
-        } else if (token.is(']')) {
+        } else if (token.is(Punct::RBracket)) {
             m_squares = std::max(m_squares - 1, 0);
             if (m_squares == 0 && m_parens == 0) {
                 m_lastDimension = ConstantSize(m_dimension, m_names);
                 if (m_dimensions == 1)
                     m_firstDimension = m_lastDimension;
             }
-        } else if (token.is('*') && m_parens == 0 && m_squares == 0) {
+        } else if (token.is(Punct::Star) && m_parens == 0 && m_squares == 0) {
             m_pointer = true;
-        } else if (token.is(':') && m_parens == 0) {
+        } else if (token.is(Punct::Colon) && m_parens == 0) {
             m_afterColon = true;
-        } else if (token.kind == TokenKind::Identifier && m_parens == 0 && m_squares == 0) {
+        } else if (token.kind == Kind::Identifier && m_parens == 0 && m_squares == 0) {
             // Font::data: the name of an out-of-class definition.
-            if (m_previous.is(cimport::Punct::ColonColon) && !m_qualified.empty())
+            if (m_previous.is(Punct::ColonColon) && !m_qualified.empty())
                 m_qualified += "::" + token.text;
             else
                 m_qualified = token.text;
@@ -165,86 +184,89 @@ Token DeclarationScanner::next()
             if (token.text != "PROGMEM" && !token.text.starts_with("__")
                 && cimport::TypeWordOf(token.text) == cimport::TypeWord::None)
                 m_lastName = token;
-        } else if (token.is('[') && m_parens == 0) {
+        } else if (token.is(Punct::LBracket) && m_parens == 0) {
             // [[attribute]]: nothing of the declarator.
-            Token after = read();
-            if (after.is('[')) {
+            read(m_scratch);
+            if (m_scratch.is(Punct::LBracket)) {
                 skipAttribute();
                 continue;
             }
-            m_pending = std::move(after);
+            swap(m_pending, m_scratch);
+            m_hasPending = true;
             if (m_squares == 0)
                 m_dimension.clear();
             ++m_squares;
             ++m_dimensions;
             if (!m_bracket) {
                 m_bracket = true;
-                if (m_previous.kind == TokenKind::Identifier) {
+                if (m_previous.kind == Kind::Identifier) {
                     m_name = m_previous.text;
                     m_qualifiedName = m_qualified != m_name ? m_qualified : std::string();
                     if (m_typeWords.empty() && !m_words.empty())
                         m_typeWords.assign(m_words.begin(), m_words.end() - 1);
                 }
             }
-        } else if (token.kind == TokenKind::Number && m_dimensions == 2 && m_previous.is('[')) {
-            m_innerSize = token.value;
+        } else if (IsNumber(token) && m_dimensions == 2 && m_previous.is(Punct::LBracket)) {
+            m_innerSize = std::min(token.value, TooLargeValue);
         }
-        if (m_squares > 0 && !token.is('[') && m_dimension.size() <= MaxDimensionTokens)
+        if (m_squares > 0 && !token.is(Punct::LBracket) && m_dimension.size() <= MaxDimensionTokens)
             m_dimension.push_back(token);
-        if (token.is('=') && !m_bracket && m_parens == 0
-            && (m_previous.kind == TokenKind::Identifier || m_previous.is(')'))
-            && m_lastName.kind == TokenKind::Identifier && m_names
-            && (std::find(m_words.begin(), m_words.end(), "const") != m_words.end()
-                || std::find(m_words.begin(), m_words.end(), "constexpr") != m_words.end())) {
+        if (token.is(Punct::Assign) && !m_bracket && m_parens == 0
+            && (m_previous.kind == Kind::Identifier || m_previous.is(Punct::RParen))
+            && m_lastName.kind == Kind::Identifier && m_names
+            && (Contains(m_words, "const") || Contains(m_words, "constexpr"))) {
             if (m_typeWords.empty())
                 m_typeWords = wordsBeforeName(m_lastName.text);
             readConstant(m_lastName);
             m_previous = token;
             continue;
         }
-        if (token.is(';') || token.is('}')) {
-            if (token.is(';'))
+        const bool semicolon = token.is(Punct::Semicolon);
+        if (semicolon || token.is(Punct::RBrace)) {
+            if (semicolon)
                 typedefEnds();
             endDeclaration();
             m_typeWords.clear();
-            m_tokens = 0;
-        } else if (token.is(',') && m_parens == 0) {
+            m_tokenCount = 0;
+        } else if (token.is(Punct::Comma) && m_parens == 0) {
             typedefEnds();
             // The next declarator shares the type.
             if (m_typeWords.empty() && !m_words.empty())
                 m_typeWords.assign(m_words.begin(), m_words.end() - 1);
             endDeclaration();
         }
-        if (token.is(';') || token.is('=') || token.is('('))
+        if (semicolon || token.is(Punct::Assign) || token.is(Punct::LParen))
             m_opensDeclarations = false;
         m_previous = token;
         return token;
     }
 }
 
-void DeclarationScanner::readConstant(const Token& name)
+void DeclarationScanner::readConstant(const cimport::Token& name)
 {
-    auto tokens = std::make_shared<std::vector<Token>>();
-    Definition definition = definitionAt(name.at);
+    auto tokens = std::make_shared<std::vector<cimport::Token>>();
+    Definition definition = definitionAt(name);
     definition.kind = Definition::Kind::Constant;
     // Without an integer type (auto, a typedef), the value keeps the
     // expression's type.
     definition.type = m_types.typeOf(m_typeWords).integerType();
     int depth = 0;
+    cimport::Token& token = m_scratch;
     for (;;) {
-        Token token = read();
-        if (token.kind == TokenKind::End)
+        read(token);
+        if (token.kind == Kind::End)
             break;
-        if (token.is('(') || token.is('{') || token.is('['))
+        if (token.is(Punct::LParen) || token.is(Punct::LBrace) || token.is(Punct::LBracket))
             ++depth;
-        else if (token.is(')') || token.is('}') || token.is(']'))
+        else if (token.is(Punct::RParen) || token.is(Punct::RBrace) || token.is(Punct::RBracket))
             --depth;
-        if (depth < 0 || (depth == 0 && (token.is(',') || token.is(';')))) {
-            m_pending = std::move(token);
+        if (depth < 0 || (depth == 0 && (token.is(Punct::Comma) || token.is(Punct::Semicolon)))) {
+            swap(m_pending, token);
+            m_hasPending = true;
             break;
         }
         if (tokens->size() < MaxBodyTokens)
-            tokens->push_back(std::move(token));
+            tokens->push_back(token);
         else
             definition.tooLong = true;
     }
@@ -255,28 +277,30 @@ void DeclarationScanner::readConstant(const Token& name)
 void DeclarationScanner::readEnum()
 {
     const std::optional<IntegerType> underlying = m_types.typeOf(m_underlying).integerType();
-    std::shared_ptr<const std::vector<Token>> last;
+    std::shared_ptr<const std::vector<cimport::Token>> last;
     std::uint64_t offset = 0;
+    cimport::Token& token = m_scratch;
+    cimport::Token name;
     for (;;) {
-        Token token = read();
-        if (token.kind == TokenKind::End || token.is('}'))
+        read(token);
+        if (token.kind == Kind::End || token.is(Punct::RBrace))
             return;
-        if (token.kind != TokenKind::Identifier)
+        if (token.kind != Kind::Identifier)
             continue;
-        const Token name = token;
-        Definition definition = definitionAt(name.at);
+        swap(name, token);
+        Definition definition = definitionAt(name);
         definition.kind = Definition::Kind::EnumMember;
         definition.type = underlying;
-        token = read();
-        if (token.is('=')) {
-            auto tokens = std::make_shared<std::vector<Token>>();
+        read(token);
+        if (token.is(Punct::Assign)) {
+            auto tokens = std::make_shared<std::vector<cimport::Token>>();
             int depth = 0;
-            for (token = read(); token.kind != TokenKind::End; token = read()) {
-                if (token.is('(') || token.is('['))
+            for (read(token); token.kind != Kind::End; read(token)) {
+                if (token.is(Punct::LParen) || token.is(Punct::LBracket))
                     ++depth;
-                else if (token.is(')') || token.is(']'))
+                else if (token.is(Punct::RParen) || token.is(Punct::RBracket))
                     --depth;
-                if (token.is('}') || (depth <= 0 && token.is(',')))
+                if (token.is(Punct::RBrace) || (depth <= 0 && token.is(Punct::Comma)))
                     break;
                 if (tokens->size() < MaxBodyTokens)
                     tokens->push_back(token);
@@ -289,64 +313,55 @@ void DeclarationScanner::readEnum()
         definition.tokens = last;
         definition.offset = offset++;
         m_names->define(name.text, std::move(definition));
-        if (token.kind == TokenKind::End || token.is('}'))
+        if (token.kind == Kind::End || token.is(Punct::RBrace))
             return;
     }
 }
 
-Definition DeclarationScanner::definitionAt(const Location& at) const
+Definition DeclarationScanner::definitionAt(const cimport::Token& name)
 {
     Definition definition;
-    definition.file = at.file ? *at.file : m_file;
-    definition.at = at;
+    definition.at = placeOf(name);
+    if (definition.at.file)
+        definition.file = *definition.at.file;
     return definition;
 }
 
 void DeclarationScanner::skipBlock()
 {
     std::size_t depth = 1;
-    for (Token token = read(); token.kind != TokenKind::End; token = read()) {
-        if (token.is('{')) {
+    cimport::Token& token = m_scratch;
+    for (read(token); token.kind != Kind::End; read(token)) {
+        if (token.is(Punct::LBrace)) {
             if (++depth > MaxBlockDepth)
-                ThrowAt<FormatError>(token.at, "Blocks nest too deeply");
-        } else if (token.is('}') && --depth == 0) {
+                ThrowAt<FormatError>(placeOf(token), "Blocks nest too deeply");
+        } else if (token.is(Punct::RBrace) && --depth == 0) {
             return;
         }
     }
-}
-
-Token DeclarationScanner::read()
-{
-    // The preprocessor has read the directives; a lexer's are passed over.
-    Token token = m_lexer.next();
-    while (token.kind == TokenKind::Directive) {
-        m_lexer.skipDirective();
-        token = m_lexer.next();
-    }
-    return token;
 }
 
 void DeclarationScanner::skipAttribute()
 {
     // After "[[": up to the "]]" that closes it.
     std::size_t depth = 2;
+    cimport::Token& token = m_scratch;
     while (depth > 0) {
-        const Token token = read();
-        if (token.kind == TokenKind::End)
-            ThrowAt<FormatError>(token.at, "An attribute '[[' without its ']]'");
-        if (token.is('['))
+        read(token);
+        if (token.kind == Kind::End)
+            ThrowAt<FormatError>(placeOf(token), "An attribute '[[' without its ']]'");
+        if (token.is(Punct::LBracket))
             ++depth;
-        else if (token.is(']'))
+        else if (token.is(Punct::RBracket))
             --depth;
     }
 }
 
 void DeclarationScanner::typedefEnds()
 {
-    if (m_bracket || m_parens != 0
-        || std::find(m_words.begin(), m_words.end(), "typedef") == m_words.end())
+    if (m_bracket || m_parens != 0 || !Contains(m_words, "typedef"))
         return;
-    if (m_lastName.kind != TokenKind::Identifier)
+    if (m_lastName.kind != Kind::Identifier)
         return;
     const std::vector<std::string> before
         = m_typeWords.empty() ? wordsBeforeName(m_lastName.text) : m_typeWords;

@@ -9,9 +9,15 @@
 // The names a table may use are read on the way: object-like macros,
 // const and constexpr integer variables and enum members, with the integer
 // constant expressions they stand for, evaluated as C evaluates them.
+//
+// It reads the preprocessor's tokens themselves, into buffers used again:
+// the declarations are read once, and the initializer after each '{' is the
+// InitializerWalker's, straight from the same preprocessor.
 
-#include "cimport/CLexer.h"
 #include "cimport/CTypes.h"
+#include "cimport/Place.h"
+#include "cimport/Preprocessor.h"
+#include "cimport/Token.h"
 
 #include <array>
 #include <cstddef>
@@ -24,16 +30,14 @@
 
 namespace vexil {
 
-// What a name stands for.
+// What a name stands for; the macros are the preprocessor's.
 struct Definition {
     enum class Kind {
-        Macro, // object-like: its tokens replace it
-        FunctionMacro, // not expanded
         Constant, // a const or constexpr variable: its initializer, of its type
         EnumMember, // the last explicit value before it, plus offset
     };
-    Kind kind = Kind::Macro;
-    std::shared_ptr<const std::vector<Token>> tokens;
+    Kind kind = Kind::Constant;
+    std::shared_ptr<const std::vector<cimport::Token>> tokens;
     std::uint64_t offset = 0;
     std::optional<IntegerType> type; // a constant's declared type, an enum's underlying type
     bool tooLong = false; // a body longer than is kept
@@ -47,14 +51,10 @@ struct Definition {
 class NameTable {
 public:
     void define(const std::string& name, Definition definition);
-    void undefine(const std::string& name);
     const Definition* find(const std::string& name) const;
-    // Whether a macro was ever defined: without one, nothing is expanded.
-    bool hasMacros() const { return m_macros; }
 
 private:
     std::unordered_map<std::string, Definition> m_names;
-    bool m_macros = false;
 };
 
 // The size that a dimension's tokens give as a constant expression ([96],
@@ -62,11 +62,7 @@ private:
 // constants of names, the macros expanded before); nullopt for a name not
 // defined, a negative value, or tokens that are no expression.
 std::optional<std::uint64_t> ConstantSize(
-    const std::vector<Token>& tokens, const NameTable* names = nullptr);
-
-// Joins tokens as they were written, a space where there was a gap, up to
-// QuoteSourceBytes; end is where the text so far ends.
-void AppendText(std::string& text, Location& end, const Token& token);
+    const std::vector<cimport::Token>& tokens, const NameTable* names = nullptr);
 
 // An array declaration with an initializer, as the scanner saw it.
 struct ArrayDeclaration {
@@ -91,24 +87,25 @@ struct ArrayDeclaration {
 
 class DeclarationScanner {
 public:
-    // Names go into names; file names the file in their definitions.
-    // Typedefs go into types, or into the scanner's own table.
-    explicit DeclarationScanner(SourceTokens& lexer, NameTable* names = nullptr,
-        std::string file = {}, cimport::CTypes* types = nullptr)
-        : m_lexer(lexer)
+    // Reads the preprocessor's tokens; places names where they stand. Names
+    // go into names; typedefs go into types, or into the scanner's own table.
+    DeclarationScanner(cimport::Preprocessor& tokens, ReadPlaces& places,
+        NameTable* names = nullptr, cimport::CTypes* types = nullptr)
+        : m_tokens(tokens)
+        , m_places(places)
         , m_names(names)
-        , m_file(std::move(file))
         , m_types(types ? *types : m_ownTypes)
     {
     }
 
-    // The next token of the file's level, with preprocessor lines and the
-    // blocks of code passed over; End at the end of the file. A '{' comes only
-    // where an array initializer opens: arrayName() names the array, and the
-    // caller reads the initializer up to its '}' or passes over it with
-    // skipBlock(). Errors are the lexer's, and FormatError for a declaration
-    // or a nesting of blocks without end.
-    Token next();
+    // The next token of the file's level, with the blocks of code passed
+    // over, valid until the next call; End at the end of the file. A '{'
+    // comes only where an array initializer opens: arrayName() names the
+    // array, and the caller reads the initializer up to its '}' from the
+    // preprocessor, or passes over it with skipBlock(). Errors are the
+    // preprocessor's, and FormatError for a declaration or a nesting of
+    // blocks without end.
+    const cimport::Token& next();
 
     // The array whose initializer's '{' next() returned last.
     const std::string& arrayName() const { return m_array.name; }
@@ -117,61 +114,64 @@ public:
     // Passes over a block whose '{' was read last, up to its '}'.
     void skipBlock();
 
-    // Whether a '{' has been read: until then, the file may be a list of numbers.
+    // Whether a '{' has been read.
     bool sawBrace() const { return m_sawBrace; }
 
 private:
-    // The next token of the lexer with preprocessor lines read and passed over.
-    Token read();
-    void define(const Token& hash);
+    // The next token into token: the one put back, or the preprocessor's.
+    void read(cimport::Token& token);
+    Location placeOf(const cimport::Token& token) { return m_places.placeOf(token); }
     // Ends the declaration read so far.
     void endDeclaration();
     // After the '=' of a constant: its initializer's tokens, up to the ',' or
-    // ';' that ends it, which becomes the next token.
-    void readConstant(const Token& name);
+    // ';' that ends it, which is put back.
+    void readConstant(const cimport::Token& name);
     // After the '{' of an enum: its members, up to its '}'.
     void readEnum();
-    // Inside a struct's initializer: up to the '{' of its next member
-    // array, or nullopt at its '}'.
-    std::optional<Token> walkStruct();
+    // Inside a struct's initializer: true at the '{' of its next member
+    // array, false at its '}'.
+    bool walkStruct();
     // After "[[": passes over the attribute up to its "]]".
     void skipAttribute();
-    Definition definitionAt(const Location& at) const;
+    Definition definitionAt(const cimport::Token& name);
 
     // A typedef whose declaration ends here.
     void typedefEnds();
     // The words before the declarator's name of m_words.
     std::vector<std::string> wordsBeforeName(const std::string& name) const;
 
-    SourceTokens& m_lexer;
+    cimport::Preprocessor& m_tokens;
+    ReadPlaces& m_places;
     NameTable* m_names;
-    std::string m_file;
     cimport::CTypes m_ownTypes;
     cimport::CTypes& m_types;
     bool m_sawBrace = false;
     ArrayDeclaration m_array;
-    std::optional<Token> m_pending;
+    cimport::Token m_token; // the token next() returned
+    cimport::Token m_pending; // a token put back, read again first
+    bool m_hasPending = false;
+    cimport::Token m_scratch; // read by the inner loops
 
     // The declaration being read.
-    Token m_previous;
+    cimport::Token m_previous;
     bool m_bracket = false; // a '[' was read
     std::string m_name; // the identifier before its first '['
     std::string m_qualified; // the last qualified name: Font::data
     // The struct initializer being walked: its variable, its braces open.
     std::string m_initVariable;
     std::size_t m_initDepth = 0;
-    std::array<Token, 3> m_walked; // the tokens before, the last first
+    std::array<cimport::Token, 3> m_walked; // the tokens before, the last first
     std::string m_qualifiedName; // m_name qualified, when it is
     int m_parens = 0;
     int m_squares = 0; // inside '[' ... ']'
-    std::size_t m_tokens = 0;
+    std::size_t m_tokenCount = 0;
     std::vector<std::string> m_words; // its identifiers
-    Token m_lastName; // the last that can be a declarator's name
+    cimport::Token m_lastName; // the last that can be a declarator's name
     std::vector<std::string> m_typeWords; // those before the first declarator's name
     bool m_pointer = false;
     std::size_t m_dimensions = 0;
     std::optional<std::uint64_t> m_innerSize;
-    std::vector<Token> m_dimension; // the tokens of the dimension being read
+    std::vector<cimport::Token> m_dimension; // the tokens of the dimension being read
     std::optional<std::uint64_t> m_lastDimension;
     std::optional<std::uint64_t> m_firstDimension;
     bool m_afterColon = false;

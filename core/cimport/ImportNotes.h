@@ -4,8 +4,8 @@
 // line each, as the user reads them.
 
 #include "Errors.h"
-#include "cimport/CLexer.h"
 #include "cimport/CTableImport.h"
+#include "cimport/Place.h"
 #include "cimport/Preprocessor.h"
 #include "cimport/TableReader.h"
 

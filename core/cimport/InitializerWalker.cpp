@@ -14,6 +14,11 @@ namespace {
     using cimport::Punct;
     using Kind = cimport::TokenKind;
 
+    bool IsConstant(const cimport::Token& token)
+    {
+        return token.kind == Kind::Number || token.kind == Kind::CharConstant;
+    }
+
     bool StartsAValue(const cimport::Token& token)
     {
         switch (token.kind) {
@@ -60,7 +65,7 @@ namespace {
 } // namespace
 
 InitializerWalker::InitializerWalker(
-    cimport::Preprocessor& tokens, PreprocessedTokens& places, ArrayShapeReader& shapes)
+    cimport::Preprocessor& tokens, ReadPlaces& places, ArrayShapeReader& shapes)
     : m_tokens(tokens)
     , m_places(places)
     , m_shapes(shapes)
@@ -82,7 +87,7 @@ std::string InitializerWalker::TextOf(const cimport::Token& token)
     }
 }
 
-void InitializerWalker::readInto(cimport::Token& token)
+void InitializerWalker::readEnd(cimport::Token& token)
 {
     if (m_done) {
         // Where the initializer ended.
@@ -93,48 +98,37 @@ void InitializerWalker::readInto(cimport::Token& token)
         token.spelled = m_endAt.second;
         return;
     }
-    try {
-        m_tokens.next(token);
-    } catch (const VexilError&) {
-        m_readFailed = true;
-        throw;
-    }
-    m_endAt = { token.at, token.spelled };
-    if (token.kind == Kind::End) {
+    // The place kept for the tokens after the end is the end's: the '}' or
+    // the file's End.
+    m_done = true;
+    m_fileEnded = token.kind == Kind::End;
+    if (m_fileEnded)
         m_shapes.unterminated();
-        m_done = true;
-        m_fileEnded = true;
-    } else if (m_shapes.initializer(token, m_places)) {
-        m_done = true;
-    }
+    m_endAt = { token.at, token.spelled };
 }
 
 bool InitializerWalker::step()
 {
     if (m_done)
         return false;
-    readInto(m_token);
+    readInto(*m_token);
     return !m_done;
 }
 
-void InitializerWalker::advance()
+void InitializerWalker::advanceFromAhead()
 {
-    if (m_aheadAt < m_ahead.size()) {
-        std::swap(m_token, m_ahead[m_aheadAt++]);
-        if (m_aheadAt == m_ahead.size()) {
-            m_ahead.clear();
-            m_aheadAt = 0;
-        }
-        return;
+    swap(*m_token, m_ahead[m_aheadAt++]);
+    if (m_aheadAt == m_ahead.size()) {
+        m_ahead.clear();
+        m_aheadAt = 0;
     }
-    readInto(m_token);
 }
 
 void InitializerWalker::readValues(const NameTable& names, TableReader& table,
     const std::string& arrayName, const Location& open, std::size_t rowValues,
     std::string_view undefinedNameHint)
 {
-    TableNames evaluator(names, undefinedNameHint);
+    TableNames evaluator(names, &m_places, undefinedNameHint);
     m_names = &evaluator;
     m_table = &table;
     m_arrayName = &arrayName;
@@ -142,10 +136,10 @@ void InitializerWalker::readValues(const NameTable& names, TableReader& table,
     advance();
     bool separated = true;
     for (;;) {
-        if (m_token.kind == Kind::End)
+        if (m_token->kind == Kind::End)
             ThrowAt<FormatError>(open, "Array " + QuoteText(arrayName) + " has no closing '}'");
-        if (m_token.is(Punct::RBrace)) {
-            if (!m_row.empty()) {
+        if (m_token->is(Punct::RBrace)) {
+            if (m_rowCount != 0) {
                 ThrowAt<FormatError>(place(),
                     std::to_string(m_rowValuesRead) + " numbers do not divide into entries of "
                         + std::to_string(m_rowValues));
@@ -153,7 +147,7 @@ void InitializerWalker::readValues(const NameTable& names, TableReader& table,
             table.finish(place());
             return;
         }
-        if (m_token.is(Punct::Comma)) {
+        if (m_token->is(Punct::Comma)) {
             if (separated)
                 ThrowAt<FormatError>(place(), "A number is missing before ','");
             separated = true;
@@ -162,41 +156,100 @@ void InitializerWalker::readValues(const NameTable& names, TableReader& table,
         }
         if (!separated)
             missingComma();
+        if (m_rowValues <= 1 && IsConstant(*m_token) && m_aheadAt == m_ahead.size()) {
+            separated = flatNumbers();
+            continue;
+        }
         item();
         separated = false;
     }
 }
 
+// Numbers one after the other, as most tables hold them, each with the ','
+// after it: read straight into the two buffers and handed to the table
+// without the item's questions. At anything else the reading goes back to
+// the loop above, or to item() for a number that begins an expression.
+bool InitializerWalker::flatNumbers()
+{
+    for (;;) {
+        if (m_token->kind == Kind::Number && m_token->value >= TooLargeValue) {
+            ThrowTooLarge(place(), m_token->text);
+        }
+        readInto(*m_spare);
+        if (!m_spare->is(Punct::Comma) && !m_spare->is(Punct::RBrace)) {
+            m_lookedPast = true;
+            item();
+            return false;
+        }
+        m_current.value = cimport::ConstantValue(*m_token, m_tokens.files());
+        m_current.at = place();
+        m_current.text.assign(m_token->text);
+        m_table->add(m_current);
+        std::swap(m_token, m_spare);
+        if (!m_token->is(Punct::Comma))
+            return false;
+        advance();
+        if (!IsConstant(*m_token))
+            return true;
+    }
+}
+
 void InitializerWalker::unexpected()
 {
-    if (m_token.kind == Kind::End)
+    if (m_token->kind == Kind::End)
         ThrowAt<FormatError>(place(), "Array " + QuoteText(*m_arrayName) + " ends early");
     ThrowAt<FormatError>(place(),
-        "Unexpected " + QuoteText(TextOf(m_token)) + " in array " + QuoteText(*m_arrayName));
+        "Unexpected " + QuoteText(TextOf(*m_token)) + " in array " + QuoteText(*m_arrayName));
 }
 
 void InitializerWalker::missingComma()
 {
-    if (m_token.kind == Kind::BadNumber)
-        ThrowAt<ConversionError>(place(), m_token.problem);
-    if (StartsAValue(m_token) && !m_token.is(Punct::LParen))
-        ThrowAt<FormatError>(place(), "A ',' is missing before " + QuoteText(TextOf(m_token)));
+    if (m_token->kind == Kind::BadNumber)
+        ThrowAt<ConversionError>(place(), m_token->problem);
+    if (StartsAValue(*m_token) && !m_token->is(Punct::LParen))
+        ThrowAt<FormatError>(place(), "A ',' is missing before " + QuoteText(TextOf(*m_token)));
     unexpected();
 }
 
-TableValue InitializerWalker::value()
+const TableValue& InitializerWalker::value(TableValue& into)
 {
-    if (!StartsAValue(m_token))
+    if (!StartsAValue(*m_token))
         unexpected();
-    if (m_token.kind == Kind::BadNumber)
-        ThrowAt<ConversionError>(place(), m_token.problem);
-    // The value's tokens up to the one that ends them, taken in place.
+    if (m_token->kind == Kind::BadNumber)
+        ThrowAt<ConversionError>(place(), m_token->problem);
+    // A number alone, as most tables hold them: the token after it is read
+    // into the spare buffer, and when it ends the value the number is taken
+    // where it stands, with no evaluator and no token moved.
+    bool lookedPast = m_lookedPast;
+    m_lookedPast = false;
+    if (!lookedPast && IsConstant(*m_token) && m_aheadAt == m_ahead.size()) {
+        if (m_token->kind == Kind::Number && m_token->value >= TooLargeValue) {
+            ThrowTooLarge(place(), m_token->text);
+        }
+        readInto(*m_spare);
+        if (m_spare->is(Punct::Comma) || m_spare->is(Punct::RBrace)) {
+            into.value = cimport::ConstantValue(*m_token, m_tokens.files());
+            into.at = place();
+            into.text.assign(m_token->text);
+            std::swap(m_token, m_spare);
+            return into;
+        }
+        lookedPast = true;
+    }
+    // The value's tokens up to the one that ends them, read in place from
+    // m_value[0], where the current token is.
+    if (m_token != &m_value[0]) {
+        swap(m_value[0], m_value[1]);
+        std::swap(m_token, m_spare);
+    }
     std::size_t count = 0;
     int parens = 0;
     const auto room = [&] {
         if (m_value.size() <= count + 1) {
             m_value.resize(count + 2);
             m_valueAt.resize(count + 2);
+            m_token = &m_value[0];
+            m_spare = &m_value[1];
         }
     };
     // The token m_value[count] is the value's next.
@@ -207,74 +260,82 @@ TableValue InitializerWalker::value()
         if (EndsAValue(token, parens))
             return true;
         if (token.kind == Kind::Number && token.value >= TooLargeValue) {
-            ThrowAt<ConversionError>(at(count - 1),
-                QuoteText(token.text) + " is too large: constants here go up to 0xFFFFFFFF");
+            ThrowTooLarge(at(count - 1), token.text);
         }
         return false;
     };
-    const auto take = [&] {
-        room();
-        std::swap(m_value[count], m_token);
-        return settle();
-    };
-    take();
-    advance();
-    const cimport::Token& first = m_value[0];
-    if ((first.kind == Kind::Number || first.kind == Kind::CharConstant)
-        && (m_token.is(Punct::Comma) || m_token.is(Punct::RBrace))) {
-        // A number alone, as most tables hold them: no expression to evaluate.
-        return { cimport::ConstantValue(first, m_tokens.files()), at(0), first.text };
-    }
-    bool ended = take();
+    settle();
+    // The token after the first: the spare's, if it was looked past.
+    bool ended = lookedPast && settle();
     while (!ended) {
-        if (m_aheadAt < m_ahead.size()) {
-            advance();
-            ended = take();
-            continue;
-        }
-        // Read straight into the value's tokens.
         room();
-        readInto(m_value[count]);
+        if (m_aheadAt < m_ahead.size()) {
+            swap(m_value[count], m_ahead[m_aheadAt++]);
+            if (m_aheadAt == m_ahead.size()) {
+                m_ahead.clear();
+                m_aheadAt = 0;
+            }
+        } else {
+            readInto(m_value[count]);
+        }
         ended = settle();
     }
-    for (std::size_t i = 0; i < count; ++i)
-        PlaceAtIndex(m_value[i], i);
-    cimport::Token& end = m_value[count];
-    end.kind = Kind::End;
-    end.punct = Punct::None;
-    PlaceAtIndex(end, count);
-    const cimport::Evaluated evaluated
-        = m_names->evaluate(std::span<const cimport::Token>(m_value.data(), count + 1), *this);
+    // Constants ORed together, as segment tables write them, cannot fail:
+    // valued where they stand. Anything else goes to the evaluator, each
+    // token placed at its index so that its errors come back to their place.
+    std::optional<cimport::Evaluated> ored = cimport::EvaluateOredConstants(
+        std::span<const cimport::Token>(m_value.data(), count), m_tokens.files());
+    const bool placed = !ored;
+    if (placed) {
+        room(); // for the End after the tokens
+        for (std::size_t i = 0; i < count; ++i)
+            PlaceAtIndex(m_value[i], i);
+        cimport::Token& end = m_value[count];
+        end.kind = Kind::End;
+        end.punct = Punct::None;
+        PlaceAtIndex(end, count);
+        ored = m_names->evaluate(std::span<const cimport::Token>(m_value.data(), count + 1), *this);
+    }
+    const cimport::Evaluated evaluated = *ored;
     const std::size_t used = evaluated.tokens;
-    // The value's text as written, a space where there was a gap.
-    std::string text;
+    // The value's text as written, a space where there was a gap: put
+    // together byte by byte in the walker's buffer, which holds the quoted
+    // length and one token more, and kept once.
+    char* const start = m_textBytes.data();
+    char* out = start;
     std::size_t endLine = 0;
     std::size_t endColumn = 0;
-    for (std::size_t i = 0; i < used && text.size() < QuoteSourceBytes; ++i) {
+    for (std::size_t i = 0; i < used && static_cast<std::size_t>(out - start) < QuoteSourceBytes;
+         ++i) {
         const cimport::SourceLocation& place = m_valueAt[i].first;
-        if (!text.empty() && (place.line != endLine || place.column != endColumn))
-            text += ' ';
+        if (out != start && (place.line != endLine || place.column != endColumn))
+            *out++ = ' ';
         const cimport::Token& token = m_value[i];
-        const std::size_t before = text.size();
-        if (token.kind == Kind::Punctuator)
-            text += PunctText(token.punct);
-        else
-            text += TextOf(token);
+        const std::string_view piece = token.kind == Kind::Punctuator ? PunctText(token.punct)
+            : token.kind == Kind::String || token.kind == Kind::HeaderName
+            ? std::string_view("\"")
+            : std::string_view(token.text);
+        for (const char c : piece)
+            *out++ = c;
         endLine = place.line;
-        endColumn = place.column + (text.size() - before);
+        endColumn = place.column + piece.size();
     }
-    // The tokens after the value are read again.
-    for (std::size_t i = used; i < count; ++i) {
+    into.text.assign(start, static_cast<std::size_t>(out - start));
+    // The tokens after the value are read again, from their places.
+    for (std::size_t i = used; i < count && placed; ++i) {
         m_value[i].at = m_valueAt[i].first;
         m_value[i].spelled = m_valueAt[i].second;
     }
-    std::swap(m_token, m_value[used]);
+    // The token after the value is the current one.
+    swap(m_value[0], m_value[used]);
     if (used + 1 < count) {
         m_ahead.insert(m_ahead.begin() + static_cast<std::ptrdiff_t>(m_aheadAt),
             std::make_move_iterator(m_value.begin() + static_cast<std::ptrdiff_t>(used + 1)),
             std::make_move_iterator(m_value.begin() + static_cast<std::ptrdiff_t>(count)));
     }
-    return { evaluated.value, at(0), std::move(text) };
+    into.value = evaluated.value;
+    into.at = at(0);
+    return into;
 }
 
 Location InitializerWalker::at(std::size_t index)
@@ -285,12 +346,12 @@ Location InitializerWalker::at(std::size_t index)
 
 void InitializerWalker::expect(Punct punct)
 {
-    if (!m_token.is(punct)) {
-        if (m_token.kind == Kind::Punctuator || m_token.kind == Kind::String
-            || m_token.kind == Kind::HeaderName || m_token.kind == Kind::Other) {
+    if (!m_token->is(punct)) {
+        if (m_token->kind == Kind::Punctuator || m_token->kind == Kind::String
+            || m_token->kind == Kind::HeaderName || m_token->kind == Kind::Other) {
             ThrowAt<FormatError>(place(),
                 "A '" + std::string(PunctText(punct)) + "' is missing before "
-                    + QuoteText(TextOf(m_token)));
+                    + QuoteText(TextOf(*m_token)));
         }
         unexpected();
     }
@@ -300,65 +361,65 @@ void InitializerWalker::expect(Punct punct)
 // [index] = value, or a value; either in braces.
 void InitializerWalker::item()
 {
-    std::optional<TableValue> index;
-    if (m_token.is(Punct::LBracket)) {
+    // A member, not made and dropped for each value.
+    std::optional<TableValue>& index = m_index;
+    index.reset();
+    if (m_token->is(Punct::LBracket)) {
         advance();
-        index = value();
+        index = value(m_current);
         expect(Punct::RBracket);
         expect(Punct::Assign);
     }
-    if (!m_token.is(Punct::LBrace) && m_rowValues > 1) {
+    if (!m_token->is(Punct::LBrace) && m_rowValues > 1) {
         // A row without its braces: its values make one entry.
-        if (m_row.empty())
+        if (m_rowCount == 0)
             m_rowOpen = place();
-        if (index && !m_row.empty()) {
+        if (index && m_rowCount != 0) {
             ThrowAt<FormatError>(index->at,
                 "The index " + QuoteText(index->text) + " falls inside an entry of "
                     + std::to_string(m_rowValues) + " values");
         }
         if (index)
             m_table->setIndex(*index, true);
-        m_row.push_back(value());
+        value(m_row[m_rowCount++]);
         ++m_rowValuesRead;
-        if (m_row.size() == m_rowValues) {
-            m_table->addEntry(m_row, m_rowOpen);
-            m_row.clear();
+        if (m_rowCount == m_rowValues) {
+            m_table->addEntry({ m_row.data(), m_rowCount }, m_rowOpen);
+            m_rowCount = 0;
         }
         return;
     }
-    if (!m_token.is(Punct::LBrace)) {
+    if (!m_token->is(Punct::LBrace)) {
         if (index)
             m_table->setIndex(*index, false);
-        m_table->add(value());
+        m_table->add(value(m_current));
         return;
     }
     const Location open = place();
     advance();
-    // Kept from entry to entry: no allocation for each.
-    std::vector<TableValue>& values = m_entry;
-    values.clear();
+    std::size_t count = 0;
     bool separated = true;
     for (;;) {
-        if (m_token.is(Punct::RBrace))
+        if (m_token->is(Punct::RBrace))
             break;
-        if (m_token.is(Punct::Comma) && !separated) {
+        if (m_token->is(Punct::Comma) && !separated) {
             separated = true;
             advance();
             continue;
         }
-        if (m_token.is(Punct::Comma))
+        if (m_token->is(Punct::Comma))
             ThrowAt<FormatError>(place(), "A number is missing before ','");
         if (!separated)
             missingComma();
-        if (values.size() == 3)
+        if (count == m_entry.size())
             ThrowAt<FormatError>(place(), "An entry in braces of more than 3 values");
-        values.push_back(value());
+        value(m_entry[count++]);
         separated = false;
     }
     advance();
     if (index)
         m_table->setIndex(*index, true);
-    m_table->addEntry(values, open);
+    m_table->addEntry({ m_entry.data(), count }, open);
 }
 
 } // namespace vexil

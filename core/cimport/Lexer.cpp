@@ -257,6 +257,48 @@ bool Lexer::comment()
     }
 }
 
+// A plain hexadecimal or decimal constant held whole, by far the most common:
+// valued in the one pass that finds its end. Anything else (a suffix, a
+// separator, a splice, more digits than 64 bits surely hold, a byte after it
+// that would lengthen the pp-number) is left to the full reading.
+bool Lexer::plainNumber(Token& token)
+{
+    const char* p = m_p;
+    std::uint64_t v = 0;
+    std::size_t digits = 0;
+    if (m_end - p > 2 && p[0] == '0' && (p[1] | 0x20) == 'x') {
+        for (p += 2; p < m_end; ++p, ++digits) {
+            const char c = *p;
+            if (c >= '0' && c <= '9')
+                v = v << 4 | static_cast<unsigned>(c - '0');
+            else if ((c | 0x20) >= 'a' && (c | 0x20) <= 'f')
+                v = v << 4 | static_cast<unsigned>((c | 0x20) - 'a' + 10);
+            else
+                break;
+        }
+        // 0x1E+1 is one pp-number.
+        if (digits == 0 || digits > 16
+            || (p < m_end && (*p == '+' || *p == '-') && (p[-1] | 0x20) == 'e'))
+            return false;
+    } else {
+        for (; p < m_end && *p >= '0' && *p <= '9'; ++p, ++digits)
+            v = v * 10 + static_cast<unsigned>(*p - '0');
+        // 012 is octal, and 19 digits may pass 64 bits.
+        if (digits > 18 || (digits > 1 && m_p[0] == '0'))
+            return false;
+    }
+    if (p == m_end || IsCIdentifierChar(static_cast<unsigned char>(*p)) || *p == '.' || *p == '\\'
+        || *p == '\'')
+        return false;
+    const auto count = static_cast<std::size_t>(p - m_p);
+    token.text.assign(m_p, count);
+    token.value = v;
+    token.kind = TokenKind::Number;
+    m_column += static_cast<std::uint32_t>(count);
+    m_p = p;
+    return true;
+}
+
 void Lexer::next(Token& token)
 {
     token.kind = TokenKind::End;
@@ -316,7 +358,8 @@ void Lexer::next(Token& token)
         }
     }
     if (IsDigit(c) || (c == '.' && IsDigit(peekSecond()))) {
-        number(token);
+        if (!plainNumber(token))
+            number(token);
     } else if (c == '\'' || c == '"') {
         quoted(token, static_cast<char>(c));
     } else if (c < 0x20 || c >= 0x7F) {

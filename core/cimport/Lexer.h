@@ -138,6 +138,8 @@ private:
     bool skipSpace();
     bool comment();
     void identifier(Token& token);
+    // A plain constant, or false with nothing taken; number() reads any.
+    bool plainNumber(Token& token);
     void number(Token& token);
     void finishNumber(Token& token, const NumberReading& reading);
     void quoted(Token& token, char quote);

@@ -11,29 +11,13 @@ namespace vexil {
 
 void NameTable::define(const std::string& name, Definition definition)
 {
-    m_macros = m_macros || definition.kind == Definition::Kind::Macro;
     m_names.insert_or_assign(name, std::move(definition));
-}
-
-void NameTable::undefine(const std::string& name)
-{
-    m_names.erase(name);
 }
 
 const Definition* NameTable::find(const std::string& name) const
 {
     const auto found = m_names.find(name);
     return found == m_names.end() ? nullptr : &found->second;
-}
-
-void AppendText(std::string& text, Location& end, const Token& token)
-{
-    if (text.size() >= QuoteSourceBytes)
-        return;
-    if (!text.empty() && (token.at.line != end.line || token.at.column != end.column))
-        text += ' ';
-    text += token.text;
-    end = { token.at.line, token.at.column + token.text.size() };
 }
 
 } // namespace vexil

@@ -221,6 +221,22 @@ void Preprocessor::State::include(Lexer& lexer, const Token& hash)
         }
     }
     lexer.skipLine();
+    if (const std::optional<std::filesystem::path> path = findHeader(name, angle)) {
+        std::filesystem::path folder = path->parent_path();
+        openFile(std::make_unique<FileReader>(*path), nullptr, DisplayPath(*path),
+            folder.empty() ? "." : folder, true);
+        return;
+    }
+    notes.push_back({ hash.spelled,
+        "The header " + (angle ? "<" + name + ">" : "\"" + name + "\"")
+            + " was not found and was skipped" });
+}
+
+std::optional<std::filesystem::path> Preprocessor::State::findHeader(
+    const std::string& name, bool angle) const
+{
+    if (name.empty())
+        return std::nullopt;
     std::vector<std::filesystem::path> candidates;
     const std::filesystem::path relative = PathFromUtf8(name);
     if (!angle)
@@ -229,17 +245,57 @@ void Preprocessor::State::include(Lexer& lexer, const Token& hash)
         candidates.push_back(folder / relative);
     for (const std::filesystem::path& candidate : candidates) {
         std::error_code error;
-        if (!name.empty() && std::filesystem::is_regular_file(candidate, error)) {
-            const std::filesystem::path path = candidate.lexically_normal();
-            std::filesystem::path folder = path.parent_path();
-            openFile(std::make_unique<FileReader>(path), nullptr, DisplayPath(path),
-                folder.empty() ? "." : folder, true);
-            return;
-        }
+        if (std::filesystem::is_regular_file(candidate, error))
+            return candidate.lexically_normal();
     }
-    notes.push_back({ hash.spelled,
-        "The header " + (angle ? "<" + name + ">" : "\"" + name + "\"")
-            + " was not found and was skipped" });
+    return std::nullopt;
+}
+
+void Preprocessor::State::hasInclude(std::vector<Token>& tokens, const Token& hash)
+{
+    std::vector<Token> out;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (!tokens[i].isIdentifier("__has_include")) {
+            out.push_back(std::move(tokens[i]));
+            continue;
+        }
+        const Token& name = tokens[i];
+        const auto bad = [&] { fail(name, "'__has_include' expects (\"FILE\") or (<FILE>)"); };
+        if (i + 1 >= tokens.size() || !tokens[i + 1].is(Punct::LParen))
+            bad();
+        // The operand, up to the ')' that closes it.
+        std::size_t close = i + 2;
+        for (int depth = 0; close < tokens.size(); ++close) {
+            if (tokens[close].is(Punct::LParen))
+                ++depth;
+            else if (tokens[close].is(Punct::RParen) && depth-- == 0)
+                break;
+        }
+        if (close >= tokens.size() || close == i + 2)
+            bad();
+        std::vector<Token> operand(std::make_move_iterator(tokens.begin() + i + 2),
+            std::make_move_iterator(tokens.begin() + close));
+        // A header name as written is taken as it is; any other operand
+        // through the macros first, as #include takes its line.
+        if (operand[0].kind != TokenKind::String && !operand[0].is(Punct::Less))
+            operand = expandList(std::move(operand), hash.spelled);
+        std::string header;
+        bool angle = false;
+        if (operand.size() == 1 && operand[0].kind == TokenKind::String
+            && operand[0].text.front() == '"') {
+            header = operand[0].text.substr(1, operand[0].text.size() - 2);
+        } else if (operand.size() >= 3 && operand.front().is(Punct::Less)
+            && operand.back().is(Punct::Greater)) {
+            angle = true;
+            header = Spelling(
+                std::vector<Token>(operand.begin() + 1, operand.end() - 1), MaxTokenBytes);
+        } else {
+            bad();
+        }
+        out.push_back(Number(findHeader(header, angle).has_value(), name));
+        i = close;
+    }
+    tokens = std::move(out);
 }
 
 void Preprocessor::State::conditional(
@@ -264,7 +320,7 @@ void Preprocessor::State::conditional(
                 if (line.empty() || line[0].kind != TokenKind::Identifier)
                     fail(line.empty() ? name : line[0],
                         "A macro name is missing after " + QuoteText("#" + n));
-                c.taken = macros.contains(line[0].text) == (n == "ifdef");
+                c.taken = isDefined(line[0].text) == (n == "ifdef");
             }
         }
         c.anyTaken = c.taken;
@@ -327,12 +383,13 @@ bool Preprocessor::State::condition(std::vector<Token> line, const Token& hash)
             if (at >= tokens.size() || tokens[at].kind != TokenKind::Identifier
                 || (paren && (at + 1 >= tokens.size() || !tokens[at + 1].is(Punct::RParen))))
                 fail(tokens[i], "'defined' is not followed by a macro name");
-            out.push_back(Number(macros.contains(tokens[at].text), tokens[i]));
+            out.push_back(Number(isDefined(tokens[at].text), tokens[i]));
             i = at + (paren ? 1 : 0);
         }
         tokens = std::move(out);
     };
     defined(line);
+    hasInclude(line, hash);
     inCondition = true;
     std::vector<Token> expanded = expandList(std::move(line), hash.spelled);
     inCondition = false;

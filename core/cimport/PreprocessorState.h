@@ -299,6 +299,17 @@ struct Preprocessor::State {
     void directive(Lexer& lexer, const Token& hash);
     std::string define(Lexer& lexer); // the macro's name
     void include(Lexer& lexer, const Token& hash);
+    // Where #include finds the header name: "x" beside the including file,
+    // then in each -I folder; <x> in the -I folders only.
+    std::optional<std::filesystem::path> findHeader(const std::string& name, bool angle) const;
+    // In an #if line: each __has_include("x") or __has_include(<x>) (its
+    // operand also through macros) replaced by 1 or 0, as cpp does.
+    void hasInclude(std::vector<Token>& tokens, const Token& hash);
+    // #ifdef's question; __has_include counts as defined.
+    bool isDefined(const std::string& name) const
+    {
+        return name == "__has_include" || macros.contains(name);
+    }
     void conditional(const Token& name, Lexer& lexer, const Token& hash, bool first);
     bool condition(std::vector<Token> line, const Token& hash);
     void applyOption(const MacroOption& option);

@@ -7,7 +7,6 @@
 #include "Errors.h"
 #include "Utilities.h"
 #include "cimport/ConstantExpression.h"
-#include "cimport/PreprocessedTokens.h"
 
 #include <algorithm>
 #include <array>
@@ -35,59 +34,30 @@ namespace {
         return value;
     }
 
-    // A reader's token for the evaluator; its place is its index, so that an
-    // error of the evaluator is put back at the reader's place.
-    void Convert(const Token& from, std::size_t index, cimport::Token& to)
+    // A constant past 32 bits, which no value of a table needs: an error at
+    // its place rather than a value cut short.
+    template <class Place> void CheckSize(const cimport::Token& token, Place&& place)
     {
-        using cimport::TokenKind;
-        to.kind = TokenKind::End;
-        to.punct = cimport::Punct::None;
-        to.value = from.value;
-        to.text = from.text;
-        to.problem.clear();
-        PlaceAtIndex(to, index);
-        switch (from.kind) {
-        case vexil::TokenKind::End:
-        case vexil::TokenKind::Directive:
-            break;
-        case vexil::TokenKind::Identifier:
-            to.kind = TokenKind::Identifier;
-            break;
-        case vexil::TokenKind::Number:
-            if (from.value >= TooLargeValue) {
-                ThrowAt<ConversionError>(from.at,
-                    QuoteText(from.text) + " is too large: constants here go up to 0xFFFFFFFF");
-            }
-            to.kind = from.text.find('\'') != std::string::npos ? TokenKind::CharConstant
-                                                                : TokenKind::Number;
-            break;
-        case vexil::TokenKind::BadNumber:
-            to.kind = TokenKind::BadNumber;
-            to.problem = from.problem;
-            break;
-        case vexil::TokenKind::Punct:
-            to.punct = from.punct;
-            to.kind = to.punct == cimport::Punct::None ? TokenKind::Other : TokenKind::Punctuator;
-            break;
+        if (token.kind == cimport::TokenKind::Number && token.value >= TooLargeValue) {
+            ThrowTooLarge(place(), token.text);
+        }
+    }
+
+    // Tokens for the evaluator, each placed at its index, so that an error
+    // of the evaluator is put back at the reader's place; an End after them.
+    template <class Place>
+    void Indexed(
+        const std::vector<cimport::Token>& tokens, std::vector<cimport::Token>& into, Place&& place)
+    {
+        into.assign(tokens.begin(), tokens.end());
+        into.emplace_back();
+        for (std::size_t i = 0; i < into.size(); ++i) {
+            CheckSize(into[i], [&] { return place(tokens[std::min(i, tokens.size() - 1)]); });
+            PlaceAtIndex(into[i], i);
         }
     }
 
     const std::vector<std::string> NoFiles {};
-
-    class LocationList : public TokenPlaces {
-    public:
-        explicit LocationList(std::span<const Location> places)
-            : m_places(places)
-        {
-        }
-        Location at(std::size_t index) override
-        {
-            return m_places[std::min(index, m_places.size() - 1)];
-        }
-
-    private:
-        std::span<const Location> m_places;
-    };
 
     class OnePlace : public TokenPlaces {
     public:
@@ -100,21 +70,6 @@ namespace {
     private:
         Location m_place;
     };
-
-    // The reader's tokens through the evaluator.
-    cimport::Evaluated EvaluateTokens(TableNames& names, const std::vector<Token>& tokens)
-    {
-        std::vector<cimport::Token> converted(tokens.size() + 1);
-        std::vector<Location> places(tokens.size() + 1);
-        for (std::size_t i = 0; i < tokens.size(); ++i) {
-            Convert(tokens[i], i, converted[i]);
-            places[i] = tokens[i].at;
-        }
-        Convert(Token {}, tokens.size(), converted.back());
-        places.back() = tokens.empty() ? Location {} : tokens.back().at;
-        LocationList list(places);
-        return names.evaluate(converted, list);
-    }
 
 } // namespace
 
@@ -139,11 +94,9 @@ std::optional<IntegerValue> TableNames::value(const cimport::Token& name)
     const std::string& text = name.text;
     const Location at = placeOf(name);
     const Definition* definition = m_names.find(text);
-    if (!definition || definition->kind == Definition::Kind::Macro) {
+    if (!definition) {
         if (const auto binary = ArduinoBinary(text))
             return IntegerValue { *binary, cimport::IntType };
-    }
-    if (!definition) {
         placed<FormatError>(at,
             QuoteText(text) + " is not defined: "
                 + (m_undefinedNameHint.empty()
@@ -156,13 +109,7 @@ std::optional<IntegerValue> TableNames::value(const cimport::Token& name)
         : definition->file + ":" + std::to_string(definition->at.line);
     if (definition->tooLong)
         placed<FormatError>(at, "The definition of " + QuoteText(text) + " is too long");
-    if (definition->kind == Definition::Kind::FunctionMacro) {
-        placed<FormatError>(at,
-            QuoteText(text) + " is a function-like macro (" + where
-                + "), which is not expanded here");
-    }
-    if (definition->kind == Definition::Kind::Macro
-        || std::find(m_evaluating.begin(), m_evaluating.end(), text) != m_evaluating.end()) {
+    if (std::find(m_evaluating.begin(), m_evaluating.end(), text) != m_evaluating.end()) {
         placed<FormatError>(at, QuoteText(text) + " is defined in terms of itself (" + where + ")");
     }
     // A value once found is the same at every use: a chain of names
@@ -174,11 +121,10 @@ std::optional<IntegerValue> TableNames::value(const cimport::Token& name)
     IntegerValue value { 0, definition->type.value_or(cimport::IntType) };
     if (definition->tokens) {
         // The body's tokens stand where the name is used.
-        const std::vector<Token>& body = *definition->tokens;
-        std::vector<cimport::Token> converted(body.size() + 1);
-        for (std::size_t i = 0; i < body.size(); ++i)
-            Convert(body[i], i, converted[i]);
-        Convert(Token {}, body.size(), converted.back());
+        const std::vector<cimport::Token>& body = *definition->tokens;
+        std::vector<cimport::Token> converted;
+        Indexed(body, converted,
+            [&](const cimport::Token& token) { return m_places ? m_places->placeOf(token) : at; });
         OnePlace places(at);
         m_evaluating.push_back(text);
         const cimport::Evaluated evaluated = evaluate(converted, places);
@@ -268,16 +214,20 @@ template <class Error> void TableNames::rethrow(const Error& error, TokenPlaces&
     placed<Error>(places.at(index), error.what());
 }
 
-std::optional<std::uint64_t> ConstantSize(const std::vector<Token>& tokens, const NameTable* table)
+std::optional<std::uint64_t> ConstantSize(
+    const std::vector<cimport::Token>& tokens, const NameTable* table)
 {
-    if (tokens.size() == 1 && tokens[0].kind == TokenKind::Number && tokens[0].text[0] != '\'')
-        return tokens[0].value;
+    if (tokens.size() == 1 && tokens[0].kind == cimport::TokenKind::Number)
+        return std::min(tokens[0].value, TooLargeValue);
     if (tokens.empty())
         return std::nullopt;
     const NameTable none;
     TableNames names(table ? *table : none);
     try {
-        const cimport::Evaluated evaluated = EvaluateTokens(names, tokens);
+        std::vector<cimport::Token> indexed;
+        Indexed(tokens, indexed, [](const cimport::Token&) { return Location {}; });
+        OnePlace place({});
+        const cimport::Evaluated evaluated = names.evaluate(indexed, place);
         if (evaluated.tokens != tokens.size() || evaluated.value.negative())
             return std::nullopt;
         return evaluated.value.raw;

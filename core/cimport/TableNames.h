@@ -25,9 +25,13 @@ public:
 
 class TableNames : public cimport::ExpressionNames {
 public:
-    // undefinedNameHint: see CTableSettings; empty for the command line's.
-    explicit TableNames(const NameTable& names, std::string_view undefinedNameHint = {})
+    // undefinedNameHint: see CTableSettings; empty for the command line's. places
+    // names where the tokens of the names' definitions stand, for the errors
+    // about them; without it, they stand at the name's use.
+    explicit TableNames(const NameTable& names, ReadPlaces* places = nullptr,
+        std::string_view undefinedNameHint = {})
         : m_names(names)
+        , m_places(places)
         , m_undefinedNameHint(undefinedNameHint)
     {
     }
@@ -47,6 +51,7 @@ private:
     template <class Error> [[noreturn]] void rethrow(const Error& error, TokenPlaces& places);
 
     const NameTable& m_names;
+    ReadPlaces* m_places;
     std::string_view m_undefinedNameHint;
     std::vector<TokenPlaces*> m_frames;
     std::vector<std::string> m_evaluating;

@@ -40,6 +40,12 @@ TableReader::TableReader(const TableLayout& table, bool layoutHasCodes,
     , m_elementType(elementType)
     , m_into(into)
 {
+    for (const unsigned bits : { 8u, 16u }) {
+        std::uint64_t limit = (std::uint64_t { 1 } << bits) - 1;
+        if (m_elementType && m_elementType->bits <= bits)
+            limit = std::min(limit, (std::uint64_t { 1 } << m_elementType->bits) - 1);
+        m_plainLimit[bits == 16 ? 1 : 0] = limit;
+    }
     for (std::size_t c = 0; c < table.columnCount; ++c) {
         for (std::size_t part = 0; part < ColumnValues(table.columns[c]); ++part)
             m_positions[m_perEntry++] = { table.columns[c], part };
@@ -48,14 +54,13 @@ TableReader::TableReader(const TableLayout& table, bool layoutHasCodes,
     }
 }
 
-void TableReader::add(const Token& number)
-{
-    add({ { number.value, { 64, false } }, number.at, number.text });
-}
-
 std::uint16_t TableReader::columnValue(const TableValue& value, Column column) const
 {
     const bool word = column == Column::DataWord;
+    // A value that both its column and its element type hold as it is, as
+    // nearly every value is: no conversion to look at.
+    if (!value.value.negative() && value.value.raw <= m_plainLimit[word ? 1 : 0])
+        return static_cast<std::uint16_t>(value.value.raw);
     const unsigned columnBits = word ? 16 : 8;
     IntegerValue v = value.value;
     // The bits of an element no wider than its column are taken as they are
@@ -149,7 +154,7 @@ void TableReader::add(const TableValue& value)
     appendEntry(value.at);
 }
 
-void TableReader::addEntry(const std::vector<TableValue>& values, const Location& open)
+void TableReader::addEntry(std::span<const TableValue> values, const Location& open)
 {
     if (m_position != 0)
         ThrowAt<FormatError>(open, "An entry in braces inside an entry without");
@@ -220,18 +225,19 @@ PlainListReader::PlainListReader(
 {
 }
 
-void PlainListReader::add(const Token& token)
+void PlainListReader::add(const cimport::Token& token)
 {
-    if (token.kind == TokenKind::Number) {
-        m_table.add(token);
+    using Kind = cimport::TokenKind;
+    const Location at = LocalPlace(token.at);
+    if (token.kind == Kind::Number || token.kind == Kind::CharConstant) {
+        m_table.add({ { token.value, { 64, false } }, at, token.text });
         m_separated = false;
-    } else if (token.is(',') && !m_separated) {
+    } else if (token.is(cimport::Punct::Comma) && !m_separated) {
         m_separated = true;
-    } else if (token.kind == TokenKind::BadNumber) {
-        ThrowAt<ConversionError>(token.at, token.problem);
+    } else if (token.kind == Kind::BadNumber) {
+        ThrowAt<ConversionError>(at, token.problem);
     } else {
-        ThrowAt<FormatError>(
-            token.at, "Unexpected " + QuoteText(token.text) + " in a list of numbers");
+        ThrowAt<FormatError>(at, "Unexpected " + QuoteText(token.text) + " in a list of numbers");
     }
 }
 

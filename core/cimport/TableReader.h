@@ -4,15 +4,17 @@
 // says, before the assignment is read back.
 
 #include "CharsetUnit.h"
-#include "cimport/CLexer.h"
 #include "cimport/CTableImport.h"
-#include "cimport/DeclarationScanner.h"
+#include "cimport/CTypes.h"
+#include "cimport/Place.h"
+#include "cimport/Token.h"
 #include "formats/CLayouts.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -51,17 +53,15 @@ public:
     TableReader(const TableLayout& table, bool layoutHasCodes, const TableReadSettings& settings,
         TableEntries& into, std::optional<IntegerType> elementType = std::nullopt);
 
-    // The next number of the table; FormatError at the number when it is too
-    // large for its column or its entry's code would pass 0xFF.
-    void add(const Token& number);
-    // The next value of the table; as add(), and FormatError for a negative
-    // value unless the element type is no wider than its column.
+    // The next value of the table; FormatError at the value when it is too
+    // large for its column or its entry's code would pass 0xFF, and for a
+    // negative value unless the element type is no wider than its column.
     void add(const TableValue& value);
 
     // A whole entry in braces: a row of a 2-D array or a struct. Without
     // codes in the layout, two bytes; with them, a code and a word, or a code
     // and two bytes. FormatError at open for another count.
-    void addEntry(const std::vector<TableValue>& values, const Location& open);
+    void addEntry(std::span<const TableValue> values, const Location& open);
 
     // A designator [index]: the next entry has this index, and so the code
     // firstCode + index. FormatError at the index in a layout with codes.
@@ -89,6 +89,9 @@ private:
     bool m_layoutHasCodes;
     std::uint32_t m_firstCode;
     std::optional<IntegerType> m_elementType;
+    // The largest value a byte and a word column take as it is, as the
+    // element type holds it too.
+    std::array<std::uint64_t, 2> m_plainLimit {};
     TableEntries& m_into;
     std::size_t m_position = 0;
     std::uint64_t m_index = 0;
@@ -109,8 +112,8 @@ public:
     PlainListReader(
         const ExportLayout& layout, const TableReadSettings& settings, TableEntries& into);
 
-    // The next token of the file.
-    void add(const Token& token);
+    // The next token of the file, which is the imported file itself.
+    void add(const cimport::Token& token);
 
     // At the end of the file: finishes the table.
     void finish(const Location& end);

@@ -9,8 +9,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vexil::cimport {
 
@@ -151,6 +153,21 @@ constexpr Punct PunctOfByte(char c)
     }
 }
 
+// Each punctuator as C spells it, by its kind; one table at namespace scope,
+// so that no call copies it.
+inline constexpr std::string_view PunctTexts[] = { "", "[", "]", "(", ")", "{", "}", ".", "->",
+    "++", "--", "&", "*", "+", "-", "~", "!", "/", "%", "<<", ">>", "<", ">",
+    "<=", ">=", "==", "!=", "^", "|", "&&", "||", "?", ":", "::", ";", "...", "=",
+    "*=", "/=", "%=", "+=", "-=", "<<=", ">>=", "&=", "^=", "|=", ",", "#", "##" };
+static_assert(std::size(PunctTexts) == static_cast<std::size_t>(Punct::HashHash) + 1);
+
+// A punctuator as C spells it ("<<=", "::"); empty for None.
+constexpr std::string_view PunctText(Punct punct)
+{
+    const auto index = static_cast<std::size_t>(punct);
+    return index < std::size(PunctTexts) ? PunctTexts[index] : std::string_view {};
+}
+
 struct Token {
     TokenKind kind = TokenKind::End;
     Punct punct = Punct::None;
@@ -179,6 +196,24 @@ struct Token {
         return kind == TokenKind::Identifier && text == name;
     }
     bool fromMacro() const { return !(spelled == at); }
+
+    // Member by member, the texts by their own swap: the readers that hold
+    // a value's tokens in place swap them for each value, and the generic
+    // swap's three moves of each text cost three times as much.
+    friend void swap(Token& a, Token& b) noexcept
+    {
+        std::swap(a.kind, b.kind);
+        std::swap(a.punct, b.punct);
+        std::swap(a.spaceBefore, b.spaceBefore);
+        std::swap(a.painted, b.painted);
+        std::swap(a.value, b.value);
+        a.text.swap(b.text);
+        // Almost always both empty: nothing to swap.
+        if (!a.problem.empty() || !b.problem.empty())
+            a.problem.swap(b.problem);
+        std::swap(a.spelled, b.spelled);
+        std::swap(a.at, b.at);
+    }
 };
 
 // A token's text is kept up to this many bytes; a longer name matches no array

@@ -253,3 +253,53 @@ TEST(ConstantExpression, ConditionsOfThePreprocessor)
         EXPECT_THROW(EvaluateCondition(Tokens(text), Files), FormatError);
     }
 }
+
+// Constants joined by '|' are valued without the descent; every boundary of
+// that path gives what the descent gives for the same expression in
+// parentheses: the value, its type and where it stops.
+TEST(ConstantExpression, ORedConstantsAgreeWithTheDescent)
+{
+    const char* const cases[] = {
+        "1 | 2",
+        "0x41 | 0x0477 | 0x8000",
+        "0x1 | 0x80000000", // unsigned int
+        "1 | 2L", // long
+        "1u | 0x80000000", // both unsigned int
+        "1L | 0x100000000", // both long
+        "0x80000000 | 1L", // long: it holds every unsigned int
+        "1u | 0x100000000", // unsigned long
+        "'A' | 0x80",
+        "1 | 2, 3", // stops at the comma
+        "1 | 2 }",
+        "1 | 2 * 3", // the operators that bind tighter are the descent's
+        "4 | 1 == 1",
+        "1 | 2 && 0",
+        "1 | 2 ? 5 : 6",
+        "1 | -2",
+        "1 | SEG_A",
+        "1 |",
+    };
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        TestNames names;
+        std::vector<Token> fast = Tokens(text);
+        fast.emplace_back();
+        const std::string all(text);
+        const std::size_t cut = all.find_first_of(",}");
+        std::vector<Token> slow = Tokens(
+            "(" + all.substr(0, cut) + ")" + (cut == std::string::npos ? "" : all.substr(cut)));
+        slow.emplace_back();
+        std::optional<Evaluated> expected;
+        try {
+            expected = EvaluateConstant(slow, names, Files);
+        } catch (const FormatError&) {
+        }
+        if (!expected) {
+            EXPECT_THROW(EvaluateConstant(fast, names, Files), FormatError);
+            continue;
+        }
+        const Evaluated got = EvaluateConstant(fast, names, Files);
+        EXPECT_EQ(got.value, expected->value);
+        EXPECT_EQ(got.tokens + 2, expected->tokens);
+    }
+}

@@ -97,6 +97,9 @@ TEST(CTableImport, TablesAsFirmwareWritesThem)
         { "plain list with comments, byte-code",
             "# font of a kit\n65 4 119 // A\n/* B */ 66, 18, 143\n", Layout(efByteArrayWithCode),
             { { 65, 0x0477 }, { 66, 0x128F } } },
+        { "plain list after a byte-order mark, an apostrophe in a '#' line",
+            "\xEF\xBB\xBF# Bob's kit\r\n0x3F, 'A'\r", Layout(efWordArray, true, 0x30),
+            { { 0x30, 0x3F }, { 0x31, 'A' } } },
         { "octal, decimal and every suffix",
             "unsigned long t[] = { 02167u, 1143U, 0x477l, 0x477L, 1143ul, 1143LU, 0x477ull, "
             "02167LLU, 0 };",

@@ -27,12 +27,14 @@ struct Scanned {
 Scanned Scan(const std::string& text)
 {
     PieceSource source(text, 3);
-    CLexer lexer(source);
-    DeclarationScanner scanner(lexer);
+    cimport::Preprocessor preprocessor(source, {}, {}, {});
+    ReadPlaces places(preprocessor);
+    DeclarationScanner scanner(preprocessor, places);
     Scanned scanned;
-    for (Token token = scanner.next(); token.kind != TokenKind::End; token = scanner.next()) {
-        (scanner.sawBrace() ? scanned.after : scanned.before).push_back(token.text);
-        if (token.is('{')) {
+    for (const cimport::Token* token = &scanner.next(); token->kind != cimport::TokenKind::End;
+         token = &scanner.next()) {
+        (scanner.sawBrace() ? scanned.after : scanned.before).push_back(token->text);
+        if (token->is(cimport::Punct::LBrace)) {
             scanned.arrays.push_back(scanner.arrayName());
             scanner.skipBlock();
         }
@@ -93,8 +95,8 @@ TEST(DeclarationScanner, HandsOutTheTokensOfTheFilesLevel)
     EXPECT_EQ(scanned.before, (Names { "int", "n", "=", "1", ";", "void", "f", "(", "void", ")" }));
     EXPECT_EQ(scanned.after, (Names { "int", "t", "[", "]", "=", "{", ";", "int", "u", ";" }));
 
-    // A file without braces is handed out whole.
-    const Scanned list = Scan("# 1 \"list\"\n1, 2 0x3");
+    // A file without braces is handed out whole, its macros expanded.
+    const Scanned list = Scan("#define TWO 2\n1, TWO 0x3");
     EXPECT_EQ(list.before, (Names { "1", ",", "2", "0x3" }));
     EXPECT_TRUE(list.after.empty());
 }
@@ -112,11 +114,13 @@ namespace {
 ArrayDeclaration FirstArray(const std::string& text)
 {
     PieceSource source(text, 3);
-    CLexer lexer(source);
+    cimport::Preprocessor preprocessor(source, {}, {}, {});
+    ReadPlaces places(preprocessor);
     NameTable names;
-    DeclarationScanner scanner(lexer, &names);
-    for (Token token = scanner.next(); token.kind != TokenKind::End; token = scanner.next()) {
-        if (token.is('{'))
+    DeclarationScanner scanner(preprocessor, places, &names);
+    for (const cimport::Token* token = &scanner.next(); token->kind != cimport::TokenKind::End;
+         token = &scanner.next()) {
+        if (token->is(cimport::Punct::LBrace))
             return scanner.array();
     }
     ADD_FAILURE() << "no array in " << text;
@@ -129,7 +133,7 @@ ArrayDeclaration FirstArray(const std::string& text)
 // preprocessor's lines are its own.
 TEST(DeclarationScanner, ReadsTheArraysDeclaration)
 {
-    const ArrayDeclaration font = FirstArray("#ifndef F_H\n#define F_H\n#if defined(BIG) && 1\n"
+    const ArrayDeclaration font = FirstArray("#ifndef F_H\n#define F_H\n#if !defined(BIG) && 1\n"
                                              "static const unsigned char f[96][2] = {");
     EXPECT_EQ(font.name, "f");
     EXPECT_EQ(font.elementType, (IntegerType { 8, false }));

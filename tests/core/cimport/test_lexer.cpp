@@ -238,6 +238,8 @@ TEST(Lexer, ConstantsAndTheirValues)
         { "00", Num, 0 },
         { "0x1g", Bad, 0, "'0x1g'" + notInteger },
         { "0x1.", Bad, 0, "'0x1.'" + notInteger },
+        { "0x1E+1", Bad, 0, "'0x1E+1'" + notInteger },
+        { "0xe-", Bad, 0, "'0xe-'" + notInteger },
         { "12a", Bad, 0, "'12a'" + notInteger },
         { "0XfFu", Num, 0xFF },
         { "0b1'0000", Num, 16 },
@@ -289,6 +291,15 @@ TEST(Lexer, ConstantsAndTheirValues)
         EXPECT_EQ(token.kind, c.kind);
         EXPECT_EQ(token.value, c.value);
         EXPECT_EQ(token.problem, c.problem);
+        if (c.text.find('\'') != std::string::npos)
+            continue;
+        // Held whole with a byte after it, as most numbers of a file are.
+        const std::vector<Token> whole = Tokens(c.text + " ,", c.text.size() + 2);
+        ASSERT_FALSE(whole.empty());
+        EXPECT_EQ(whole[0].kind, c.kind);
+        EXPECT_EQ(whole[0].value, c.value);
+        EXPECT_EQ(whole[0].problem, c.problem);
+        EXPECT_EQ(whole[0].text, c.text.substr(0, c.text.find_last_not_of(", ") + 1));
     }
     // Two quotes after a digit: the number ends at the first, a character
     // constant follows.

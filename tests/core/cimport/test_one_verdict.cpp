@@ -24,12 +24,14 @@ namespace {
 std::optional<IntegerType> ScannedType(const std::string& text)
 {
     PieceSource source(text, 3);
-    CLexer lexer(source);
-    DeclarationScanner scanner(lexer);
+    cimport::Preprocessor preprocessor(source, {}, {}, {});
+    ReadPlaces places(preprocessor);
+    DeclarationScanner scanner(preprocessor, places);
     std::optional<IntegerType> type;
     int arrays = 0;
-    for (Token token = scanner.next(); token.kind != TokenKind::End; token = scanner.next()) {
-        if (token.is('{')) {
+    for (const cimport::Token* token = &scanner.next(); token->kind != cimport::TokenKind::End;
+         token = &scanner.next()) {
+        if (token->is(cimport::Punct::LBrace)) {
             ++arrays;
             type = scanner.array().elementType;
             scanner.skipBlock();

@@ -5,6 +5,7 @@
 #include "../../PieceSource.h"
 #include "Errors.h"
 #include "cimport/InitializerWalker.h"
+#include "cimport/Lexer.h"
 #include "cimport/TableReader.h"
 
 #include <gtest/gtest.h>
@@ -18,14 +19,9 @@ using namespace vexil::test;
 
 namespace {
 
-Token Number(std::uint64_t value, std::size_t column = 1)
+TableValue Number(std::uint64_t value, std::size_t column = 1)
 {
-    Token token;
-    token.kind = TokenKind::Number;
-    token.value = value;
-    token.text = std::to_string(value);
-    token.at = { 1, column };
-    return token;
+    return { { value, { 64, false } }, { 1, column }, std::to_string(value) };
 }
 
 TableReadSettings Settings(bool highFirst = true, std::uint32_t firstCode = 0)
@@ -130,7 +126,7 @@ TableEntries ReadInitializerOf(const std::string& text, TExportFormat format = e
 {
     PieceSource source(text, 2);
     cimport::Preprocessor preprocessor(source, {}, {}, {});
-    PreprocessedTokens places(preprocessor);
+    ReadPlaces places(preprocessor);
     ArrayShapeReader shapes;
     shapes.start(ArrayDeclaration {});
     InitializerWalker walker(preprocessor, places, shapes);
@@ -151,10 +147,17 @@ TEST(TableReader, AnInitializerIsNumbersBetweenCommas)
     EXPECT_EQ(read.entries.entries(), (std::vector<TCharEntry> { { 'A', 0x0477 } }));
     EXPECT_EQ(read.end.column, 18u);
 
+    // Runs of numbers and expressions among them, each where it stands.
+    EXPECT_EQ(ReadInitializerOf(" 1, 2 + 3, 4, (5), 6 | 1, 7 }").entries.entries(),
+        (std::vector<TCharEntry> { { 0, 1 }, { 1, 5 }, { 2, 4 }, { 3, 5 }, { 4, 7 }, { 5, 7 } }));
+    ExpectError([] { ReadInitializerOf(" 1, 2, 0x100000000 }"); },
+        "'0x100000000' is too large: constants here go up to 0xFFFFFFFF", 1, 8, true);
     ExpectError([] { ReadInitializerOf(" 1,, 2 }"); }, "A number is missing before ','", 1, 4);
     ExpectError([] { ReadInitializerOf(" , 2 }"); }, "A number is missing before ','", 1, 2);
     ExpectError([] { ReadInitializerOf(" 1 2 }"); }, "A ',' is missing before '2'", 1, 4);
     ExpectError([] { ReadInitializerOf(" 1, ; }"); }, "Unexpected ';' in array 't'", 1, 5);
+    ExpectError([] { ReadInitializerOf(" 1 ; }"); }, "Unexpected ';' in array 't'", 1, 4);
+    ExpectError([] { ReadInitializerOf(" 1 + 2 3 }"); }, "A ',' is missing before '3'", 1, 8);
     ExpectError([] { ReadInitializerOf(" 1, \"a\" }"); }, "Unexpected '\"' in array 't'", 1, 5);
     ExpectError(
         [] { ReadInitializerOf(" 1, 0x }"); }, "'0x' is not an integer constant", 1, 5, true);
@@ -171,12 +174,13 @@ namespace {
 TableEntries ReadList(const std::string& text, TExportFormat format = efWordArray)
 {
     PieceSource source(text, 2);
-    CLexer lexer(source);
+    cimport::Lexer lexer(source);
     TableEntries into;
     PlainListReader list(LayoutOf(format), Settings(true, 0x30), into);
-    for (Token token = lexer.next(); token.kind != TokenKind::End; token = lexer.next())
+    cimport::Token token;
+    for (lexer.next(token); token.kind != cimport::TokenKind::End; lexer.next(token))
         list.add(token);
-    list.finish(lexer.location());
+    list.finish(LocalPlace(lexer.location()));
     return into;
 }
 
@@ -198,12 +202,16 @@ TEST(PlainListReader, StopsAtTheFirstError)
 {
     TableEntries into;
     PlainListReader list(LayoutOf(efWordArray), Settings(), into);
-    list.add(Number(1, 1));
-    Token word;
-    word.kind = TokenKind::Identifier;
-    word.text = "x";
-    word.at = { 1, 3 };
-    ExpectError([&] { list.add(word); }, "Unexpected 'x' in a list of numbers", 1, 3);
+    cimport::Token token;
+    token.kind = cimport::TokenKind::Number;
+    token.value = 1;
+    token.text = "1";
+    token.at = { 0, 1, 1 };
+    list.add(token);
+    token.kind = cimport::TokenKind::Identifier;
+    token.text = "x";
+    token.at = { 0, 1, 3 };
+    ExpectError([&] { list.add(token); }, "Unexpected 'x' in a list of numbers", 1, 3);
 
     ExpectError([] { ReadList(", 1"); }, "Unexpected ',' in a list of numbers", 1, 1);
     ExpectError([] { ReadList("1,, 2"); }, "Unexpected ',' in a list of numbers", 1, 3);
@@ -232,4 +240,47 @@ TEST(TableReader, TooManyEntriesNamesTheirPlace)
     table.add(Number('B', 1));
     table.add(Number(0, 3));
     ExpectError([&] { table.add(Number(1, 5)); }, message, 1, 5);
+}
+
+// A value is taken as it is when its column and its element type both hold
+// it; at each edge the conversion decides, as C stores it.
+TEST(TableReader, TheElementTypeBoundsItsColumn)
+{
+    struct Case {
+        const char* name;
+        TExportFormat format;
+        IntegerType element;
+        IntegerValue value;
+        std::optional<std::uint16_t> word; // the entry's word; none: an error
+    };
+    const IntegerValue minusOne { ~std::uint64_t { 0 }, IntType };
+    const Case cases[] = {
+        { "a byte element's largest in a word column", efWordArray, { 8, false }, { 0xFF, IntType },
+            0xFF },
+        { "past a byte element in a word column", efWordArray, { 8, false }, { 0x100, IntType },
+            std::nullopt },
+        { "-1 of a signed byte element", efWordArray, { 8, true }, minusOne, 0xFF },
+        { "-1 of a signed word element", efWordArray, { 16, true }, minusOne, 0xFFFF },
+        { "-1 of an int element", efWordArray, IntType, minusOne, std::nullopt },
+        { "a word column's largest", efWordArray, IntType, { 0xFFFF, IntType }, 0xFFFF },
+        { "past a word column", efWordArray, { 32, false }, { 0x10000, cimport::UnsignedType },
+            std::nullopt },
+        { "an unsigned value past int", efWordArray, { 32, false },
+            { 0xFFFFFFFF, cimport::UnsignedType }, std::nullopt },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableEntries into;
+        const ExportLayout& layout = LayoutOf(c.format);
+        TableReader table(layout.tables[0], LayoutHasCodes(layout), Settings(), into, c.element);
+        const TableValue value { c.value, { 1, 1 }, "v" };
+        if (!c.word) {
+            EXPECT_THROW(table.add(value), FormatError);
+            continue;
+        }
+        table.add(value);
+        table.finish({ 1, 2 });
+        ASSERT_EQ(into.entries.size(), 1u);
+        EXPECT_EQ(into.entries.entries()[0].Data, *c.word);
+    }
 }
