@@ -43,19 +43,6 @@ namespace {
 #endif
     }
 
-    // Only ASCII letters are folded: names that differ in other letters'
-    // case are taken to be two.
-    bool EqualIgnoringCase(const std::string& a, const std::string& b)
-    {
-        if (a.size() != b.size())
-            return false;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            if (AsciiLower(a[i]) != AsciiLower(b[i]))
-                return false;
-        }
-        return true;
-    }
-
 } // namespace
 
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b)
@@ -77,7 +64,10 @@ bool SameFileOrName(const std::filesystem::path& a, const std::filesystem::path&
     const std::filesystem::path first = FullName(a);
     const std::filesystem::path second = FullName(b);
     return first == second
-        || (IgnoresCase(first) && EqualIgnoringCase(first.native(), second.native()));
+        || (IgnoresCase(first)
+            // Only ASCII letters are folded: names that differ in other
+            // letters' case are taken to be two.
+            && AsciiEqualIgnoringCase(first.native(), second.native()));
 }
 
 } // namespace vexil
