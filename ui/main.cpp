@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QLayout>
 #include <QMimeData>
 #include <QScreen>
@@ -199,8 +200,15 @@ void TForm1::UpdateTitle()
         setWindowTitle(ApplicationTitle);
         return;
     }
-    setWindowTitle(QString());
     setWindowFilePath(PathText(file));
+#ifdef Q_OS_MACOS
+    // The file's name alone, with its icon in the title bar.
+    setWindowTitle(QString());
+#else
+    // The file, its mark of unsaved changes where "[*]" stands, and the program.
+    setWindowTitle(
+        QFileInfo(PathText(file)).fileName() + QStringLiteral("[*] - ") + ApplicationTitle);
+#endif
     setWindowModified(CharsetChanged());
 }
 
