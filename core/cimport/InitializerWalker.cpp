@@ -4,6 +4,7 @@
 #include "TextForms.h"
 #include "Utilities.h"
 
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -315,8 +316,8 @@ const TableValue& InitializerWalker::value(TableValue& into)
             : token.kind == Kind::String || token.kind == Kind::HeaderName
             ? std::string_view("\"")
             : std::string_view(token.text);
-        for (const char c : piece)
-            *out++ = c;
+        std::memcpy(out, piece.data(), piece.size());
+        out += piece.size();
         endLine = place.line;
         endColumn = place.column + piece.size();
     }
