@@ -199,7 +199,8 @@ void Preprocessor::next(Token& token)
     State& s = *m_state;
     // A file's own token, with no expansion, lookahead, skipped branch or
     // include guard in question, as nearly all of a table is: one call, the
-    // lexer's, and a number or a punctuator is given as it is read.
+    // lexer's; a number or a punctuator is given as it is read, and a name
+    // goes to expand() without the general path's frame.
     if (s.contexts.empty() && !s.lookahead && !s.ended && s.skipping == 0 && !s.open.empty())
         [[likely]] {
         OpenFile& file = s.open.back();

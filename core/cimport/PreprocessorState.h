@@ -289,7 +289,7 @@ struct Preprocessor::State {
     void fileTokenRead(Token& token);
     void next(Token& token);
     // next() after Preprocessor::next() has read token from the last file
-    // and found it no plain number or punctuator.
+    // and found it no number, punctuator or name.
     void afterFileToken(Token& token);
     [[noreturn]] void fail(const SourceLocation& at, const std::string& message) const;
     [[noreturn]] void fail(const Token& token, const std::string& message) const;
