@@ -4,6 +4,7 @@
 #include "TextForms.h"
 #include "Utilities.h"
 
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -255,12 +256,11 @@ const TableValue& InitializerWalker::value(TableValue& into)
     // The token m_value[count] is the value's next.
     const auto settle = [&] {
         const cimport::Token& token = m_value[count];
-        m_valueAt[count] = { token.at, token.spelled };
         m_valueCount = ++count;
         if (EndsAValue(token, parens))
             return true;
         if (token.kind == Kind::Number && token.value >= TooLargeValue) {
-            ThrowTooLarge(at(count - 1), token.text);
+            ThrowTooLarge(m_places.placeOf(token), token.text);
         }
         return false;
     };
@@ -286,10 +286,14 @@ const TableValue& InitializerWalker::value(TableValue& into)
     std::optional<cimport::Evaluated> ored = cimport::EvaluateOredConstants(
         std::span<const cimport::Token>(m_value.data(), count), m_tokens.files());
     const bool placed = !ored;
+    // The tokens' own places, kept for the evaluator's (at()) and the text
+    // while the tokens carry their indexes; OR-ed constants keep theirs.
     if (placed) {
         room(); // for the End after the tokens
-        for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t i = 0; i < count; ++i) {
+            m_valueAt[i] = { m_value[i].at, m_value[i].spelled };
             PlaceAtIndex(m_value[i], i);
+        }
         cimport::Token& end = m_value[count];
         end.kind = Kind::End;
         end.punct = Punct::None;
@@ -307,7 +311,7 @@ const TableValue& InitializerWalker::value(TableValue& into)
     std::size_t endColumn = 0;
     for (std::size_t i = 0; i < used && static_cast<std::size_t>(out - start) < QuoteSourceBytes;
          ++i) {
-        const cimport::SourceLocation& place = m_valueAt[i].first;
+        const cimport::SourceLocation& place = placed ? m_valueAt[i].first : m_value[i].at;
         if (out != start && (place.line != endLine || place.column != endColumn))
             *out++ = ' ';
         const cimport::Token& token = m_value[i];
@@ -315,8 +319,8 @@ const TableValue& InitializerWalker::value(TableValue& into)
             : token.kind == Kind::String || token.kind == Kind::HeaderName
             ? std::string_view("\"")
             : std::string_view(token.text);
-        for (const char c : piece)
-            *out++ = c;
+        std::memcpy(out, piece.data(), piece.size());
+        out += piece.size();
         endLine = place.line;
         endColumn = place.column + piece.size();
     }
@@ -326,6 +330,7 @@ const TableValue& InitializerWalker::value(TableValue& into)
         m_value[i].at = m_valueAt[i].first;
         m_value[i].spelled = m_valueAt[i].second;
     }
+    into.at = placed ? at(0) : m_places.placeOf(m_value[0]);
     // The token after the value is the current one.
     swap(m_value[0], m_value[used]);
     if (used + 1 < count) {
@@ -334,7 +339,6 @@ const TableValue& InitializerWalker::value(TableValue& into)
             std::make_move_iterator(m_value.begin() + static_cast<std::ptrdiff_t>(count)));
     }
     into.value = evaluated.value;
-    into.at = at(0);
     return into;
 }
 

@@ -165,6 +165,19 @@ void Preprocessor::State::next(Token& token)
     }
 }
 
+void Preprocessor::State::afterFileToken(Token& token)
+{
+    fileTokenAfterRead(token);
+    if (returned.get() != conditionalTop.get())
+        returned = conditionalTop;
+    if (token.kind == TokenKind::Identifier && expand(token)) {
+        next(token);
+        return;
+    }
+    if (token.kind == TokenKind::Other)
+        fail(token, token.problem);
+}
+
 Preprocessor::Preprocessor(
     ByteSource& source, std::string name, std::filesystem::path path, PreprocessorSettings settings)
     : m_state(
@@ -183,7 +196,38 @@ Token Preprocessor::next()
 
 void Preprocessor::next(Token& token)
 {
-    m_state->next(token);
+    State& s = *m_state;
+    // A file's own token, with no expansion, lookahead, skipped branch or
+    // include guard in question, as nearly all of a table is: one call, the
+    // lexer's; a number or a punctuator is given as it is read, and a name
+    // goes to expand() without the general path's frame.
+    if (s.contexts.empty() && !s.lookahead && !s.ended && s.skipping == 0 && !s.open.empty())
+        [[likely]] {
+        OpenFile& file = s.open.back();
+        if (file.guardName.empty()) [[likely]] {
+            file.lexer->next(token);
+            if (token.kind == TokenKind::Number
+                || (token.kind == TokenKind::Punctuator && token.punct != Punct::Hash)) [[likely]] {
+                file.anyLine = true;
+                if (s.returned.get() != s.conditionalTop.get())
+                    s.returned = s.conditionalTop;
+                return;
+            }
+            if (token.kind == TokenKind::Identifier) {
+                file.anyLine = true;
+                if (s.returned.get() != s.conditionalTop.get())
+                    s.returned = s.conditionalTop;
+                if (s.expand(token))
+                    s.next(token);
+                else if (token.kind == TokenKind::Other)
+                    s.fail(token, token.problem);
+                return;
+            }
+            s.afterFileToken(token);
+            return;
+        }
+    }
+    s.next(token);
 }
 
 const std::vector<std::string>& Preprocessor::files() const

@@ -271,8 +271,13 @@ struct Preprocessor::State {
             token = Token();
             return;
         }
+        open.back().lexer->next(token);
+        fileTokenAfterRead(token);
+    }
+    // The rest of fileToken() once the last file's lexer has given token.
+    void fileTokenAfterRead(Token& token)
+    {
         OpenFile& file = open.back();
-        file.lexer->next(token);
         if (token.kind != TokenKind::End && !token.is(Punct::Hash) && skipping == 0
             && file.guardName.empty()) [[likely]] {
             file.anyLine = true;
@@ -283,6 +288,9 @@ struct Preprocessor::State {
     // The rest of fileToken() for the token just read from the last file.
     void fileTokenRead(Token& token);
     void next(Token& token);
+    // next() after Preprocessor::next() has read token from the last file
+    // and found it no number, punctuator or name.
+    void afterFileToken(Token& token);
     [[noreturn]] void fail(const SourceLocation& at, const std::string& message) const;
     [[noreturn]] void fail(const Token& token, const std::string& message) const;
     // A cap met: "WHAT: HOLDS at most LIMIT".

@@ -218,6 +218,18 @@ TEST(CTableImport, ErrorsNameTheirLineAndColumn)
             "'0xZ' is not an integer constant" },
         { "a plain list too large", "1 0x10000", Layout(efWordArray), false, 1, 3,
             "'0x10000' is too large for 16 bits, which hold up to 0xFFFF" },
+        { "OR-ed constants too large", decl + "\n  0x41, 0x100|1, 0 };",
+            Layout(efByteArrayWithCode), false, 2, 9,
+            "'0x100|1' is too large for a byte, which holds up to 0xFF" },
+        { "OR-ed names too large, at the first name's use",
+            "#define A 0x100\n#define B 1\n" + decl + "\n 0x41, A | B, 0 };",
+            Layout(efByteArrayWithCode), false, 4, 8,
+            "'0x100 | 1' is too large for a byte, which holds up to 0xFF" },
+        { "an expression too large", decl + " 0x41, (0x80 << 1), 0 };", Layout(efByteArrayWithCode),
+            false, 1, 35, "'(0x80 << 1)' is too large for a byte, which holds up to 0xFF" },
+        { "a constant past 32 bits in an OR", decl + " 0x41, 1 | 0x100000000, 0 };",
+            Layout(efByteArrayWithCode), true, 1, 39,
+            "'0x100000000' is too large: constants here go up to 0xFFFFFFFF" },
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.name);
